@@ -1,0 +1,161 @@
+// The device description: the static records of the chip's 31 registers and
+// 266 fields, and the small runtime state (live register words, per-field
+// editing state, FIFO-level selections) that every editor reads and writes.
+//
+// The records are constant data (see catalogue.cpp); all runtime members live
+// in `Device`, so a test can build as many devices as it likes.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace rvx {
+
+inline constexpr int kRegisterCount = 31;
+inline constexpr int kFieldCount = 266;
+
+// One 16-bit word per register, indexed by register index (0 = CCAR ... 30 = BCR).
+using RegisterValues = std::array<std::uint16_t, kRegisterCount>;
+
+enum class Access : std::uint16_t { None = 0, RO = 1, WO = 2, RW = 3, WOC = 4, RWC = 5 };
+
+// Display text of an access type: "", "RO", "WO", "RW", "WOC", "RWC".
+std::string_view AccessText(Access access);
+
+// One entry of a PickOne list. For a named value `code` is exactly `width`
+// characters of '0'/'1', most significant bit first. A numeric field's list
+// ends with a placeholder whose name starts with '<' and whose code is "n".
+struct NamedValue {
+  std::string_view name;
+  std::string_view code;
+  bool isPlaceholder() const { return !name.empty() && name.front() == '<'; }
+};
+
+struct Rule;  // a declarative relevance rule, see rules.hpp
+
+enum class ApplyAction : std::uint8_t { None, RxCommand, TxCommand };
+
+struct Field {
+  std::string_view name;
+  std::uint16_t registerIndex;
+  std::uint16_t number;  // 1-based position in the register's field list
+  std::uint16_t id;      // 0-based position among all 266 fields, register order
+  std::uint16_t width;   // 1..16
+  std::uint16_t shift;   // bit number of the least significant bit
+  std::uint16_t mask;    // ((1 << width) - 1) << shift
+  Access access;
+  std::uint16_t resetValue;  // right-aligned
+  bool hasDependants;
+  bool numeric;
+  ApplyAction applyAction;
+  const Rule* relevanceRule;  // null: the field always applies
+  std::span<const NamedValue> choices;
+  // The text blank-padded to 68 characters, then the manual reference, e.g. "(TM:5-4)".
+  std::string_view explanation;
+
+  // 0 for a command (WOC) field, 0xFFFF (none) for every other field.
+  std::uint16_t nullCommand() const { return access == Access::WOC ? 0 : 0xFFFF; }
+  bool hasNullCommand() const { return access == Access::WOC; }
+  // 2^width for a field with named values; the list length for a numeric field.
+  std::uint16_t choiceCount() const {
+    return numeric ? static_cast<std::uint16_t>(choices.size())
+                   : static_cast<std::uint16_t>(1u << width);
+  }
+};
+
+struct Register {
+  std::string_view name;
+  std::string_view explanation;  // padded like a field's explanation
+  std::uint16_t index;
+  std::uint32_t offset;
+  std::span<const Field> fields;  // list order
+  std::uint16_t definedBits;      // OR of the fields' masks
+};
+
+// The register table in its fixed order.
+std::span<const Register> Registers();
+const Register& RegisterAt(int index);
+// All 266 fields, register by register in list order (Field::id is the position).
+std::span<const Field> AllFields();
+
+std::optional<int> FindRegister(std::string_view name);
+const Field* FindField(std::string_view name);
+
+// The receiver's and transmitter's FIFO-level selections: which level the upper
+// byte of RICR / TICR shows (1 fill, 2 interrupt, 3 request).
+struct LevelSelections {
+  std::uint16_t rx = 1;
+  std::uint16_t tx = 1;
+  bool operator==(const LevelSelections&) const = default;
+};
+
+// ---- field arithmetic and text conversions -------------------------------
+
+std::uint16_t ExtractField(const Field& field, std::uint16_t word);
+std::uint16_t InsertField(const Field& field, std::uint16_t value, std::uint16_t word);
+std::string ToBinaryText(std::uint16_t value, int n);
+std::uint16_t FromBinaryText(std::string_view text);
+std::string ToHexText(std::uint16_t value, int n);
+std::optional<std::uint16_t> FromHexText(std::string_view text);
+// The name of the field's named value whose code equals `code`; never a placeholder.
+std::optional<std::string_view> ValueName(const Field& field, std::string_view code);
+
+// ---- relevance ------------------------------------------------------------
+
+// Whether the field applies when the registers hold `words` and the FIFO levels
+// are `levels`. The caller chooses which words the rule sees (live or another state).
+bool IsAccessible(const Field& field, const RegisterValues& words, const LevelSelections& levels);
+
+// Runs the field's apply action (RxCommand / TxCommand) with a commanded value.
+void RunApplyAction(const Field& field, std::uint16_t value, LevelSelections& levels);
+
+// Every register built from its fields' reset values, inserted in list order.
+RegisterValues ComputeResetValues();
+// The reset values, computed once.
+const RegisterValues& ResetValues();
+
+// Writes every command field's NullCommand into `values`.
+void ResetCommandFields(RegisterValues& values);
+
+// ---- runtime state ----------------------------------------------------------
+
+// What the Register Detail window last showed for a field.
+enum class AccessState : std::uint8_t { NotAccessible = 0, Accessible = 1, NotShown = 5 };
+
+struct FieldState {
+  std::uint16_t editValue = 0;
+  std::string text;  // `width` binary digits once filled; 16 blanks before
+  AccessState accessState = AccessState::NotShown;
+};
+
+// The register value store: the configuration the user is looking at.
+class Device {
+ public:
+  Device();  // PrepareEditingRecords: words 0, texts blank
+
+  RegisterValues words{};  // live register words
+  std::array<std::string, kRegisterCount> registerText;  // 4 hex digits (blanks before filling)
+  std::vector<FieldState> fields;                         // indexed by Field::id
+  LevelSelections levels;
+
+  // Resets every runtime member as at start-up.
+  void PrepareEditingRecords();
+  // Makes `values` the whole live state; every field's line is marked for redrawing.
+  void FillValueStore(const RegisterValues& values);
+  // rxLevelSelect = txLevelSelect = 1.
+  void ResetDeviceState() { levels = LevelSelections{}; }
+
+  std::uint16_t FieldValue(const Field& field) const {
+    return ExtractField(field, words[field.registerIndex]);
+  }
+  bool IsAccessible(const Field& field) const { return rvx::IsAccessible(field, words, levels); }
+  FieldState& state(const Field& field) { return fields[field.id]; }
+  const FieldState& state(const Field& field) const { return fields[field.id]; }
+};
+
+}  // namespace rvx
