@@ -59,8 +59,9 @@ WriteResult WriteFilesAtomically(std::span<const OutputFile> files) {
     const std::filesystem::path target(file.path);
     std::filesystem::path directory = target.parent_path();
     if (directory.empty()) directory = ".";
-    std::string pattern =
-        (directory / ("." + target.filename().string() + ".XXXXXX")).string();
+    std::string hidden(1, '.');
+    hidden.append(target.filename().string()).append(".XXXXXX");
+    std::string pattern = (directory / hidden).string();
     const int fd = ::mkstemp(pattern.data());
     if (fd < 0) {
       const int error = errno;

@@ -38,6 +38,8 @@ TEST(RecordDifferences, RecordsOnlyWritableAccessibleChangedFieldsInOrder) {
             (std::vector<std::string>{
                 "TxMode=" + std::to_string(Code(txMode, "HDLC")),
                 "RxMode=" + std::to_string(Code(rxMode, "HDLC")),
+                // The bit written through TxClockRateAsync means SharZeroFlagHDLC in HDLC.
+                "SharZeroFlagHDLC=1",
                 "TxC_PinControl=" + std::to_string(Code(ioControl, "BRG0_Output")),
             }));
   EXPECT_EQ(sequence.setStart(), &sequence.head());
