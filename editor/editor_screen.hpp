@@ -1,0 +1,117 @@
+// The Register editor's view of the screen: its two windows, the keyboard and
+// the status line, seen as the editor uses them.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string_view>
+
+#include "device/model.hpp"
+#include "editor/display_lines.hpp"
+
+namespace rvx {
+
+struct App;
+
+using Attr = std::uint8_t;
+
+// Colours of the editor's rows.
+inline constexpr Attr kNormalColour = 0x1F;         // white on blue
+inline constexpr Attr kCurrentRowColour = 0x70;     // black on light grey
+inline constexpr Attr kOwnerColour = 0x1E;          // yellow on blue: register of the current field
+inline constexpr Attr kNotAccessibleColour = 0x13;  // cyan on blue
+inline constexpr Attr kHeaderColour = 0x1E;  // register header rows of the Register Detail window
+inline constexpr Attr kNoticeColour = 0x9B;  // blinking light cyan on blue
+inline constexpr Attr kPopupColour = 0x0F;   // white on black
+inline constexpr Attr kPopupHighlight = 0x70;
+
+enum class Pane { Registers, Fields };
+enum class EditorKeySet { RegisterEditor, FieldEdit };
+
+class EditorScreen {
+ public:
+  EditorScreen();
+  ~EditorScreen();
+  EditorScreen(const EditorScreen&) = delete;
+  EditorScreen& operator=(const EditorScreen&) = delete;
+
+  // Opens W_Regs and W_Fields.
+  void open(App& app, const DetailLayout& layout);
+  void showNotice();
+  void removeNotice();
+
+  // Clears the content row in `colour` and writes `text` from column 0.
+  void writeRow(Pane pane, int row, std::string_view text, Attr colour);
+  void scrollTo(Pane pane, int firstRow);
+  void ensureVisible(Pane pane, int row);
+  int firstVisible(Pane pane) const;
+  int visibleRows(Pane pane) const;
+  void placeCursor(Pane pane, int row, int column);
+
+  int readKey(App& app);
+  void queueKey(App& app, int key);
+  void beep(App& app);
+  bool askYesNo(App& app, std::string_view label, std::string_view question);
+  void showExplanation(App& app, std::string_view text);
+  void pushKeySet(App& app, EditorKeySet set, bool liveRecording);
+  void popKeySet(App& app);
+  void appendCommand(App& app, const Field& field, std::uint16_t value);
+
+  // Drawing that spans many rows reaches the terminal in one piece.
+  class Batch {
+   public:
+    explicit Batch(EditorScreen& screen);
+    ~Batch();
+    Batch(const Batch&) = delete;
+    Batch& operator=(const Batch&) = delete;
+
+   private:
+    EditorScreen& m_screen;
+  };
+  // Puts a window back at its scroll position when the scope ends.
+  class KeepPosition {
+   public:
+    KeepPosition(EditorScreen& screen, Pane pane)
+        : m_screen(screen), m_pane(pane), m_first(screen.firstVisible(pane)) {}
+    ~KeepPosition() { m_screen.scrollTo(m_pane, m_first); }
+    KeepPosition(const KeepPosition&) = delete;
+    KeepPosition& operator=(const KeepPosition&) = delete;
+
+   private:
+    EditorScreen& m_screen;
+    Pane m_pane;
+    int m_first;
+  };
+
+  struct Windows;
+
+ private:
+  std::unique_ptr<Windows> m_windows;
+  int m_batchDepth = 0;
+};
+
+// Key codes the editor reacts to.
+inline constexpr int kKeyBackspace = 8;
+inline constexpr int kKeyTab = 9;
+inline constexpr int kKeyCtrlEnter = 10;
+inline constexpr int kKeyEnter = 13;
+inline constexpr int kKeyEsc = 27;
+inline constexpr int kKeyF1 = 315;
+inline constexpr int kKeyF3 = 317;
+inline constexpr int kKeyF4 = 318;
+inline constexpr int kKeyF5 = 319;
+inline constexpr int kKeyF8 = 322;
+inline constexpr int kKeyHome = 327;
+inline constexpr int kKeyUp = 328;
+inline constexpr int kKeyPgUp = 329;
+inline constexpr int kKeyLeft = 331;
+inline constexpr int kKeyRight = 333;
+inline constexpr int kKeyEnd = 335;
+inline constexpr int kKeyDown = 336;
+inline constexpr int kKeyPgDn = 337;
+inline constexpr int kKeyIns = 338;
+inline constexpr int kKeyDel = 339;
+inline constexpr int kKeyCtrlEnd = 373;
+inline constexpr int kKeyCtrlHome = 375;
+
+}  // namespace rvx
