@@ -2,6 +2,7 @@
 // title, and the pop-up's rectangle on the screen.
 #pragma once
 
+#include <algorithm>
 #include <optional>
 #include <span>
 #include <string>
@@ -45,5 +46,40 @@ PopupRect PlacePopup(const PickHeader& header, std::span<const std::string_view>
 
 // True when `text` is the code of one of the field's placeholders ("< Data >").
 bool IsPlaceholderCode(const Field& field, std::string_view text);
+
+}  // namespace rvx
+
+namespace rvx {
+
+// The highlight of an open pop-up and which names are in view.
+class PopupCursor {
+ public:
+  PopupCursor(int count, int visibleLines) : m_count(count), m_visible(visibleLines) {}
+
+  // Each returns false (the caller beeps) when the highlight cannot move.
+  bool next() { return moveTo(m_highlight + 1, m_highlight + 1 < m_count); }
+  bool previous() { return moveTo(m_highlight - 1, m_highlight > 0); }
+  bool pageDown() {
+    return moveTo(std::min(m_count - 1, m_highlight + m_visible), m_highlight + 1 < m_count);
+  }
+  bool pageUp() { return moveTo(std::max(0, m_highlight - m_visible), m_highlight > 0); }
+
+  int highlight() const { return m_highlight; }
+  int firstVisible() const { return m_first; }
+
+ private:
+  bool moveTo(int target, bool possible) {
+    if (!possible) return false;
+    m_highlight = target;
+    if (m_highlight < m_first) m_first = m_highlight;
+    if (m_highlight >= m_first + m_visible) m_first = m_highlight - m_visible + 1;
+    return true;
+  }
+
+  int m_count;
+  int m_visible;
+  int m_highlight = 0;
+  int m_first = 0;
+};
 
 }  // namespace rvx

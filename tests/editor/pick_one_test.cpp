@@ -57,3 +57,32 @@ TEST(PlacePopup, WidthHeightAndScreenEdges) {
 
 }  // namespace
 }  // namespace rvx
+
+namespace rvx {
+namespace {
+
+TEST(PopupCursor, StepsPagesAndScrollsPastTheSeventhLine) {
+  PopupCursor cursor(10, 7);
+  EXPECT_FALSE(cursor.previous());  // at the first name: beep
+  EXPECT_FALSE(cursor.pageUp());
+  for (int i = 1; i <= 6; ++i) EXPECT_TRUE(cursor.next());
+  EXPECT_EQ(cursor.highlight(), 6);
+  EXPECT_EQ(cursor.firstVisible(), 0);
+  EXPECT_TRUE(cursor.next());  // past the seventh line the list scrolls
+  EXPECT_EQ(cursor.highlight(), 7);
+  EXPECT_EQ(cursor.firstVisible(), 1);
+  EXPECT_TRUE(cursor.pageDown());  // stops at the last name
+  EXPECT_EQ(cursor.highlight(), 9);
+  EXPECT_EQ(cursor.firstVisible(), 3);
+  EXPECT_FALSE(cursor.next());
+  EXPECT_FALSE(cursor.pageDown());
+  EXPECT_TRUE(cursor.pageUp());
+  EXPECT_EQ(cursor.highlight(), 2);
+  EXPECT_EQ(cursor.firstVisible(), 2);
+  EXPECT_TRUE(cursor.pageUp());
+  EXPECT_EQ(cursor.highlight(), 0);
+  EXPECT_EQ(cursor.firstVisible(), 0);
+}
+
+}  // namespace
+}  // namespace rvx
