@@ -5,9 +5,11 @@
 #include <cstdint>
 #include <memory>
 #include <string_view>
+#include <vector>
 
 #include "device/model.hpp"
 #include "editor/display_lines.hpp"
+#include "screen/keys.hpp"
 
 namespace rvx {
 
@@ -48,8 +50,8 @@ class EditorScreen {
   int visibleRows(Pane pane) const;
   void placeCursor(Pane pane, int row, int column);
 
-  int readKey(App& app);
-  void queueKey(App& app, int key);
+  Key readKey(App& app);
+  void queueKey(App& app, Key key);
   void beep(App& app);
   bool askYesNo(App& app, std::string_view label, std::string_view question);
   void showExplanation(App& app, std::string_view text);
@@ -87,31 +89,7 @@ class EditorScreen {
 
  private:
   std::unique_ptr<Windows> m_windows;
-  int m_batchDepth = 0;
+  std::vector<Key> m_definedKeys;  // hot keys of the editor's key set while it is pushed
 };
-
-// Key codes the editor reacts to.
-inline constexpr int kKeyBackspace = 8;
-inline constexpr int kKeyTab = 9;
-inline constexpr int kKeyCtrlEnter = 10;
-inline constexpr int kKeyEnter = 13;
-inline constexpr int kKeyEsc = 27;
-inline constexpr int kKeyF1 = 315;
-inline constexpr int kKeyF3 = 317;
-inline constexpr int kKeyF4 = 318;
-inline constexpr int kKeyF5 = 319;
-inline constexpr int kKeyF8 = 322;
-inline constexpr int kKeyHome = 327;
-inline constexpr int kKeyUp = 328;
-inline constexpr int kKeyPgUp = 329;
-inline constexpr int kKeyLeft = 331;
-inline constexpr int kKeyRight = 333;
-inline constexpr int kKeyEnd = 335;
-inline constexpr int kKeyDown = 336;
-inline constexpr int kKeyPgDn = 337;
-inline constexpr int kKeyIns = 338;
-inline constexpr int kKeyDel = 339;
-inline constexpr int kKeyCtrlEnd = 373;
-inline constexpr int kKeyCtrlHome = 375;
 
 }  // namespace rvx

@@ -6,7 +6,9 @@
 #include "editor/display_lines.hpp"
 #include "editor/editor_screen.hpp"
 #include "editor/pick_one.hpp"
-#include "editor/pick_one_popup.hpp"
+#include "screen/picklist.hpp"
+#include "screen/screen.hpp"
+#include "sequence/recording.hpp"
 #include "shell/app.hpp"
 
 namespace rvx {
@@ -38,13 +40,30 @@ struct EntryEnd {
   int key;
 };
 
+// How the pop-up of a field row ended.
+struct PopupOutcome {
+  enum class Kind {
+    Chosen,  // Enter on the name at `index`
+    Leave,   // Up or Down: leave the field unchanged
+    Escape,
+    HotKey,  // Tab, PgUp, PgDn, F4, F8 or Ctrl-Enter: end the entry as Enter would
+    Typed,   // a printable key starts typing into the field
+  };
+  Kind kind;
+  std::size_t index = 0;
+  Key key = kKeyNone;
+};
+
+// Pop-ups: double frame, white on black, the highlighted name black on light grey.
+const PickListStyle kPopupStyle{{0x09, 0x0F, 0x0F, 0x0F, 0x70, 0x0F}, BorderStyle::Double, true};
+
 }  // namespace
 
 // Everything the editor keeps between and during editing runs.
 struct RegisterEditor::State {
   DetailLayout layout;
   EditorScreen screen;
-  std::vector<std::string> pickHeaders;  // per field id: "%d %d %d %s"
+  std::vector<std::optional<PickList>> pickLists;  // per field id, built from its header
 
   enum class Highlight { None, Current, Owner };
   int highlighted = -1;  // register whose row is highlighted, or -1
@@ -54,7 +73,8 @@ struct RegisterEditor::State {
   bool pgUpToFirst = false;          // PgUp just moved to the first field of the current register
   bool keepRow = false;              // a register value changed; Enter stays on its row
   bool applyAndRestart = false;      // F8 ended the run
-  bool liveRecording = false;        // each change is appended to the code sequence at once
+  bool liveRecording = false;
+  LiveRecordSwitch liveRecordSwitch;  // counts the main menu's F6 presses        // each change is appended to the code sequence at once
   const Field* onlyField = nullptr;  // a run on one field (Function editor question)
 };
 
@@ -327,6 +347,7 @@ class Editor {
       m_screen.ensureVisible(Pane::Fields, row);
     }
     m_s.pgUpToFirst = false;
+    m_screen.ensureVisible(Pane::Registers, field.registerIndex);
     drawFieldRowAs(field, kCurrentRowColour, kCurrentRowColour);
     if (m_s.highlighted != field.registerIndex || m_s.highlight != State::Highlight::Owner) {
       highlightRegister(field.registerIndex, State::Highlight::Owner);
@@ -443,7 +464,7 @@ class Editor {
       int first = 0;
       switch (picked.kind) {
         case PopupOutcome::Kind::Chosen: {
-          const std::string_view code = field.choices[static_cast<std::size_t>(picked.index)].code;
+          const std::string_view code = field.choices[picked.index].code;
           std::string text(code);
           text.resize(field.width, ' ');
           const std::string before = state.text;
@@ -481,12 +502,37 @@ class Editor {
   }
 
   PopupOutcome runPopup(const Field& field) {
-    std::vector<std::string_view> names;
-    names.reserve(field.choices.size());
-    for (const NamedValue& value : field.choices) names.push_back(value.name);
-    const auto header = ParsePickHeader(m_s.pickHeaders[field.id]);
-    if (!header || names.empty()) return {PopupOutcome::Kind::Typed, 0, 0};
-    return RunPickOnePopup(m_app, *header, names);
+    const std::optional<PickList>& list = m_s.pickLists[field.id];
+    if (!list) return {PopupOutcome::Kind::Typed, 0, kKeyNone};
+    PickListPopup popup(m_app.screen, *list, kPopupStyle);
+    for (;;) {
+      const Key key = m_screen.readKey(m_app);
+      switch (key) {
+        case kKeyTab:
+        case kKeyPgUp:
+        case kKeyPgDn:
+        case kKeyF4:
+        case kKeyF8:
+        case kKeyDone:
+          return {PopupOutcome::Kind::HotKey, 0, key};
+        default:
+          break;
+      }
+      const std::optional<PickResult> result = popup.handleKey(key);
+      if (!result) continue;
+      switch (result->kind) {
+        case PickResult::Kind::Chosen:
+          return {PopupOutcome::Kind::Chosen, result->index, key};
+        case PickResult::Kind::Leave:
+          return {PopupOutcome::Kind::Leave, 0, key};
+        case PickResult::Kind::Cancel:
+          return {PopupOutcome::Kind::Escape, 0, key};
+        case PickResult::Kind::Type:
+          return {PopupOutcome::Kind::Typed, 0, key};
+        case PickResult::Kind::Other:
+          break;  // other keys are ignored
+      }
+    }
   }
 
   // ---- the editing run ----------------------------------------------------
@@ -620,8 +666,14 @@ void BuildRegisterEditor(App& app, const RegisterValues& values) {
   }
   screen.removeNotice();
   EditorScreen::Batch batch(screen);
-  s.pickHeaders.clear();
-  for (const Field& field : AllFields()) s.pickHeaders.push_back(FieldPickHeader(field));
+  s.pickLists.clear();
+  for (const Field& field : AllFields()) {
+    std::vector<PickItem> items;
+    for (const NamedValue& value : field.choices)
+      items.push_back({std::string(value.name), std::string(value.code)});
+    // A list that cannot be made leaves the field without a pop-up.
+    s.pickLists.push_back(PickList::fromHeader(FieldPickHeader(field), std::move(items)));
+  }
   for (const Register& reg : Registers()) {
     screen.writeRow(Pane::Fields, s.layout.headerRow(reg.index), RegisterHeaderText(reg),
                     kHeaderColour);
@@ -678,6 +730,16 @@ void SetLiveRecording(App& app, bool on) {
 }
 bool LiveRecording(const App& app) {
   return app.registerEditor->state().liveRecording;
+}
+LiveRecordSwitch& EditorLiveRecordSwitch(App& app) {
+  return app.registerEditor->state().liveRecordSwitch;
+}
+bool LiveRecordSwitchOn(const App& app) {
+  return app.registerEditor->state().liveRecordSwitch.on();
+}
+
+void EditorBeep(App& app, int count) {
+  for (int i = 0; i < count; ++i) app.screen.beep();
 }
 
 }  // namespace rvx
