@@ -69,8 +69,8 @@ WriteResult WriteFilesAtomically(std::span<const OutputFile> files) {
       return Failure(WriteStatus::OpenFailed, file.path, error);
     }
     temporaries.push_back({file.path, pattern});
-    const bool written = ::fchmod(fd, ModeFor(file.path)) == 0 && WriteAll(fd, file.content) &&
-                         ::fsync(fd) == 0;
+    const bool written =
+        ::fchmod(fd, ModeFor(file.path)) == 0 && WriteAll(fd, file.content) && ::fsync(fd) == 0;
     const int error = errno;
     const bool closed = ::close(fd) == 0;
     if (!written || !closed) {

@@ -33,7 +33,9 @@ class CSequenceWriter {
  public:
   CSequenceWriter(const CodeSequence& sequence, LevelSelections& levels, CStyle style,
                   bool withInclude)
-      : m_sequence(sequence), m_levels(levels), m_modify(style == CStyle::Modify),
+      : m_sequence(sequence),
+        m_levels(levels),
+        m_modify(style == CStyle::Modify),
         m_withInclude(withInclude) {}
 
   void writeBody(std::string_view cPath, const Stamp& stamp,
@@ -249,8 +251,7 @@ std::string GenerateCReset(const LevelSelections& levels, std::string_view path,
 
 std::string GenerateCInclude(std::string_view path, const Stamp& stamp) {
   DosText out;
-  CHeader(out, path, stamp,
-          "/* Definitions of symbolic constants for all registers and fields\n");
+  CHeader(out, path, stamp, "/* Definitions of symbolic constants for all registers and fields\n");
   for (const Register& reg : Registers()) {
     out.put("\n/* REGISTER \"").put(reg.name).put("\" */\n\n");
     OffsetDefine(out, reg);
