@@ -78,6 +78,15 @@ WriteResult WriteFilesAtomically(std::span<const OutputFile> files) {
       return Failure(WriteStatus::WriteFailed, file.path, written ? errno : error);
     }
   }
+  // A directory in a target's place would refuse the rename: find out before
+  // any file is replaced.
+  for (const TemporaryFile& t : temporaries) {
+    std::error_code error;
+    if (std::filesystem::is_directory(t.target, error)) {
+      RemoveAll(temporaries);
+      return Failure(WriteStatus::WriteFailed, t.target, EISDIR);
+    }
+  }
   for (TemporaryFile& t : temporaries) {
     if (std::rename(t.path.c_str(), t.target.c_str()) != 0) {
       const int error = errno;
