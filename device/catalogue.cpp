@@ -62,7 +62,7 @@ constexpr NamedValue kLowerUpper[] = {{"Lower", "0"}, {"Upper", "1"}};
 constexpr NamedValue kTxModeValues[] = {{"Asynchronous", "0000"}, {"Isochronous", "0010"}, {"AsyncCodeViol", "0011"}, {"Monosync", "0100"}, {"Bisync", "0101"}, {"HDLC", "0110"}, {"TranspBisync", "0111"}, {"NBIP", "1000"}, {"802_3", "1001"}, {"SlavedMonosync", "1100"}, {"HDLC_Loop", "1110"}};
 constexpr NamedValue kRxModeValues[] = {{"Asynchronous", "0000"}, {"ExternalSync", "0001"}, {"Isochronous", "0010"}, {"AsyncCodeViol", "0011"}, {"Monosync", "0100"}, {"Bisync", "0101"}, {"HDLC", "0110"}, {"TranspBisync", "0111"}, {"NBIP", "1000"}, {"802_3", "1001"}};
 constexpr NamedValue kTxStopBitsAsyncValues[] = {{"One", "00"}, {"Two", "01"}, {"OneShaved", "10"}, {"TwoShaved", "11"}};
-constexpr NamedValue kTxClockRateAsyncValues[] = {{"DataRate16X", "00"}, {"DataRate32X", "01"}, {"DataRate64X", "10"}};
+constexpr NamedValue kClockRateAsyncValues[] = {{"DataRate16X", "00"}, {"DataRate32X", "01"}, {"DataRate64X", "10"}};
 constexpr NamedValue kOneTwo[] = {{"One", "0"}, {"Two", "1"}};
 constexpr NamedValue kTxStopBitsACVValues[] = {{"One", "00"}, {"Two", "01"}, {"None", "10"}};
 constexpr NamedValue kZeroCodeOneCode[] = {{"ZeroCode", "0"}, {"OneCode", "1"}};
@@ -106,7 +106,7 @@ constexpr NamedValue kDPLL_ModeValues[] = {{"Disabled", "00"}, {"NRZ_NRZI", "01"
 constexpr NamedValue kTxACK_PinControlValues[] = {{"TriDataOutput", "00"}, {"TxAckInput", "01"}, {"Output0", "10"}, {"Output1", "11"}};
 constexpr NamedValue kContinuousModeSinglCycleMode[] = {{"ContinuousMode", "0"}, {"SinglCycleMode", "1"}};
 constexpr NamedValue kRxACK_PinControlValues[] = {{"TriStateOutput", "00"}, {"RxAckInput", "01"}, {"Output0", "10"}, {"Output1", "11"}};
-constexpr NamedValue kModifiedVectorValues[] = {{"0", "00000000"}, {"1", "00000001"}, {"20h", "00100000"}, {"< Vector >", "n"}};
+constexpr NamedValue kVectorExamples[] = {{"0", "00000000"}, {"1", "00000001"}, {"20h", "00100000"}, {"< Vector >", "n"}};
 constexpr NamedValue kInterruptCodeValues[] = {{"None", "000"}, {"DeviceStatus", "001"}, {"IO_Status", "010"}, {"TxData", "011"}, {"TxStatus", "100"}, {"RxData", "101"}, {"RxStatus", "110"}, {"NotUsed", "111"}};
 constexpr NamedValue kCTS_PinControlValues[] = {{"CTS_Input", "00"}, {"CTS_Input_", "01"}, {"Output0", "10"}, {"Output1", "11"}};
 constexpr NamedValue kDCD_PinControlValues[] = {{"DCD_Input", "00"}, {"DCD_SYNC_Input", "01"}, {"Output0", "10"}, {"Output1", "11"}};
@@ -124,7 +124,7 @@ constexpr NamedValue kUnLatchedLatched[] = {{"UnLatched", "0"}, {"Latched", "1"}
 constexpr NamedValue kNullCommandResetLatch[] = {{"NullCommand", "0"}, {"ResetLatch", "1"}};
 constexpr NamedValue kZeroOne[] = {{"Zero", "0"}, {"One", "1"}};
 constexpr NamedValue kRxC_InterruptsValues[] = {{"Disabled", "00"}, {"RisingEdgeOnly", "01"}, {"FallngEdgeOnly", "10"}, {"BothEdges", "11"}};
-constexpr NamedValue kRxDataRegValues[] = {{"< Data >", "n"}};
+constexpr NamedValue kDataPlaceholder[] = {{"< Data >", "n"}};
 constexpr NamedValue kRxDataDecodeValues[] = {{"NRZ", "000"}, {"NRZB", "001"}, {"NRZI_Mark", "010"}, {"NRZI_Space", "011"}, {"BiphaseMark", "100"}, {"BiphaseSpace", "101"}, {"BiphaseLevel", "110"}, {"DiffBiphasLevl", "111"}};
 constexpr NamedValue kRxCRC_PolynomialValues[] = {{"CRC_CCITT", "00"}, {"CRC_16", "01"}, {"CRC_32", "10"}};
 constexpr NamedValue kZerosOnes[] = {{"Zeros", "0"}, {"Ones", "1"}};
@@ -135,15 +135,15 @@ constexpr NamedValue kRxEnableValues[] = {{"DisablImmediat", "00"}, {"DisableAft
 constexpr NamedValue kRxCommandValues[] = {{"NullCommand", "0000"}, {"PresetCRC", "0010"}, {"EnterHuntMode", "0011"}, {"SelectFilLevel", "0101"}, {"SelectIntLevel", "0110"}, {"SelectReqLevel", "0111"}};
 constexpr NamedValue kResidueCodeValues[] = {{"8ValidBits", "000"}, {"1ValidBits", "001"}, {"2ValidBits", "010"}, {"3ValidBits", "011"}, {"4ValidBits", "100"}, {"5ValidBits", "101"}, {"6ValidBits", "110"}, {"7ValidBits", "111"}};
 constexpr NamedValue kFIFO_EmptyFIFO_NotEmpty[] = {{"FIFO_Empty", "0"}, {"FIFO_NotEmpty", "1"}};
-constexpr NamedValue kRxFIFO_FillLevelValues[] = {{"0", "00000000"}, {"1", "00000001"}, {"16", "00010000"}, {"32", "00100000"}, {"< Level >", "n"}};
-constexpr NamedValue kRxFIFO_IntLevelValues[] = {{"0", "00000000"}, {"1", "00000001"}, {"15", "00001111"}, {"31", "00011111"}, {"< Level >", "n"}};
+constexpr NamedValue kFillLevelExamples[] = {{"0", "00000000"}, {"1", "00000001"}, {"16", "00010000"}, {"32", "00100000"}, {"< Level >", "n"}};
+constexpr NamedValue kRequestLevelExamples[] = {{"0", "00000000"}, {"1", "00000001"}, {"15", "00001111"}, {"31", "00011111"}, {"< Level >", "n"}};
 constexpr NamedValue kBytesWords[] = {{"Bytes", "0"}, {"Words", "1"}};
 constexpr NamedValue kTimeConstTC0RCurrentValTC0R[] = {{"TimeConstTC0R", "0"}, {"CurrentValTC0R", "1"}};
-constexpr NamedValue kRxMonoSyncBitsValues[] = {{"0", "00000000"}, {"1", "00000001"}, {"2", "00000010"}, {"< Pattern >", "n"}};
-constexpr NamedValue kRxAddress16Values[] = {{"0", "0000000000000000"}, {"1", "0000000000000001"}, {"2", "0000000000000010"}, {"< Pattern >", "n"}};
+constexpr NamedValue kPattern8Examples[] = {{"0", "00000000"}, {"1", "00000001"}, {"2", "00000010"}, {"< Pattern >", "n"}};
+constexpr NamedValue kPattern16Examples[] = {{"0", "0000000000000000"}, {"1", "0000000000000001"}, {"2", "0000000000000010"}, {"< Pattern >", "n"}};
 constexpr NamedValue kRxCountLimitValues[] = {{"0", "0000000000000000"}, {"1", "0000000000000001"}, {"2", "0000000000000010"}, {"AllOnes", "1111111111111111"}, {"< Value >", "n"}};
-constexpr NamedValue kRxCharCountValues[] = {{"0", "0000000000000000"}, {"1", "0000000000000001"}, {"2", "0000000000000010"}, {"< Count >", "n"}};
-constexpr NamedValue kTimeConst0Values[] = {{"0", "0000000000000000"}, {"1", "0000000000000001"}, {"2", "0000000000000010"}, {"< Constant >", "n"}};
+constexpr NamedValue kCount16Examples[] = {{"0", "0000000000000000"}, {"1", "0000000000000001"}, {"2", "0000000000000010"}, {"< Count >", "n"}};
+constexpr NamedValue kConstantExamples[] = {{"0", "0000000000000000"}, {"1", "0000000000000001"}, {"2", "0000000000000010"}, {"< Constant >", "n"}};
 constexpr NamedValue kTxEnableValues[] = {{"DisablImmediat", "00"}, {"DisableAfterTx", "01"}, {"Enable", "10"}, {"EnableWithCTS", "11"}};
 constexpr NamedValue kTxCommandValues[] = {{"NullCommand", "0000"}, {"PresetCRC", "0010"}, {"SelectFilLevel", "0101"}, {"SelectIntLevel", "0110"}, {"SelectReqLevel", "0111"}, {"SendFramMessag", "1000"}, {"SendAbort", "1001"}, {"ResetDLE_Inhbt", "1100"}, {"SetDLE_Inhibit", "1101"}, {"ResetEOF_EOM", "1110"}, {"SetEOF_EOM", "1111"}};
 constexpr NamedValue kTxIdleLineCondValues[] = {{"SYNC_FlagNorml", "000"}, {"Alternating1_0", "001"}, {"AllZeros", "010"}, {"AllOnes", "011"}, {"AltrntMarkSpac", "101"}, {"SpaceIdle", "110"}, {"MarkIdle", "111"}};
@@ -249,8 +249,8 @@ constexpr FieldSpec kCMRFields[] = {
     {"TxMode",           11, 8,  RW, 0b0000, kDependants, nullptr,                  kTxModeValues,            "Basic mode of operation for the transmitter                         (TM:5-8)"},
     {"RxMode",           3,  0,  RW, 0b0000, kDependants, nullptr,                  kRxModeValues,            "Basic mode of operation for the receiver                            (TM:5-22)"},
     {"TxStopBitsAsync",  15, 14, RW, 0b00,   kDependants, &kTxModeIsAsynchronous,   kTxStopBitsAsyncValues,   "Number of transmit stop bits in Async mode                          (TM:5-8)"},
-    {"TxClockRateAsync", 13, 12, RW, 0b00,   0,           &kTxModeIsAsynchronous,   kTxClockRateAsyncValues,  "The transmit clock rate is N times the data rate                    (TM:5-8)"},
-    {"RxClockRateAsync", 5,  4,  RW, 0b00,   0,           &kRxModeIsAsynchronous,   kTxClockRateAsyncValues,  "The receive clock rate is N times the data rate                     (TM:5-22)"},
+    {"TxClockRateAsync", 13, 12, RW, 0b00,   0,           &kTxModeIsAsynchronous,   kClockRateAsyncValues,  "The transmit clock rate is N times the data rate                    (TM:5-8)"},
+    {"RxClockRateAsync", 5,  4,  RW, 0b00,   0,           &kRxModeIsAsynchronous,   kClockRateAsyncValues,  "The receive clock rate is N times the data rate                     (TM:5-22)"},
     {"TxStopBitsIso",    14, 14, RW, 0b0,    0,           &kTxModeIsIsochronous,    kOneTwo,                  "Number of transmit stop bits in Isochronous mode                    (TM:5-11)"},
     {"TxStopBitsACV",    15, 14, RW, 0b00,   0,           &kTxModeIsAsyncCodeViol,  kTxStopBitsACVValues,     "Number of transmit stop bits in Async with Code Violation           (TM:5-12)"},
     {"TxExtendedWord",   13, 13, RW, 0b0,    0,           &kTxModeIsAsyncCodeViol,  kNoYes,                   "Enables the transmit extended word option                           (TM:5-12)"},
@@ -355,9 +355,9 @@ constexpr FieldSpec kHCRFields[] = {
 };
 
 constexpr FieldSpec kIVRFields[] = {
-    {"ModifiedVector",   15, 8, RO, 0,     kNumeric, &kIntVectControlIsEnabled, kModifiedVectorValues, "Modified interrupt vector (base vector + interrupt code)            (TM:5-43)"},
+    {"ModifiedVector",   15, 8, RO, 0,     kNumeric, &kIntVectControlIsEnabled, kVectorExamples, "Modified interrupt vector (base vector + interrupt code)            (TM:5-43)"},
     {"InterruptCode",    11, 9, RO, 0b000, 0,        nullptr,                   kInterruptCodeValues,  "Code for the interrupt being serviced                               (TM:5-43)"},
-    {"IntVectCtrlField", 7,  0, RW, 0,     kNumeric, &kIntVectControlIsEnabled, kModifiedVectorValues, "Base interrupt vector (as written by the CPU)                       (TM:5-43)"},
+    {"IntVectCtrlField", 7,  0, RW, 0,     kNumeric, &kIntVectControlIsEnabled, kVectorExamples, "Base interrupt vector (as written by the CPU)                       (TM:5-43)"},
 };
 
 constexpr FieldSpec kIOCRFields[] = {
@@ -445,7 +445,7 @@ constexpr FieldSpec kSICRFields[] = {
 };
 
 constexpr FieldSpec kRDRFields[] = {
-    {"RxDataReg", 15, 0, RO, 0, kNumeric, nullptr, kRxDataRegValues, "Receive Data                                                        (TM:5-60)"},
+    {"RxDataReg", 15, 0, RO, 0, kNumeric, nullptr, kDataPlaceholder, "Receive Data                                                        (TM:5-60)"},
 };
 
 constexpr FieldSpec kRMRFields[] = {
@@ -485,9 +485,9 @@ constexpr FieldSpec kRCSRFields[] = {
 };
 
 constexpr FieldSpec kRICRFields[] = {
-    {"RxFIFO_FillLevel", 15, 8, RO, 0,   kNumeric, &kRxLevelIs1, kRxFIFO_FillLevelValues,      "N bytes are present in the Receive FIFO                             (TM:5-70)"},
-    {"RxFIFO_IntLevel",  15, 8, RW, 0,   kNumeric, &kRxLevelIs2, kRxFIFO_IntLevelValues,       "N+1 bytes must be present in RxFIFO before interrupt request        (TM:5-70)"},
-    {"RxFIFO_DMA_Level", 15, 8, RW, 0,   kNumeric, &kRxLevelIs3, kRxFIFO_IntLevelValues,       "N+1 bytes must be present in RxFIFO before DMA request              (TM:5-70)"},
+    {"RxFIFO_FillLevel", 15, 8, RO, 0,   kNumeric, &kRxLevelIs1, kFillLevelExamples,      "N bytes are present in the Receive FIFO                             (TM:5-70)"},
+    {"RxFIFO_IntLevel",  15, 8, RW, 0,   kNumeric, &kRxLevelIs2, kRequestLevelExamples,       "N+1 bytes must be present in RxFIFO before interrupt request        (TM:5-70)"},
+    {"RxFIFO_DMA_Level", 15, 8, RW, 0,   kNumeric, &kRxLevelIs3, kRequestLevelExamples,       "N+1 bytes must be present in RxFIFO before DMA request              (TM:5-70)"},
     {"ExitHuntIE",       7,  7, RW, 0b0, 0,        nullptr,      kNoYes,                       "Enables Rx status interrupts when the Rx exits the hunt mode        (TM:5-73)"},
     {"RxIdleIE",         6,  6, RW, 0b0, 0,        nullptr,      kNoYes,                       "Enables Rx status interrupts when receiving an idle condition       (TM:5-73)"},
     {"RxBreakAbortIE",   5,  5, RW, 0b0, 0,        nullptr,      kNoYes,                       "Enables Rx status interrupts when receiving break or abort          (TM:5-73)"},
@@ -499,11 +499,11 @@ constexpr FieldSpec kRICRFields[] = {
 };
 
 constexpr FieldSpec kRSRFields[] = {
-    {"RxMonoSyncBits", 15, 8, RW, 0, kNumeric, &kRxModeIsMonosync,           kRxMonoSyncBitsValues, "Holds the SYNC character for the receiver in Monosync               (TM:5-75)"},
-    {"RxBisyncSYN0",   7,  0, RW, 0, kNumeric, &kRxModeInBisyncTranspBisync, kRxMonoSyncBitsValues, "Holds SYN0 character (received first) for the Receiver in Bisync    (TM:5-75)"},
-    {"RxBisyncSYN1",   15, 8, RW, 0, kNumeric, &kRxModeInBisyncTranspBisync, kRxMonoSyncBitsValues, "Holds SYN1 character (received second) for the Receiver in Bisync   (TM:5-75)"},
-    {"RxAddress8",     7,  0, RW, 0, kNumeric, &kRxModeIsHDLC,               kRxMonoSyncBitsValues, "HDLC single-byte station address                                    (TM:5-75)"},
-    {"RxAddress16",    15, 0, RW, 0, kNumeric, &kRxModeIs802_3,              kRxAddress16Values,    "802.3 16-bit station address                                        (TM:5-75)"},
+    {"RxMonoSyncBits", 15, 8, RW, 0, kNumeric, &kRxModeIsMonosync,           kPattern8Examples, "Holds the SYNC character for the receiver in Monosync               (TM:5-75)"},
+    {"RxBisyncSYN0",   7,  0, RW, 0, kNumeric, &kRxModeInBisyncTranspBisync, kPattern8Examples, "Holds SYN0 character (received first) for the Receiver in Bisync    (TM:5-75)"},
+    {"RxBisyncSYN1",   15, 8, RW, 0, kNumeric, &kRxModeInBisyncTranspBisync, kPattern8Examples, "Holds SYN1 character (received second) for the Receiver in Bisync   (TM:5-75)"},
+    {"RxAddress8",     7,  0, RW, 0, kNumeric, &kRxModeIsHDLC,               kPattern8Examples, "HDLC single-byte station address                                    (TM:5-75)"},
+    {"RxAddress16",    15, 0, RW, 0, kNumeric, &kRxModeIs802_3,              kPattern16Examples,    "802.3 16-bit station address                                        (TM:5-75)"},
 };
 
 constexpr FieldSpec kRCLRFields[] = {
@@ -511,15 +511,15 @@ constexpr FieldSpec kRCLRFields[] = {
 };
 
 constexpr FieldSpec kRCCRFields[] = {
-    {"RxCharCount", 15, 0, RW, 0, kNumeric, nullptr, kRxCharCountValues, "Contains the word at the top of the Receive Character Count FIFO    (TM:5-77)"},
+    {"RxCharCount", 15, 0, RW, 0, kNumeric, nullptr, kCount16Examples, "Contains the word at the top of the Receive Character Count FIFO    (TM:5-77)"},
 };
 
 constexpr FieldSpec kTC0RFields[] = {
-    {"TimeConst0", 15, 0, RW, 0, kNumeric, nullptr, kTimeConst0Values, "Holds the time constant used by BRG0                                (TM:5-78)"},
+    {"TimeConst0", 15, 0, RW, 0, kNumeric, nullptr, kConstantExamples, "Holds the time constant used by BRG0                                (TM:5-78)"},
 };
 
 constexpr FieldSpec kTDRFields[] = {
-    {"TxDataReg", 15, 0, WO, 0, kNumeric, nullptr, kRxDataRegValues, "Transmit data                                                       (TM:5-79)"},
+    {"TxDataReg", 15, 0, WO, 0, kNumeric, nullptr, kDataPlaceholder, "Transmit data                                                       (TM:5-79)"},
 };
 
 constexpr FieldSpec kTMRFields[] = {
@@ -554,9 +554,9 @@ constexpr FieldSpec kTCSRFields[] = {
 };
 
 constexpr FieldSpec kTICRFields[] = {
-    {"TxFIFO_FillLevel", 15, 8, RO, 0x20, kNumeric, &kTxLevelIs1, kRxFIFO_FillLevelValues,   "N byte locations are available in the transmit FIFO                 (TM:5-90)"},
-    {"TxFIFO_IntLevel",  15, 8, RW, 0,    kNumeric, &kTxLevelIs2, kRxFIFO_IntLevelValues,    "N+1 byte location must be available in TxFIFO before int. request   (TM:5-90)"},
-    {"TxFIFO_DMA_Level", 15, 8, RW, 0,    kNumeric, &kTxLevelIs3, kRxFIFO_IntLevelValues,    "N+1 byte locations must be available in TxFIFO before DMA request   (TM:5-90)"},
+    {"TxFIFO_FillLevel", 15, 8, RO, 0x20, kNumeric, &kTxLevelIs1, kFillLevelExamples,   "N byte locations are available in the transmit FIFO                 (TM:5-90)"},
+    {"TxFIFO_IntLevel",  15, 8, RW, 0,    kNumeric, &kTxLevelIs2, kRequestLevelExamples,    "N+1 byte location must be available in TxFIFO before int. request   (TM:5-90)"},
+    {"TxFIFO_DMA_Level", 15, 8, RW, 0,    kNumeric, &kTxLevelIs3, kRequestLevelExamples,    "N+1 byte locations must be available in TxFIFO before DMA request   (TM:5-90)"},
     {"TxPreambleSentIE", 7,  7, RW, 0b0,  0,        nullptr,      kNoYes,                    "Enables Tx status interrupt after transmission of preambles         (TM:5-90)"},
     {"TxIdleSentIE",     6,  6, RW, 0b0,  0,        nullptr,      kNoYes,                    "Enables Tx status interrupts at completion of idle transmission     (TM:5-90)"},
     {"TxAbortSentIE",    5,  5, RW, 0b0,  0,        nullptr,      kNoYes,                    "Enables Tx status interrupts at completion of abort transmission    (TM:5-90)"},
@@ -568,21 +568,21 @@ constexpr FieldSpec kTICRFields[] = {
 };
 
 constexpr FieldSpec kTSRFields[] = {
-    {"TxMonoSyncBits", 15, 8, RW, 0, kNumeric, &kTxModeIsMonosync,           kRxMonoSyncBitsValues, "Holds the SYNC character for the transmitter in Monosync            (TM:5-92)"},
-    {"TxBisyncSYN0",   7,  0, RW, 0, kNumeric, &kTxModeInBisyncTranspBisync, kRxMonoSyncBitsValues, "Holds SYN0 char. (received first) for the transmitter in Bisync     (TM:5-92)"},
-    {"TxBisyncSYN1",   15, 8, RW, 0, kNumeric, &kTxModeInBisyncTranspBisync, kRxMonoSyncBitsValues, "Holds SYN1 char. (received second) for the transmitter in Bisync    (TM:5-92)"},
+    {"TxMonoSyncBits", 15, 8, RW, 0, kNumeric, &kTxModeIsMonosync,           kPattern8Examples, "Holds the SYNC character for the transmitter in Monosync            (TM:5-92)"},
+    {"TxBisyncSYN0",   7,  0, RW, 0, kNumeric, &kTxModeInBisyncTranspBisync, kPattern8Examples, "Holds SYN0 char. (received first) for the transmitter in Bisync     (TM:5-92)"},
+    {"TxBisyncSYN1",   15, 8, RW, 0, kNumeric, &kTxModeInBisyncTranspBisync, kPattern8Examples, "Holds SYN1 char. (received second) for the transmitter in Bisync    (TM:5-92)"},
 };
 
 constexpr FieldSpec kTCLRFields[] = {
-    {"TxCountLimit", 15, 0, RW, 0, kNumeric, nullptr, kRxCharCountValues, "Holds the starting count for the Transmit Character Counter         (TM:5-93)"},
+    {"TxCountLimit", 15, 0, RW, 0, kNumeric, nullptr, kCount16Examples, "Holds the starting count for the Transmit Character Counter         (TM:5-93)"},
 };
 
 constexpr FieldSpec kTCCRFields[] = {
-    {"TxCharCount", 15, 0, RW, 0, kNumeric, nullptr, kRxCharCountValues, "Reports the current count in the Transmit Character Counter         (TM:5-94)"},
+    {"TxCharCount", 15, 0, RW, 0, kNumeric, nullptr, kCount16Examples, "Reports the current count in the Transmit Character Counter         (TM:5-94)"},
 };
 
 constexpr FieldSpec kTC1RFields[] = {
-    {"TimeConst1", 15, 0, RW, 0, kNumeric, nullptr, kTimeConst0Values, "Holds the time constant used by BRG 1                               (TM:5-95)"},
+    {"TimeConst1", 15, 0, RW, 0, kNumeric, nullptr, kConstantExamples, "Holds the time constant used by BRG 1                               (TM:5-95)"},
 };
 
 constexpr FieldSpec kBCRFields[] = {

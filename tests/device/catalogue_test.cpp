@@ -169,6 +169,9 @@ TEST(Catalogue, PickOneLists) {
         continue;
       }
       EXPECT_TRUE(codes.insert(v.code).second) << v.code;
+      if (i > 0) {
+        EXPECT_LT(f.choices[i - 1].code, v.code) << "codes ascend in list order";
+      }
       EXPECT_EQ(v.code.size(), f.width) << v.name;
       EXPECT_EQ(v.code.find_first_not_of("01"), std::string_view::npos) << v.code;
     }

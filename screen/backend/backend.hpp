@@ -1,0 +1,34 @@
+// What the screen layer needs of a display: its size, a way to show the
+// composed cells, a key source and a bell. The real terminal and the headless
+// test display implement it.
+#pragma once
+
+#include <chrono>
+#include <optional>
+
+#include "screen/cells.hpp"
+#include "screen/keys.hpp"
+
+namespace rvx {
+
+struct TerminalSize {
+  int rows = kScreenRows;
+  int cols = kScreenCols;
+  friend bool operator==(const TerminalSize&, const TerminalSize&) = default;
+};
+
+class Backend {
+ public:
+  virtual ~Backend() = default;
+
+  virtual TerminalSize size() const = 0;
+  // Shows the composed screen. A backend may write only what differs from
+  // the frame it showed last.
+  virtual void draw(const CellGrid& cells, CursorState cursor) = 0;
+  // The next key. Without a wait it blocks until a key comes; with a wait it
+  // returns nothing when none came in that time.
+  virtual std::optional<Key> readKey(std::optional<std::chrono::milliseconds> wait) = 0;
+  virtual void beep() = 0;
+};
+
+}  // namespace rvx

@@ -1,0 +1,18 @@
+// How the PC character set looks on a terminal: each of the 256 codes as a
+// Unicode character (box drawing for the line-drawing codes) and as plain
+// ASCII for terminals without UTF-8. No code maps to a replacement character.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace rvx {
+
+char32_t pcToUnicode(std::uint8_t code);
+char pcToAscii(std::uint8_t code);
+// Appends the UTF-8 encoding of one character.
+void appendUtf8(std::string& out, char32_t ch);
+// A row of PC character codes as UTF-8 text.
+std::string pcToUtf8(std::string_view pcText);
+
+}  // namespace rvx

@@ -1,0 +1,226 @@
+// Data-entry forms: entry fields at window positions, each editing a text
+// buffer that the program owns, run together as one form.
+//
+// Running a form (Form::run): the cursor enters a field (its entry action
+// runs, its explanation goes to the message line, it is drawn in the
+// window's "field being edited" colour and, when it has a pick list, the
+// pop-up opens first); keys edit the text until a key ends the entry. Except
+// for the abort key, ending an entry runs the field's entry check, which may
+// refuse: the cursor then stays in the field with the text as typed. An
+// accepted entry runs the leave action, and the form moves on: to a step set
+// by the program (setPendingStep, e.g. from a hot-key action), else to what
+// the post-field hook says, else by the key (next / previous field, or the
+// end of the form). Before the form ends, the end-of-form hook may keep it
+// going. run() returns the key that ended the form.
+//
+// Default keys (rebind with bindKey, or decide per key with a key hook):
+//   Enter, Tab          accept and go to the next field (wrapping)
+//   Down / Up           accept and go to the next / previous field; at the
+//                       last / first field the form ends with that key
+//                       (FormOptions::arrowsEndAtEdges)
+//   Ctrl-Enter (done)   accept and end the form
+//   Esc (abort)         end the form without the check
+//   Left, Right, Home, End, Ins, Del, Backspace   edit the text
+//   printable keys      typed over the text (or inserted after Ins) when the
+//                       entry pattern allows them; refused silently otherwise
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "screen/keys.hpp"
+#include "screen/picklist.hpp"
+#include "screen/window.hpp"
+
+namespace rvx {
+
+class Screen;
+class Form;
+class EntryField;
+
+// Entry pattern characters, one per text position (a shorter pattern repeats
+// its last character; an empty one allows anything).
+inline constexpr char kPatternAny = 'x';       // any character as typed
+inline constexpr char kPatternAnyUpper = 'X';  // any character, letters made upper case
+inline constexpr char kPatternDigit = '9';     // 0-9
+inline constexpr char kPatternHex = 'H';       // 0-9 A-F, letters made upper case
+inline constexpr char kPatternBinary = 'B';    // 0 or 1
+
+// The character a key types at a position with this pattern character, or
+// nothing when the pattern refuses it.
+std::optional<char> applyPattern(char pattern, Key key);
+
+enum class FormCommand {
+  Default,  // (from a key hook) use the key's binding
+  Ignore,   // the key does nothing
+  Next,
+  Previous,
+  Accept,  // as Enter
+  Done,
+  Abort,
+  CursorLeft,
+  CursorRight,
+  CursorHome,
+  CursorEnd,
+  ToggleInsert,
+  DeleteChar,
+  Backspace,
+};
+
+// Where the form goes after an accepted entry.
+struct NextStep {
+  enum class Kind { Default, Stay, Goto, End };
+  Kind kind = Kind::Default;
+  EntryField* field = nullptr;  // Goto
+  Key key = kKeyNone;           // End: the key the form ends with
+  static NextStep byKey() { return {}; }
+  static NextStep stay() { return {Kind::Stay, nullptr, kKeyNone}; }
+  static NextStep goTo(EntryField& field) { return {Kind::Goto, &field, kKeyNone}; }
+  static NextStep end(Key key) { return {Kind::End, nullptr, key}; }
+};
+
+// Returns true to accept the entry; endKey is the key that ended it.
+using EntryCheck = std::function<bool(EntryField& field, Key endKey)>;
+using FieldAction = std::function<void(EntryField& field)>;
+using PostFieldHook = std::function<NextStep(Form& form, EntryField& left, Key endKey)>;
+// Returns false to keep the form going in the current field.
+using EndOfFormHook = std::function<bool(Form& form, Key endKey)>;
+using FormKeyHook = std::function<FormCommand(Form& form, Key key)>;
+
+struct FieldSpec {
+  Window* window = nullptr;
+  int row = 0;  // content coordinates in the window
+  int col = 0;
+  std::string* text = nullptr;  // edited in place; its length is the field's width
+  std::string pattern;
+  std::string explanation;             // shown on the message line while the field is current
+  int accessCode = 0;                  // two digits, tested against the screen's access level
+  const PickList* pickList = nullptr;  // opens when the cursor enters the field
+  EntryCheck check;                    // none: every entry is accepted
+  FieldAction onEnter;
+  FieldAction onLeave;
+  bool clearOnType = false;          // the first typed character blanks the text first
+  std::optional<std::uint8_t> attr;  // colour while not edited; default: window's field colour
+};
+
+class EntryField {
+ public:
+  EntryField(Form& form, FieldSpec spec);
+
+  Window& window() const { return *m_spec.window; }
+  int row() const { return m_spec.row; }
+  int col() const { return m_spec.col; }
+  int width() const { return static_cast<int>(m_spec.text->size()); }
+  std::string& text() const { return *m_spec.text; }
+  const std::string& pattern() const { return m_spec.pattern; }
+  const std::string& explanation() const { return m_spec.explanation; }
+  void setExplanation(std::string text) { m_spec.explanation = std::move(text); }
+  int accessCode() const { return m_spec.accessCode; }
+  void setAccessCode(int code) { m_spec.accessCode = code; }
+  // By the access level: tens digit against tens digit, units against units.
+  bool mayChange() const;
+  bool mayVisit() const;
+  const PickList* pickList() const { return m_spec.pickList; }
+  void setPickList(const PickList* list) { m_spec.pickList = list; }
+  void setCheck(EntryCheck check) { m_spec.check = std::move(check); }
+  void setOnEnter(FieldAction action) { m_spec.onEnter = std::move(action); }
+  void setOnLeave(FieldAction action) { m_spec.onLeave = std::move(action); }
+  std::optional<std::uint8_t> attr() const { return m_spec.attr; }
+  void setAttr(std::optional<std::uint8_t> attr) { m_spec.attr = attr; }
+  // The colour it is drawn in while not edited.
+  std::uint8_t normalAttr() const;
+
+  // Draws the text in its normal colour, or in a given one.
+  void draw() const;
+  void draw(std::uint8_t attr) const;
+  // Replaces the text (padded with blanks or cut to the width) and draws it.
+  void setText(std::string_view text);
+
+  Form& form() const { return m_form; }
+  // Where the cursor stands inside the text while the field is edited.
+  int cursorPos() const { return m_pos; }
+
+ private:
+  friend class Form;
+  Form& m_form;
+  FieldSpec m_spec;
+  int m_pos = 0;
+};
+
+struct FormOptions {
+  bool arrowsEndAtEdges = true;
+  bool wrap = true;  // Enter on the last field goes to the first
+  PickListStyle pickListStyle;
+};
+
+class Form {
+ public:
+  explicit Form(Screen& screen, FormOptions options = {});
+  Form(const Form&) = delete;
+  Form& operator=(const Form&) = delete;
+
+  Screen& screen() { return m_screen; }
+  const FormOptions& options() const { return m_options; }
+  FormOptions& options() { return m_options; }
+
+  // Fields are in form order; the references stay valid for the form's life.
+  EntryField& add(FieldSpec spec);
+  std::size_t size() const { return m_fields.size(); }
+  EntryField& field(std::size_t index) { return *m_fields.at(index); }
+  std::optional<std::size_t> indexOf(const EntryField& field) const;
+  // The next / previous field that may be visited, without wrapping.
+  EntryField* nextField(const EntryField& from);
+  EntryField* previousField(const EntryField& from);
+  EntryField* firstField();
+  EntryField* lastField();
+
+  void bindKey(Key key, FormCommand command) { m_bindings[key] = command; }
+  FormCommand binding(Key key) const;
+  void setKeyHook(FormKeyHook hook) { m_keyHook = std::move(hook); }
+  void setPostFieldHook(PostFieldHook hook) { m_postField = std::move(hook); }
+  void setEndOfFormHook(EndOfFormHook hook) { m_endOfForm = std::move(hook); }
+  const PostFieldHook& postFieldHook() const { return m_postField; }
+  const EndOfFormHook& endOfFormHook() const { return m_endOfForm; }
+
+  // Runs the form from `start` (the first field when null) until it ends;
+  // returns the key that ended it.
+  Key run(EntryField* start = nullptr);
+  // While running: the field being edited (null otherwise).
+  EntryField* current() const { return m_current; }
+  // Where to go once the current entry has been accepted (cleared when the
+  // entry is refused).
+  void setPendingStep(NextStep step) { m_pending = step; }
+  void clearPendingStep() { m_pending.reset(); }
+  bool insertMode() const { return m_insert; }
+
+ private:
+  struct EntryOutcome {
+    FormCommand command;
+    Key key;
+  };
+  void enter(EntryField& field);
+  void leave(EntryField& field);
+  EntryOutcome edit(EntryField& field);
+  // Applies an editing command or a typed key (FormCommand::Default).
+  void applyEdit(EntryField& field, FormCommand command, Key key, bool& firstKey);
+  void placeCursor(EntryField& field);
+  FormCommand commandFor(Key key);
+
+  Screen& m_screen;
+  FormOptions m_options;
+  std::vector<std::unique_ptr<EntryField>> m_fields;
+  std::map<Key, FormCommand> m_bindings;
+  FormKeyHook m_keyHook;
+  PostFieldHook m_postField;
+  EndOfFormHook m_endOfForm;
+  EntryField* m_current = nullptr;
+  std::optional<NextStep> m_pending;
+  bool m_insert = false;
+};
+
+}  // namespace rvx

@@ -1,0 +1,257 @@
+#include "screen/menu.hpp"
+
+#include <algorithm>
+
+#include "screen/screen.hpp"
+
+namespace rvx {
+
+Menu::Menu(Kind kind, int row, int col, MenuStyle style)
+    : m_kind(kind), m_row(row), m_col(col), m_style(style) {}
+
+Menu::~Menu() {
+  hide();
+}
+
+MenuItem& Menu::add(MenuItem item) {
+  m_items.push_back(std::move(item));
+  if (!m_items[m_highlighted].selectable()) moveHighlight(1);
+  return m_items.back();
+}
+
+void Menu::addSeparator() {
+  MenuItem item;
+  item.separator = true;
+  m_items.push_back(std::move(item));
+}
+
+Menu& Menu::addPullDown(MenuItem item, int row, int col, MenuStyle style) {
+  item.pullDown = std::make_shared<Menu>(Kind::PullDown, row, col, style);
+  return *add(std::move(item)).pullDown;
+}
+
+void Menu::setHighlighted(std::size_t index) {
+  if (index >= m_items.size() || !m_items[index].selectable()) return;
+  m_highlighted = index;
+  redraw();
+}
+
+void Menu::moveHighlight(int step) {
+  if (m_items.empty()) return;
+  const auto n = static_cast<int>(m_items.size());
+  int index = static_cast<int>(m_highlighted);
+  for (int tries = 0; tries < n; ++tries) {
+    index = ((index + step) % n + n) % n;
+    if (m_items[static_cast<std::size_t>(index)].selectable()) {
+      setHighlighted(static_cast<std::size_t>(index));
+      return;
+    }
+  }
+}
+
+namespace {
+
+Key firstLetter(const std::string& text) {
+  const auto pos = text.find_first_not_of(' ');
+  return pos == std::string::npos ? kKeyNone : static_cast<unsigned char>(text[pos]);
+}
+
+}  // namespace
+
+bool Menu::highlightByKey(Key key) {
+  if (m_items.empty() || key == kKeyNone) return false;
+  const std::size_t n = m_items.size();
+  for (std::size_t step = 1; step <= n; ++step) {
+    const std::size_t i = (m_highlighted + step) % n;
+    if (m_items[i].selectable() && m_items[i].hotKey == key) {
+      setHighlighted(i);
+      return true;
+    }
+  }
+  if (!isPrintable(key)) return false;
+  for (std::size_t step = 1; step <= n; ++step) {
+    const std::size_t i = (m_highlighted + step) % n;
+    if (m_items[i].selectable() && toUpperKey(firstLetter(m_items[i].text)) == toUpperKey(key)) {
+      setHighlighted(i);
+      return true;
+    }
+  }
+  return false;
+}
+
+int Menu::itemColumn(std::size_t index) const {
+  int col = m_col;
+  for (std::size_t i = 0; i < index && i < m_items.size(); ++i) {
+    col += static_cast<int>(m_items[i].text.size()) + 2 * m_style.padding;
+  }
+  return col;
+}
+
+int Menu::width() const {
+  if (m_kind == Kind::Bar) return itemColumn(m_items.size()) - m_col;
+  std::size_t longest = 0;
+  for (const auto& item : m_items) longest = std::max(longest, item.text.size());
+  return static_cast<int>(longest) + 2 * m_style.padding + 2;
+}
+
+int Menu::height() const {
+  return m_kind == Kind::Bar ? 1 : static_cast<int>(m_items.size()) + 2;
+}
+
+void Menu::show(Screen& screen) {
+  if (m_window != nullptr) return;
+  m_screen = &screen;
+  WindowSpec spec;
+  spec.name = m_kind == Kind::Bar ? "menu bar" : "pull-down";
+  spec.top = m_row;
+  spec.left = m_col;
+  spec.bottom = std::min(m_row + height() - 1, kScreenRows - 1);
+  spec.right = std::min(m_col + std::max(width(), 1) - 1, kScreenCols - 1);
+  spec.colours = ColourSet{m_style.frame, m_style.item,      m_style.item,
+                           m_style.item,  m_style.highlight, m_style.frame};
+  m_window = screen.open(spec);
+  redraw();
+}
+
+void Menu::hide() {
+  if (m_window == nullptr || m_screen == nullptr) return;
+  m_screen->close(*m_window);
+  m_window = nullptr;
+}
+
+void Menu::redraw() {
+  if (m_window == nullptr) return;
+  Window& w = *m_window;
+  const std::string pad(static_cast<std::size_t>(m_style.padding), ' ');
+  if (m_kind == Kind::Bar) {
+    for (std::size_t i = 0; i < m_items.size(); ++i) {
+      const auto attr = i == m_highlighted ? m_style.highlight : m_style.item;
+      w.write(0, itemColumn(i) - m_col, pad + m_items[i].text + pad, attr);
+    }
+    return;
+  }
+  // A pull-down draws its own frame so that separators can meet it in tees.
+  const BorderTable& t = m_screen->borderTable(m_style.border);
+  const int inner = width() - 2;
+  const int last = height() - 1;
+  const std::uint8_t frame = m_style.frame;
+  w.put(0, 0, t[kBorderTopLeft], frame);
+  w.put(0, inner + 1, t[kBorderTopRight], frame);
+  w.put(last, 0, t[kBorderBottomLeft], frame);
+  w.put(last, inner + 1, t[kBorderBottomRight], frame);
+  for (int c = 1; c <= inner; ++c) {
+    w.put(0, c, t[kBorderHorizontal], frame);
+    w.put(last, c, t[kBorderHorizontal], frame);
+  }
+  for (std::size_t i = 0; i < m_items.size(); ++i) {
+    const int row = static_cast<int>(i) + 1;
+    const MenuItem& item = m_items[i];
+    if (item.separator) {
+      w.put(row, 0, t[kBorderLeftTee], frame);
+      for (int c = 1; c <= inner; ++c) w.put(row, c, t[kBorderHorizontal], frame);
+      w.put(row, inner + 1, t[kBorderRightTee], frame);
+      continue;
+    }
+    w.put(row, 0, t[kBorderVertical], frame);
+    w.put(row, inner + 1, t[kBorderVertical], frame);
+    const auto attr = i == m_highlighted ? m_style.highlight : m_style.item;
+    w.clearRect(row, 1, row, inner, attr);
+    w.write(row, 1, pad + item.text, attr);
+  }
+}
+
+Key runMenuBar(Screen& screen, Menu& bar, const MenuKeyHook& hook) {
+  if (!bar.shown()) bar.show(screen);
+  Menu* pullDown = nullptr;
+  const auto describe = [&] {
+    const Menu& menu = pullDown != nullptr ? *pullDown : bar;
+    if (!menu.items().empty()) screen.showMessageLine(menu.highlightedItem().description);
+  };
+  const auto open = [&] {
+    const MenuItem& item = bar.highlightedItem();
+    if (!item.pullDown) return;
+    pullDown = item.pullDown.get();
+    pullDown->show(screen);
+  };
+  const auto closePullDown = [&] {
+    if (pullDown == nullptr) return;
+    pullDown->hide();
+    pullDown = nullptr;
+  };
+  // Runs an item's command; true when its menu level is to be left.
+  const auto runItem = [&](Menu& menu, std::size_t index) {
+    const MenuItem& item = menu.items()[index];
+    if (!item.command) return false;
+    const MenuCommand command = item.command;
+    const bool closeAfter = item.closeAfter;
+    const bool hide = item.hideWhileRunning && &menu == pullDown;
+    if (hide) menu.hide();
+    const CommandResult result = command();
+    const bool leave = closeAfter && result == CommandResult::Done;
+    if (hide && !leave) menu.show(screen);
+    menu.redraw();
+    return leave;
+  };
+
+  describe();
+  for (;;) {
+    Key key = screen.readKey();
+    if (hook) {
+      MenuRunState state{screen, bar, pullDown};
+      const auto passed = hook(state, key);
+      if (pullDown != nullptr && state.pullDown == nullptr) closePullDown();
+      if (!passed) {
+        describe();
+        continue;
+      }
+      key = *passed;
+    }
+    if (pullDown != nullptr) {
+      switch (key) {
+        case kKeyUp:
+          pullDown->moveHighlight(-1);
+          break;
+        case kKeyDown:
+          pullDown->moveHighlight(1);
+          break;
+        case kKeyLeft:
+        case kKeyRight:
+          closePullDown();
+          bar.moveHighlight(key == kKeyLeft ? -1 : 1);
+          open();
+          break;
+        case kKeyEnter:
+          if (runItem(*pullDown, pullDown->highlighted())) closePullDown();
+          break;
+        case kKeyEsc:
+          closePullDown();
+          break;
+        default:
+          pullDown->highlightByKey(key);
+          break;
+      }
+    } else {
+      switch (key) {
+        case kKeyLeft:
+        case kKeyRight:
+          bar.moveHighlight(key == kKeyLeft ? -1 : 1);
+          break;
+        case kKeyEnter:
+          if (bar.highlightedItem().pullDown) {
+            open();
+          } else if (runItem(bar, bar.highlighted())) {
+            return key;
+          }
+          break;
+        case kKeyEsc:
+          return key;
+        default:
+          bar.highlightByKey(key);
+          break;
+      }
+    }
+    describe();
+  }
+}
+
+}  // namespace rvx

@@ -1,0 +1,124 @@
+// Pick lists: a list of names (each with the code it stands for) shown in a
+// pop-up window, from which the user picks one.
+//
+// A list is built from a header text "%d %d %d %s" (top row, left column,
+// most lines shown, title) and name/code pairs or plain names. A name that
+// begins with '<' is a placeholder ("< Data >"): it stands for a value the
+// user types and cannot be chosen.
+//
+// Keys while a pop-up runs (PickList::run):
+//   End / Home            next / previous name (beep at the last / first)
+//   Ctrl-End / Ctrl-Home  a page of names down / up, stopping at the ends
+//   Enter                 choose the highlighted name
+//   Up, Down              leave: the caller moves to another field
+//   Esc                   cancel
+//   a printable key       type: the caller starts a typed entry with it
+//   any other key         handed back to the caller as Other
+// A caller that wants to treat keys its own way uses PickListPopup directly.
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "screen/keys.hpp"
+#include "screen/window.hpp"
+
+namespace rvx {
+
+class Screen;
+
+struct PickItem {
+  std::string name;
+  std::string code;  // for plain names, the name itself
+};
+
+// How a pop-up looks.
+struct PickListStyle {
+  ColourSet colours;  // frame = border, names = text, highlight = fieldEdit, title = title
+  BorderStyle border = BorderStyle::Double;
+  bool scrollMarker = true;
+};
+
+struct PickResult {
+  enum class Kind { Chosen, Leave, Cancel, Type, Other };
+  Kind kind = Kind::Cancel;
+  std::size_t index = 0;  // Chosen: the item
+  Key key = kKeyNone;     // the key that ended the pop-up
+};
+
+class PickList {
+ public:
+  PickList(int row, int col, int maxLines, std::string title, std::vector<PickItem> items);
+  // Reads "%d %d %d %s": three numbers and a title that starts at its first
+  // non-blank character (it may be empty). Nothing when the numbers cannot
+  // be read.
+  static std::optional<PickList> fromHeader(std::string_view header, std::vector<PickItem> items);
+  static std::optional<PickList> fromHeader(std::string_view header,
+                                            const std::vector<std::string>& names);
+
+  int row() const { return m_row; }
+  int col() const { return m_col; }
+  int maxLines() const { return m_maxLines; }
+  const std::string& title() const { return m_title; }
+  const std::vector<PickItem>& items() const { return m_items; }
+  std::size_t size() const { return m_items.size(); }
+  bool isPlaceholder(std::size_t index) const;
+  // The first item whose code equals the text exactly.
+  std::optional<std::size_t> findCode(std::string_view code) const;
+  // True when the text equals the code of a placeholder item.
+  bool isPlaceholderCode(std::string_view code) const;
+
+  // Width of the names area: the longest name, or the title if longer.
+  int width() const;
+  // Lines shown: the number of items, at most maxLines (at least 1).
+  int visibleLines() const;
+  // The pop-up's outer rectangle, moved left / up to stay on the screen.
+  WindowSpec popupSpec(const PickListStyle& style) const;
+
+  // Opens the pop-up with `start` highlighted, runs it until one of the
+  // ending keys above, closes it and reports how it ended.
+  PickResult run(Screen& screen, const PickListStyle& style, std::size_t start = 0) const;
+
+ private:
+  int m_row;
+  int m_col;
+  int m_maxLines;
+  std::string m_title;
+  std::vector<PickItem> m_items;
+};
+
+// An open pop-up of a pick list; closes its window when destroyed. Moving
+// the highlight beeps and returns false when it cannot move.
+class PickListPopup {
+ public:
+  PickListPopup(Screen& screen, const PickList& list, const PickListStyle& style,
+                std::size_t start = 0);
+  ~PickListPopup();
+  PickListPopup(const PickListPopup&) = delete;
+  PickListPopup& operator=(const PickListPopup&) = delete;
+
+  std::size_t highlighted() const { return m_highlighted; }
+  bool highlight(std::size_t index);
+  bool next();
+  bool previous();
+  bool pageDown();
+  bool pageUp();
+  // Handles the keys of the pop-up; nothing for a key that does not end it
+  // (a moving key).
+  std::optional<PickResult> handleKey(Key key);
+  Window* window() { return m_window; }
+
+ private:
+  void drawLine(std::size_t index, bool highlighted);
+
+  Screen& m_screen;
+  const PickList& m_list;
+  PickListStyle m_style;
+  Window* m_window = nullptr;
+  std::size_t m_highlighted = 0;
+};
+
+}  // namespace rvx

@@ -1,0 +1,220 @@
+#include "screen/window.hpp"
+
+#include <algorithm>
+
+#include "screen/screen.hpp"
+
+namespace rvx {
+
+int scrollMarkerPosition(int visible, int total, int first) {
+  if (visible <= 0 || total <= visible) return 0;
+  const int range = total - visible;
+  int c = visible * ((first * 100) / range) / 100;
+  if (c == 0) c = 1;
+  if (c == 1 && first != 0) c = 2;
+  if (c == visible && first != range) c = visible - 1;
+  return std::clamp(c, 1, visible);
+}
+
+bool windowFits(const WindowSpec& spec) {
+  if (spec.top < 0 || spec.left < 0) return false;
+  if (spec.bottom > kScreenRows - 1 || spec.right > kScreenCols - 1) return false;
+  if (spec.bottom < spec.top || spec.right < spec.left) return false;
+  if (spec.border != BorderStyle::None &&
+      (spec.bottom - spec.top + 1 < 3 || spec.right - spec.left + 1 < 3))
+    return false;
+  return true;
+}
+
+Window::Window(Screen& screen, WindowSpec spec) : m_screen(screen), m_spec(std::move(spec)) {
+  const int rows = std::max(m_spec.contentRows, innerHeight());
+  const int cols = std::max(m_spec.contentCols, innerWidth());
+  m_content = CellGrid(rows, cols, Cell{' ', m_spec.colours.fill});
+}
+
+int Window::innerHeight() const {
+  return m_spec.bottom - m_spec.top + 1 - (hasBorder() ? 2 : 0);
+}
+
+int Window::innerWidth() const {
+  return m_spec.right - m_spec.left + 1 - (hasBorder() ? 2 : 0);
+}
+
+void Window::changed() {
+  m_screen.markChanged();
+}
+
+void Window::setColours(const ColourSet& colours) {
+  m_spec.colours = colours;
+  changed();
+}
+
+void Window::setTitle(std::string title) {
+  m_spec.title = std::move(title);
+  changed();
+}
+
+void Window::setScrollMarker(bool on) {
+  m_spec.scrollMarker = on;
+  changed();
+}
+
+void Window::write(int row, int col, std::string_view text) {
+  write(row, col, text, m_spec.colours.text);
+}
+
+void Window::write(int row, int col, std::string_view text, std::uint8_t attr) {
+  if (row < 0 || row >= m_content.rows()) return;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const int c = col + static_cast<int>(i);
+    if (c < 0) continue;
+    if (c >= m_content.cols()) break;
+    m_content.at(row, c) = Cell{static_cast<std::uint8_t>(text[i]), attr};
+  }
+  changed();
+}
+
+void Window::put(int row, int col, std::uint8_t ch, std::uint8_t attr) {
+  if (!m_content.contains(row, col)) return;
+  m_content.at(row, col) = Cell{ch, attr};
+  changed();
+}
+
+void Window::paint(int row, int col, int length, std::uint8_t attr) {
+  if (row < 0 || row >= m_content.rows()) return;
+  for (int c = std::max(col, 0); c < std::min(col + length, m_content.cols()); ++c) {
+    m_content.at(row, c).attr = attr;
+  }
+  changed();
+}
+
+void Window::clearLine(int row, int fromCol) {
+  clearLine(row, fromCol, m_spec.colours.fill);
+}
+
+void Window::clearLine(int row, int fromCol, std::uint8_t attr) {
+  clearRect(row, fromCol, row, m_content.cols() - 1, attr);
+}
+
+void Window::clearRect(int top, int left, int bottom, int right) {
+  clearRect(top, left, bottom, right, m_spec.colours.fill);
+}
+
+void Window::clearRect(int top, int left, int bottom, int right, std::uint8_t attr) {
+  for (int r = std::max(top, 0); r <= std::min(bottom, m_content.rows() - 1); ++r) {
+    for (int c = std::max(left, 0); c <= std::min(right, m_content.cols() - 1); ++c) {
+      m_content.at(r, c) = Cell{' ', attr};
+    }
+  }
+  changed();
+}
+
+void Window::clear() {
+  m_content.fill(Cell{' ', m_spec.colours.fill});
+  m_firstRow = m_firstCol = 0;
+  m_cursorRow = m_cursorCol = 0;
+  changed();
+}
+
+void Window::box(int top, int left, int bottom, int right) {
+  box(top, left, bottom, right, m_spec.colours.text);
+}
+
+void Window::box(int top, int left, int bottom, int right, std::uint8_t attr) {
+  const auto& t = kSingleBorder;
+  for (int c = left + 1; c < right; ++c) {
+    put(top, c, t[kBorderHorizontal], attr);
+    put(bottom, c, t[kBorderHorizontal], attr);
+  }
+  for (int r = top + 1; r < bottom; ++r) {
+    put(r, left, t[kBorderVertical], attr);
+    put(r, right, t[kBorderVertical], attr);
+  }
+  put(top, left, t[kBorderTopLeft], attr);
+  put(top, right, t[kBorderTopRight], attr);
+  put(bottom, left, t[kBorderBottomLeft], attr);
+  put(bottom, right, t[kBorderBottomRight], attr);
+}
+
+void Window::newLine() {
+  m_cursorCol = 0;
+  if (m_cursorRow + 1 < m_content.rows()) {
+    ++m_cursorRow;
+    return;
+  }
+  // Below the last row: the content moves up by one row.
+  for (int r = 0; r + 1 < m_content.rows(); ++r) {
+    for (int c = 0; c < m_content.cols(); ++c) m_content.at(r, c) = m_content.at(r + 1, c);
+  }
+  clearLine(m_content.rows() - 1, 0);
+}
+
+void Window::print(std::string_view text) {
+  print(text, m_spec.colours.text);
+}
+
+void Window::print(std::string_view text, std::uint8_t attr) {
+  for (char ch : text) {
+    if (ch == '\r' || ch == '\n') {
+      newLine();
+      continue;
+    }
+    if (m_cursorCol >= m_content.cols()) newLine();
+    put(m_cursorRow, m_cursorCol, static_cast<std::uint8_t>(ch), attr);
+    ++m_cursorCol;
+  }
+  changed();
+}
+
+void Window::setCursor(int row, int col) {
+  m_cursorRow = std::clamp(row, 0, m_content.rows() - 1);
+  m_cursorCol = std::clamp(col, 0, m_content.cols() - 1);
+  ensureVisible(m_cursorRow, m_cursorCol);
+  m_screen.m_cursorWindow = this;
+  m_screen.m_cursorShown = true;
+  changed();
+}
+
+void Window::hideCursor() {
+  if (m_screen.m_cursorWindow == this) m_screen.m_cursorShown = false;
+  changed();
+}
+
+void Window::clampScroll() {
+  m_firstRow = std::clamp(m_firstRow, 0, m_content.rows() - innerHeight());
+  m_firstCol = std::clamp(m_firstCol, 0, m_content.cols() - innerWidth());
+}
+
+void Window::scrollTo(int firstRow, int firstCol) {
+  m_firstRow = firstRow;
+  m_firstCol = firstCol;
+  clampScroll();
+  changed();
+}
+
+void Window::ensureVisible(int row, std::optional<int> col) {
+  if (row < m_firstRow) m_firstRow = row;
+  if (row >= m_firstRow + innerHeight()) m_firstRow = row - innerHeight() + 1;
+  if (col) {
+    if (*col < m_firstCol) m_firstCol = *col;
+    if (*col >= m_firstCol + innerWidth()) m_firstCol = *col - innerWidth() + 1;
+  }
+  clampScroll();
+  changed();
+}
+
+int Window::verticalMarker() const {
+  if (!m_spec.scrollMarker || !hasBorder()) return 0;
+  return scrollMarkerPosition(innerHeight(), m_content.rows(), m_firstRow);
+}
+
+int Window::horizontalMarker() const {
+  if (!m_spec.scrollMarker || !hasBorder()) return 0;
+  return scrollMarkerPosition(innerWidth(), m_content.cols(), m_firstCol);
+}
+
+void Window::makeCurrent() {
+  m_screen.bringToTop(*this);
+}
+
+}  // namespace rvx
