@@ -1,0 +1,70 @@
+#include "editor/display_lines.hpp"
+
+#include <cstdio>
+
+namespace rvx {
+namespace {
+
+void put(std::string& line, int column, std::string_view text) {
+  if (line.size() < column + text.size()) line.resize(column + text.size(), ' ');
+  line.replace(static_cast<std::size_t>(column), text.size(), text);
+}
+
+// Steps shared by both forms of a field row: number, name, access type, the
+// register's bits with `outside` under the bits that are not the field's, and
+// the field's digits under its own.
+std::string fieldLineStart(const Field& field, std::string_view text, char outside) {
+  std::string line(kFieldLineWidth, ' ');
+  char number[8];
+  std::snprintf(number, sizeof number, "%2u) ", static_cast<unsigned>(field.number));
+  put(line, kNumberColumn, number);
+  put(line, kNameColumn, field.name);
+  put(line, kAccessColumn, AccessText(field.access));
+  for (int bit = 15; bit >= 0; --bit) {
+    if ((field.mask >> bit & 1u) == 0) line[kBitsColumn + 15 - bit] = outside;
+  }
+  put(line, FieldEntryColumn(field), text.substr(0, field.width));
+  return line;
+}
+
+}  // namespace
+
+std::string FieldLineText(const Field& field, std::string_view text) {
+  std::string line = fieldLineStart(field, text, '-');
+  std::string name(ValueName(field, text.substr(0, field.width)).value_or(""));
+  name.resize(kValueNameWidth, ' ');
+  put(line, kValueNameColumn, name);
+  return line;
+}
+
+std::string InaccessibleFieldLineText(const Field& field, std::string_view text) {
+  std::string line = fieldLineStart(field, text, ' ');
+  put(line, kValueNameColumn, "Not Accessible");
+  return line;
+}
+
+std::string RegisterLineText(const Register& reg, std::string_view text) {
+  std::string line(kRegisterEntryColumn + 4, ' ');
+  put(line, 1, reg.name);
+  put(line, 7, "=");
+  put(line, kRegisterEntryColumn, text.substr(0, 4));
+  return line;
+}
+
+std::string RegisterHeaderText(const Register& reg) {
+  std::string line(kBitsColumn + 16, ' ');
+  put(line, kNameColumn, reg.name);
+  put(line, kBitsColumn, "FEDCBA9876543210");
+  return line;
+}
+
+DetailLayout::DetailLayout() {
+  int row = 0;
+  for (const Register& reg : Registers()) {
+    m_headerRow[reg.index] = row;
+    row += static_cast<int>(reg.fields.size()) + 2;
+  }
+  m_usedRows = row;
+}
+
+}  // namespace rvx

@@ -1,0 +1,30 @@
+#include "files/file_name.hpp"
+
+#include <filesystem>
+
+namespace rvx {
+
+std::optional<ChosenFile> BuildFileName(std::string_view typed, std::string_view defaultExtension) {
+  const std::string_view text = typed.substr(0, typed.find(' '));
+  const std::filesystem::path path{std::string(text)};
+  const std::string name = path.stem().string();
+  if (name.empty() || !path.has_filename()) return std::nullopt;
+  ChosenFile chosen;
+  chosen.name = name;
+  chosen.extension = path.extension().string();
+  chosen.path = std::string(text);
+  if (chosen.extension.empty()) {
+    chosen.extension = std::string(defaultExtension);
+    chosen.path += defaultExtension;
+  }
+  if (chosen.path.size() > kPathCapacity) return std::nullopt;
+  return chosen;
+}
+
+std::string FileNameIndicator(const ChosenFile& file) {
+  std::string text = "\"" + file.name + file.extension + "\"";
+  if (text.size() > kFileNameIndicatorWidth) text.resize(kFileNameIndicatorWidth);
+  return text;
+}
+
+}  // namespace rvx

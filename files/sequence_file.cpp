@@ -1,0 +1,140 @@
+#include "files/sequence_file.hpp"
+
+#include "files/dos_text.hpp"
+#include "sequence/recording.hpp"
+#include "sequence/replay.hpp"
+
+namespace rvx {
+namespace {
+
+constexpr std::string_view kHeaderStart = "------ RVX file: ";
+constexpr std::string_view kHeaderEnd = " ------";
+
+void RegisterLine(DosText& out, std::uint32_t index, std::uint32_t value) {
+  out.decimal(index, 3).put(',').hex(value, false, 4).put('\n');
+}
+
+int HexDigit(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+// Why `line` is not a valid `index,value` line, or nullopt with `parsed` filled.
+std::optional<std::string> ParseLine(std::string_view line, SequenceFileLine& parsed) {
+  const std::size_t comma = line.find(',');
+  if (comma == std::string_view::npos) return "expected a line `index,value`";
+  const std::string_view index = line.substr(0, comma);
+  const std::string_view value = line.substr(comma + 1);
+  if (index.empty() || index.size() > 5) return "expected a register index before the comma";
+  std::uint32_t number = 0;
+  for (char c : index) {
+    if (c < '0' || c > '9') return "expected a register index before the comma";
+    number = number * 10 + static_cast<std::uint32_t>(c - '0');
+  }
+  if (number >= kRegisterCount && number != kSetEndIndex && number != kSequenceEndIndex)
+    return "register index " + std::string(index) + " is not 0 to 30, 998 or 999";
+  if (value.empty() || value.size() > 4) return "expected one to four hexadecimal digits";
+  std::uint32_t word = 0;
+  for (char c : value) {
+    const int digit = HexDigit(c);
+    if (digit < 0) return "expected one to four hexadecimal digits";
+    word = word * 16 + static_cast<std::uint32_t>(digit);
+  }
+  parsed = {static_cast<std::uint16_t>(number), static_cast<std::uint16_t>(word)};
+  return std::nullopt;
+}
+
+}  // namespace
+
+std::string WriteSequenceFile(const CodeSequence& sequence, LevelSelections& levels,
+                              std::string_view path) {
+  DosText out;
+  out.put(kHeaderStart).put(path).put(kHeaderEnd).put('\n');
+  RegisterValues old = ResetValues();
+  RegisterValues values{};
+  Replay replay(sequence, levels);
+  const SequenceEntry* last;
+  do {
+    last = replay.ReplaySet(values);
+    bool written = false;
+    for (int r = 0; r < kRegisterCount; ++r) {
+      if (values[r] == old[r]) continue;
+      RegisterLine(out, static_cast<std::uint32_t>(r), values[r]);
+      written = true;
+    }
+    if (written) {
+      RegisterLine(out, kSetEndIndex, 0xFFFF);
+      replay.ReplayEntry(values);  // the set's apply entry
+      old = values;
+    }
+  } while (last != nullptr);
+  RegisterLine(out, kSequenceEndIndex, 0xFFFF);
+  out.put(kBanner).put('\n');
+  return out.take();
+}
+
+std::variant<std::vector<SequenceFileLine>, SequenceFileError> ParseSequenceFile(
+    std::string_view text) {
+  std::vector<SequenceFileLine> lines;
+  int lineNumber = 0;
+  while (!text.empty()) {
+    ++lineNumber;
+    const std::size_t newline = text.find('\n');
+    std::string_view line = text.substr(0, newline);
+    text.remove_prefix(newline == std::string_view::npos ? text.size() : newline + 1);
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+
+    if (lineNumber == 1) {
+      if (line.size() <= kHeaderStart.size() + kHeaderEnd.size() ||
+          !line.starts_with(kHeaderStart) || !line.ends_with(kHeaderEnd))
+        return SequenceFileError{1, "not a code sequence file header"};
+      continue;
+    }
+    SequenceFileLine parsed{};
+    if (auto fault = ParseLine(line, parsed)) return SequenceFileError{lineNumber, *fault};
+    if (parsed.index == kSequenceEndIndex) return lines;
+    lines.push_back(parsed);
+  }
+  if (lineNumber == 0) return SequenceFileError{1, "empty file"};
+  return SequenceFileError{0, "the file ends before the sequence end line 999"};
+}
+
+void RebuildSequence(CodeSequence& sequence, LevelSelections& levels,
+                     const std::vector<SequenceFileLine>& lines) {
+  sequence.ClearCodeSequence();
+  levels = LevelSelections{};
+  RegisterValues old = ResetValues();
+  RegisterValues values = old;
+  for (const SequenceFileLine& line : lines) {
+    if (line.index != kSetEndIndex) {
+      values[line.index] = line.value;
+      continue;
+    }
+    if (RecordDifferences(sequence, old, values, levels)) {
+      sequence.AppendApply();
+      RunApplyActions(sequence, levels);
+      ResetCommandFieldsFast(values);
+      old = values;
+    }
+  }
+}
+
+std::optional<SequenceFileError> LoadSequenceText(std::string_view text, CodeSequence& sequence,
+                                                  LevelSelections& levels) {
+  auto parsed = ParseSequenceFile(text);
+  if (auto* error = std::get_if<SequenceFileError>(&parsed)) return std::move(*error);
+  RebuildSequence(sequence, levels, std::get<std::vector<SequenceFileLine>>(parsed));
+  return std::nullopt;
+}
+
+std::string DescribeError(std::string_view fileName, const SequenceFileError& error) {
+  std::string text(fileName);
+  text += ": ";
+  if (error.line > 0) text += "line " + std::to_string(error.line) + ": ";
+  text += error.message;
+  return text;
+}
+
+}  // namespace rvx

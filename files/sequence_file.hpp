@@ -1,0 +1,60 @@
+// The code sequence file (.RVX): for each command set the full values of the
+// registers the set changed, then "998,ffff"; "999,ffff" ends the sequence.
+// Loading rebuilds the sets by difference recording, so a set's commands come
+// back in register and field order, one per changed writable accessible field.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+#include "device/model.hpp"
+#include "sequence/code_sequence.hpp"
+
+namespace rvx {
+
+inline constexpr std::uint16_t kSetEndIndex = 998;
+inline constexpr std::uint16_t kSequenceEndIndex = 999;
+
+// The file's text for `sequence`, with `path` in its header. Replays the
+// sequence (the level selections end at the end of the sequence).
+std::string WriteSequenceFile(const CodeSequence& sequence, LevelSelections& levels,
+                              std::string_view path);
+
+// One `index,value` line of a file, up to the sequence end line.
+struct SequenceFileLine {
+  std::uint16_t index;  // register index, or kSetEndIndex
+  std::uint16_t value;
+  bool operator==(const SequenceFileLine&) const = default;
+};
+
+struct SequenceFileError {
+  int line;  // 1-based line of the fault; 0 when the file ends too early
+  std::string message;
+};
+
+// Checks the whole text (CR LF or LF line ends): the header the writer
+// writes, then lines `index,value` (index 0-30, 998 or 999, value of one to
+// four hexadecimal digits) up to the 999 line; what follows it is ignored.
+std::variant<std::vector<SequenceFileLine>, SequenceFileError> ParseSequenceFile(
+    std::string_view text);
+
+// Clears the sequence and rebuilds it from checked lines. The level
+// selections start from their reset state, as a replay of the rebuilt
+// sequence would, and end at the end of it. Current ends at the tail.
+void RebuildSequence(CodeSequence& sequence, LevelSelections& levels,
+                     const std::vector<SequenceFileLine>& lines);
+
+// "Open" without the dialogue: checks the whole text first and rebuilds the
+// sequence only when it is valid; on an error the sequence and the level
+// selections are left as they were.
+std::optional<SequenceFileError> LoadSequenceText(std::string_view text, CodeSequence& sequence,
+                                                  LevelSelections& levels);
+
+// "filename: line 3: message" style text of an error, without the program name.
+std::string DescribeError(std::string_view fileName, const SequenceFileError& error);
+
+}  // namespace rvx

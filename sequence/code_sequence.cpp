@@ -1,0 +1,102 @@
+#include "sequence/code_sequence.hpp"
+
+#include <utility>
+
+namespace rvx {
+
+CodeSequence::CodeSequence()
+    : m_head(std::make_unique<SequenceEntry>(EntryKind::RESET_VALUES, nullptr, 0)),
+      m_current(m_head.get()),
+      m_tail(m_head.get()) {}
+
+CodeSequence::~CodeSequence() {
+  ClearCodeSequence();
+}
+
+SequenceEntry* CodeSequence::mutableEntry(const SequenceEntry& entry) const {
+  // Every entry is created non-const by this sequence; handing out const
+  // references only keeps callers from relinking them.
+  return const_cast<SequenceEntry*>(&entry);
+}
+
+void CodeSequence::setCurrent(const SequenceEntry& entry) {
+  m_current = mutableEntry(entry);
+}
+
+void CodeSequence::ClearCodeSequence() {
+  // Unlink one entry at a time: letting the chain of owners unwind by itself
+  // would recurse once per entry.
+  while (m_head->m_next) m_head->m_next = std::move(m_head->m_next->m_next);
+  m_current = m_tail = m_head.get();
+  m_count = 1;
+  m_setStart = nullptr;
+}
+
+SequenceEntry& CodeSequence::insertAfterCurrent(EntryKind kind, const Field* field,
+                                                std::uint16_t value) {
+  auto entry = std::make_unique<SequenceEntry>(kind, field, value);
+  SequenceEntry& added = *entry;
+  added.m_previous = m_current;
+  added.m_next = std::move(m_current->m_next);
+  if (added.m_next)
+    added.m_next->m_previous = &added;
+  else
+    m_tail = &added;
+  m_current->m_next = std::move(entry);
+  m_current = &added;
+  ++m_count;
+  return added;
+}
+
+const SequenceEntry& CodeSequence::AppendCommand(const Field& field, std::uint16_t value) {
+  return insertAfterCurrent(EntryKind::COMMAND, &field, value);
+}
+
+const SequenceEntry& CodeSequence::AppendApply() {
+  return insertAfterCurrent(EntryKind::APPLY_COMMANDS, nullptr, 0);
+}
+
+SequenceOutcome CodeSequence::DeleteCurrentEntry() {
+  SequenceEntry* const predecessor = m_current->m_previous;
+  if (predecessor == nullptr) return SequenceOutcome::AtHead;
+  if (m_setStart == m_current) m_setStart = nullptr;
+  if (m_tail == m_current) m_tail = predecessor;
+  std::unique_ptr<SequenceEntry> removed = std::move(predecessor->m_next);
+  predecessor->m_next = std::move(removed->m_next);
+  if (predecessor->m_next) predecessor->m_next->m_previous = predecessor;
+  m_current = predecessor;
+  --m_count;
+  return SequenceOutcome::Done;
+}
+
+void CodeSequence::DeleteBackTo(const SequenceEntry& entry) {
+  while (m_current != &entry && m_current != m_head.get()) DeleteCurrentEntry();
+}
+
+SequenceOutcome CodeSequence::DeleteCommandSet() {
+  if (!m_current->isCommand()) return SequenceOutcome::Done;
+  const SequenceEntry* closing = NextMarker(*m_current);
+  if (closing == nullptr) {
+    m_current = m_tail;
+    return SequenceOutcome::CannotDo;
+  }
+  m_current = mutableEntry(*closing);
+  do {
+    DeleteCurrentEntry();
+  } while (m_current->isCommand());
+  return SequenceOutcome::Done;
+}
+
+const SequenceEntry* CodeSequence::PreviousMarker(const SequenceEntry& entry) {
+  const SequenceEntry* e = entry.previous();
+  while (e != nullptr && e->isCommand()) e = e->previous();
+  return e;
+}
+
+const SequenceEntry* CodeSequence::NextMarker(const SequenceEntry& entry) {
+  const SequenceEntry* e = entry.next();
+  while (e != nullptr && e->isCommand()) e = e->next();
+  return e;
+}
+
+}  // namespace rvx

@@ -1,0 +1,76 @@
+// Recording command sets: the difference between two register states becomes
+// one command per changed writable, accessible field; the live-record switch;
+// and the model half of editing the sequence at a chosen point.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+
+#include "device/model.hpp"
+#include "sequence/code_sequence.hpp"
+
+namespace rvx {
+
+// Appends, after current, one command for every field whose value differs
+// between `before` and `after`, in register index order and then field order,
+// skipping read-only fields and fields not accessible in `after` (with the
+// level selections `levels`). Marks the set start. Returns whether anything
+// was appended.
+bool RecordDifferences(CodeSequence& sequence, const RegisterValues& before,
+                       const RegisterValues& after, const LevelSelections& levels);
+
+// Runs the apply actions of the commands from the set start up to current, so
+// that the level selections follow the set just closed.
+void RunApplyActions(const CodeSequence& sequence, LevelSelections& levels);
+
+// The hidden live-record switch of the main menu's F6 key: every fifth press
+// in a row turns it on (and beeps once); any other press turns it off.
+class LiveRecordSwitch {
+ public:
+  // Counts one F6 press; returns true when this press beeps.
+  bool press() {
+    if (++m_count == 5) {
+      m_count = 0;
+      m_on = true;
+      return true;
+    }
+    m_on = false;
+    return false;
+  }
+  bool on() const { return m_on; }
+
+ private:
+  int m_count = 0;
+  bool m_on = false;
+};
+
+// Editing at a point of the sequence (EditAtCurrent), split around the
+// interactive editor run:
+//
+//   auto point = BeginEditAtCurrent(sequence, device.levels, liveSwitch.on());
+//   if (!point) { beep three times; return; }
+//   device.FillValueStore(point->after);
+//   ...run the Register editor from point->startField; while
+//      point->liveRecording, call sequence.AppendCommand for each change...
+//   if (accepted) FinishEditAtCurrent(sequence, *point, device.words, device.levels);
+//   else device.FillValueStore(point->after);
+struct EditPoint {
+  const Field* startField;  // the field of current, or the first field of CCAR
+  bool liveRecording;       // commands are appended while the editor runs
+  RegisterValues before{};  // state before the set at current
+  RegisterValues after{};   // state the editor starts from
+};
+
+// Works out where the editor starts and from which values (ValuesAround);
+// nullopt when the values cannot be found (three beeps).
+std::optional<EditPoint> BeginEditAtCurrent(CodeSequence& sequence, LevelSelections& levels,
+                                            bool liveRecordSwitch);
+
+// Records an accepted edit: with live recording the commands are already in
+// the sequence and only get their apply entry; otherwise a set at current is
+// replaced by the difference between the state before it and `edited`,
+// closed by an apply entry when it holds anything.
+void FinishEditAtCurrent(CodeSequence& sequence, const EditPoint& point,
+                         const RegisterValues& edited, const LevelSelections& levels);
+
+}  // namespace rvx

@@ -1,0 +1,50 @@
+// Replay: the register values at any point of the code sequence, recomputed
+// from the reset values. The reset entry loads the reset values and resets the
+// FIFO-level selections, a command writes its field's bits, and an apply entry
+// runs the apply actions of the commands since the previous apply and puts
+// every command field back to its NullCommand value.
+#pragma once
+
+#include "device/model.hpp"
+#include "sequence/code_sequence.hpp"
+
+namespace rvx {
+
+// One walk through a sequence. The level selections it drives are the device
+// state the caller passes in; a replay leaves them at the state of the last
+// replayed entry. The sequence must not change while a replay walks it.
+class Replay {
+ public:
+  // Starts at the head (StartReplay).
+  Replay(const CodeSequence& sequence, LevelSelections& levels);
+
+  void StartReplay();
+  // Replays the next entry into `values` and returns it; null at the end.
+  const SequenceEntry* ReplayEntry(RegisterValues& values);
+  // Replays entries until the next one is an apply entry, which stays
+  // unreplayed; returns the last entry replayed, or null when the sequence
+  // ended first.
+  const SequenceEntry* ReplaySet(RegisterValues& values);
+  // The next entry to replay, or null.
+  const SequenceEntry* cursor() const { return m_cursor; }
+
+ private:
+  const CodeSequence& m_sequence;
+  LevelSelections& m_levels;
+  const SequenceEntry* m_cursor;
+  const SequenceEntry* m_lastApplied = nullptr;
+};
+
+// Puts every command field of `values` back to its NullCommand value; the
+// same result as ResetCommandFields, done with one precomputed mask per register.
+void ResetCommandFieldsFast(RegisterValues& values);
+
+// The register values just before and just after the command set at current:
+// at the head the reset values twice (nothing is replayed); at an apply entry
+// the state after that apply twice; at a command the state at the set's
+// opening marker and at the set's last command, before its apply entry.
+// CannotDo (three beeps) leaves both arrays as they were.
+SequenceOutcome ValuesAround(const CodeSequence& sequence, LevelSelections& levels,
+                             RegisterValues& before, RegisterValues& after);
+
+}  // namespace rvx

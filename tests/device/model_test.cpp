@@ -1,0 +1,98 @@
+#include "device/model.hpp"
+
+#include <gtest/gtest.h>
+
+namespace rvx {
+namespace {
+
+TEST(ResetValues, ComputedFromFieldsInListOrder) {
+  RegisterValues expected{};
+  expected[4] = 0xFFFF;   // TMDR: TestDataBits
+  expected[16] = 0x0100;  // RCSR: ShortFrame and CV_Pol on bit 8
+  expected[24] = 0x0001;  // TCSR: TxBuffer
+  // TICR stays 0: TxFIFO_IntLevel and TxFIFO_DMA_Level (0) follow TxFIFO_FillLevel (32).
+  EXPECT_EQ(ComputeResetValues(), expected);
+  EXPECT_EQ(ResetValues(), expected);
+}
+
+TEST(ResetValues, CommandFieldsReturnToNullCommand) {
+  RegisterValues values;
+  values.fill(0xFFFF);
+  ResetCommandFields(values);
+  EXPECT_EQ(values[0], 0x07FF);       // CCAR: ChannelCommand 15..11
+  EXPECT_EQ(values[10], 0xFF3F);      // ICR: IE_Command 7..6
+  EXPECT_EQ(values[4], 0xFFFF);       // TMDR has no command field
+  EXPECT_EQ(values[24] & 0xF000, 0);  // TCSR: TxCommand
+  for (const Field& f : AllFields()) {
+    if (f.access == Access::WOC) {
+      EXPECT_EQ(ExtractField(f, values[f.registerIndex]), 0) << f.name;
+    }
+  }
+}
+
+TEST(Lookups, FindByName) {
+  EXPECT_EQ(FindRegister("CCAR"), 0);
+  EXPECT_EQ(FindRegister("BCR"), 30);
+  EXPECT_EQ(FindRegister("XYZ"), std::nullopt);
+  EXPECT_EQ(FindRegister("TxMode"), std::nullopt);
+  ASSERT_NE(FindField("TxMode"), nullptr);
+  EXPECT_EQ(FindField("TxMode")->registerIndex, 1);
+  EXPECT_EQ(FindField("CMR"), nullptr);
+  EXPECT_EQ(FindField(""), nullptr);
+}
+
+TEST(ValueStore, StartsBlank) {
+  Device device;
+  EXPECT_EQ(device.words, RegisterValues{});
+  EXPECT_EQ(device.registerText[0], "    ");
+  ASSERT_EQ(device.fields.size(), static_cast<std::size_t>(kFieldCount));
+  for (const FieldState& s : device.fields) {
+    EXPECT_EQ(s.editValue, 0);
+    EXPECT_EQ(s.text, std::string(16, ' '));
+    EXPECT_EQ(s.accessState, AccessState::NotShown);
+  }
+  EXPECT_EQ(device.levels, LevelSelections{});
+}
+
+TEST(ValueStore, FillTakesEveryWord) {
+  Device device;
+  RegisterValues values = ResetValues();
+  values[1] = 0x0601;  // CMR: TxMode HDLC, RxMode ExternalSync
+  device.FillValueStore(values);
+  EXPECT_EQ(device.words, values);
+  EXPECT_EQ(device.registerText[1], "0601");
+  EXPECT_EQ(device.registerText[4], "FFFF");
+  const Field& txMode = *FindField("TxMode");
+  EXPECT_EQ(device.state(txMode).editValue, 6);
+  EXPECT_EQ(device.state(txMode).text, "0110");
+  EXPECT_EQ(device.state(*FindField("TestDataBits")).text, "1111111111111111");
+  EXPECT_EQ(device.state(*FindField("ShortFrame")).text, "1");
+  EXPECT_EQ(device.FieldValue(*FindField("RxMode")), 1);
+
+  // Filling again with the same words changes nothing but the access states.
+  for (FieldState& s : device.fields) s.accessState = AccessState::Accessible;
+  const auto before = device.fields;
+  device.FillValueStore(values);
+  for (std::size_t i = 0; i < before.size(); ++i) {
+    EXPECT_EQ(device.fields[i].editValue, before[i].editValue);
+    EXPECT_EQ(device.fields[i].text, before[i].text);
+    EXPECT_EQ(device.fields[i].accessState, AccessState::NotShown);
+  }
+}
+
+TEST(ValueStore, PrepareResetsEverything) {
+  Device device;
+  device.FillValueStore(ResetValues());
+  device.levels = {3, 2};
+  device.PrepareEditingRecords();
+  EXPECT_EQ(device.words, RegisterValues{});
+  EXPECT_EQ(device.registerText[4], "    ");
+  EXPECT_EQ(device.fields[0].text, std::string(16, ' '));
+  EXPECT_EQ(device.levels, LevelSelections{});
+  device.levels = {2, 3};
+  device.ResetDeviceState();
+  EXPECT_EQ(device.levels, LevelSelections{});
+}
+
+}  // namespace
+}  // namespace rvx
