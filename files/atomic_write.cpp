@@ -69,13 +69,22 @@ WriteResult WriteFilesAtomically(std::span<const OutputFile> files) {
       return Failure(WriteStatus::OpenFailed, file.path, error);
     }
     temporaries.push_back({file.path, pattern});
-    const bool written = ::fchmod(fd, ModeFor(file.path)) == 0 && WriteAll(fd, file.content) &&
-                         ::fsync(fd) == 0;
+    const bool written =
+        ::fchmod(fd, ModeFor(file.path)) == 0 && WriteAll(fd, file.content) && ::fsync(fd) == 0;
     const int error = errno;
     const bool closed = ::close(fd) == 0;
     if (!written || !closed) {
       RemoveAll(temporaries);
       return Failure(WriteStatus::WriteFailed, file.path, written ? errno : error);
+    }
+  }
+  // A directory in a target's place would refuse the rename: find out before
+  // any file is replaced.
+  for (const TemporaryFile& t : temporaries) {
+    std::error_code error;
+    if (std::filesystem::is_directory(t.target, error)) {
+      RemoveAll(temporaries);
+      return Failure(WriteStatus::WriteFailed, t.target, EISDIR);
     }
   }
   for (TemporaryFile& t : temporaries) {

@@ -33,7 +33,9 @@ class CSequenceWriter {
  public:
   CSequenceWriter(const CodeSequence& sequence, LevelSelections& levels, CStyle style,
                   bool withInclude)
-      : m_sequence(sequence), m_levels(levels), m_modify(style == CStyle::Modify),
+      : m_sequence(sequence),
+        m_levels(levels),
+        m_modify(style == CStyle::Modify),
         m_withInclude(withInclude) {}
 
   void writeBody(std::string_view cPath, const Stamp& stamp,
@@ -163,11 +165,13 @@ class CSequenceWriter {
 }  // namespace
 
 std::optional<std::string_view> NamedValueOf(const Field& field, std::uint16_t value) {
-  if (field.numeric) return std::nullopt;
-  for (const NamedValue& named : field.choices) {
-    if (named.isPlaceholder() || named.code.size() != field.width) continue;
-    if (FromBinaryText(named.code) == value) return named.name;
-  }
+  if (field.numeric || field.width > 16) return std::nullopt;
+  // The value as the list writes its codes: `width` binary digits.
+  char bits[16];
+  for (int i = 0; i < field.width; ++i) bits[i] = (value >> (field.width - 1 - i)) & 1 ? '1' : '0';
+  const std::string_view code(bits, field.width);
+  for (const NamedValue& named : field.choices)
+    if (named.code == code && !named.isPlaceholder()) return named.name;
   return std::nullopt;
 }
 
@@ -249,8 +253,7 @@ std::string GenerateCReset(const LevelSelections& levels, std::string_view path,
 
 std::string GenerateCInclude(std::string_view path, const Stamp& stamp) {
   DosText out;
-  CHeader(out, path, stamp,
-          "/* Definitions of symbolic constants for all registers and fields\n");
+  CHeader(out, path, stamp, "/* Definitions of symbolic constants for all registers and fields\n");
   for (const Register& reg : Registers()) {
     out.put("\n/* REGISTER \"").put(reg.name).put("\" */\n\n");
     OffsetDefine(out, reg);

@@ -121,6 +121,14 @@ void RebuildSequence(CodeSequence& sequence, LevelSelections& levels,
   }
 }
 
+std::optional<SequenceFileError> LoadSequenceText(std::string_view text, CodeSequence& sequence,
+                                                  LevelSelections& levels) {
+  auto parsed = ParseSequenceFile(text);
+  if (auto* error = std::get_if<SequenceFileError>(&parsed)) return std::move(*error);
+  RebuildSequence(sequence, levels, std::get<std::vector<SequenceFileLine>>(parsed));
+  return std::nullopt;
+}
+
 std::string DescribeError(std::string_view fileName, const SequenceFileError& error) {
   std::string text(fileName);
   text += ": ";

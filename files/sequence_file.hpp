@@ -48,6 +48,12 @@ std::variant<std::vector<SequenceFileLine>, SequenceFileError> ParseSequenceFile
 void RebuildSequence(CodeSequence& sequence, LevelSelections& levels,
                      const std::vector<SequenceFileLine>& lines);
 
+// "Open" without the dialogue: checks the whole text first and rebuilds the
+// sequence only when it is valid; on an error the sequence and the level
+// selections are left as they were.
+std::optional<SequenceFileError> LoadSequenceText(std::string_view text, CodeSequence& sequence,
+                                                  LevelSelections& levels);
+
 // "filename: line 3: message" style text of an error, without the program name.
 std::string DescribeError(std::string_view fileName, const SequenceFileError& error);
 

@@ -162,7 +162,11 @@ void Menu::redraw() {
 
 Key runMenuBar(Screen& screen, Menu& bar, const MenuKeyHook& hook) {
   if (!bar.shown()) bar.show(screen);
+  // A pull-down left open (by a run that ended in an exception) goes on.
   Menu* pullDown = nullptr;
+  for (auto& barItem : bar.items()) {
+    if (barItem.pullDown && barItem.pullDown->shown()) pullDown = barItem.pullDown.get();
+  }
   const auto describe = [&] {
     const Menu& menu = pullDown != nullptr ? *pullDown : bar;
     if (!menu.items().empty()) screen.showMessageLine(menu.highlightedItem().description);

@@ -39,8 +39,8 @@ std::optional<PickList> PickList::fromHeader(std::string_view header, std::vecto
   return PickList(*row, *col, *lines, std::move(title), std::move(items));
 }
 
-std::optional<PickList> PickList::fromHeader(std::string_view header,
-                                             const std::vector<std::string>& names) {
+std::optional<PickList> PickList::fromHeaderNames(std::string_view header,
+                                                  const std::vector<std::string>& names) {
   std::vector<PickItem> items;
   items.reserve(names.size());
   for (const auto& name : names) items.push_back(PickItem{name, name});

@@ -56,8 +56,8 @@ class PickList {
   // non-blank character (it may be empty). Nothing when the numbers cannot
   // be read.
   static std::optional<PickList> fromHeader(std::string_view header, std::vector<PickItem> items);
-  static std::optional<PickList> fromHeader(std::string_view header,
-                                            const std::vector<std::string>& names);
+  static std::optional<PickList> fromHeaderNames(std::string_view header,
+                                                 const std::vector<std::string>& names);
 
   int row() const { return m_row; }
   int col() const { return m_col; }

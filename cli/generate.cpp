@@ -1,0 +1,169 @@
+#include "cli/generate.hpp"
+
+#include <getopt.h>
+
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "device/model.hpp"
+#include "files/atomic_write.hpp"
+#include "files/generators.hpp"
+#include "files/sequence_file.hpp"
+#include "files/stamp.hpp"
+#include "sequence/code_sequence.hpp"
+
+namespace rvx {
+namespace {
+
+enum class Format { COut, CMod, Asm, CReset, CInclude, Rvx };
+
+struct FormatName {
+  std::string_view name;
+  Format format;
+  bool needsSequence;
+  bool takesInclude;
+};
+
+constexpr FormatName kFormats[] = {
+    {"c-out", Format::COut, true, true},
+    {"c-mod", Format::CMod, true, true},
+    {"asm", Format::Asm, true, false},
+    {"c-reset", Format::CReset, false, false},
+    {"c-include", Format::CInclude, false, false},
+    {"rvx", Format::Rvx, true, false},
+};
+
+int UsageError(std::ostream& err, const std::string& message) {
+  err << "rvx: " << message << "\n" << UsageText();
+  return 2;
+}
+
+int FileError(std::ostream& err, const std::string& message) {
+  err << "rvx: " << message << "\n";
+  return 1;
+}
+
+}  // namespace
+
+const char* UsageText() {
+  return "Usage: rvx                 start the interactive program\n"
+         "       rvx generate FORMAT [SEQUENCE] -o OUTPUT [--include HEADER]\n"
+         "       rvx --help | --version\n"
+         "\n"
+         "generate writes OUTPUT as the Files menu would, from the code sequence file\n"
+         "SEQUENCE (.RVX). FORMAT is one of:\n"
+         "  c-out      the sequence as C calls OUT (Reg. Offset, Value)\n"
+         "  c-mod      the sequence as C calls MODIFY (Reg. Offset, Value, Mask)\n"
+         "  asm        the sequence as an assembler table: Reg. Name, Value\n"
+         "  c-reset    reset values of all registers in C (takes no SEQUENCE)\n"
+         "  c-include  C include file with the symbols of all registers (takes no SEQUENCE)\n"
+         "  rvx        the sequence loaded and saved again as a code sequence file\n"
+         "\n"
+         "Options:\n"
+         "  -o, --output OUTPUT     the file to write; the name is used as given\n"
+         "  -i, --include HEADER    c-out and c-mod: also write the include file HEADER\n"
+         "                          and name it in the C file's #include line\n"
+         "  -h, --help              show this text\n"
+         "\n"
+         "Files are written with DOS line ends and replaced only once complete. The\n"
+         "date and time in headers come from SOURCE_DATE_EPOCH (UTC) when it is set.\n"
+         "Exit status: 0 done, 1 a file could not be read or written, 2 usage error.\n";
+}
+
+int RunGenerate(int argc, char** argv, std::ostream& out, std::ostream& err) {
+  static const option kOptions[] = {{"output", required_argument, nullptr, 'o'},
+                                    {"include", required_argument, nullptr, 'i'},
+                                    {"help", no_argument, nullptr, 'h'},
+                                    {nullptr, 0, nullptr, 0}};
+  std::optional<std::string> output;
+  std::optional<std::string> include;
+  optind = 0;  // a fresh scan, also when called more than once
+  opterr = 0;
+  for (;;) {
+    const int option = getopt_long(argc, argv, ":o:i:h", kOptions, nullptr);
+    if (option == -1) break;
+    switch (option) {
+      case 'o':
+        output = optarg;
+        break;
+      case 'i':
+        include = optarg;
+        break;
+      case 'h':
+        out << UsageText();
+        return 0;
+      case ':':
+        return UsageError(err, std::string("option needs a value: ") + argv[optind - 1]);
+      default:
+        return UsageError(err, std::string("unknown option: ") + argv[optind - 1]);
+    }
+  }
+  const std::vector<std::string> operands(argv + optind, argv + argc);
+  if (operands.empty()) return UsageError(err, "generate: FORMAT missing");
+  const FormatName* format = nullptr;
+  for (const FormatName& f : kFormats)
+    if (f.name == operands[0]) format = &f;
+  if (format == nullptr) return UsageError(err, "generate: unknown FORMAT: " + operands[0]);
+  if (format->needsSequence && operands.size() < 2)
+    return UsageError(err, "generate " + operands[0] + ": SEQUENCE missing");
+  if (operands.size() > (format->needsSequence ? 2u : 1u))
+    return UsageError(err, "generate " + operands[0] + ": unexpected argument: " + operands.back());
+  if (!output || output->empty())
+    return UsageError(err, "generate " + operands[0] + ": -o OUTPUT missing");
+  if (include && !format->takesInclude)
+    return UsageError(err, "generate " + operands[0] + ": --include is for c-out and c-mod");
+
+  CodeSequence sequence;
+  LevelSelections levels;
+  if (format->needsSequence) {
+    const std::string& path = operands[1];
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return FileError(err, path + ": cannot open: " + std::strerror(errno));
+    std::stringstream text;
+    text << in.rdbuf();
+    if (in.bad()) return FileError(err, path + ": cannot read");
+    if (auto error = LoadSequenceText(text.str(), sequence, levels))
+      return FileError(err, DescribeError(path, *error) + " (invalid code sequence file)");
+  }
+
+  std::vector<OutputFile> files;
+  std::string main;
+  CFiles c;
+  switch (format->format) {
+    case Format::COut:
+    case Format::CMod: {
+      std::optional<IncludeFile> header;
+      if (include) header = IncludeFile{*include, CurrentStamp()};
+      c = GenerateCSequence(sequence, levels,
+                            format->format == Format::COut ? CStyle::Out : CStyle::Modify, *output,
+                            CurrentStamp(), header);
+      files.push_back({*output, c.c});
+      if (include) files.push_back({*include, c.include});
+      break;
+    }
+    case Format::Asm:
+      main = GenerateAsmTable(sequence, levels, *output, CurrentStamp());
+      break;
+    case Format::CReset:
+      main = GenerateCReset(levels, *output, CurrentStamp());
+      break;
+    case Format::CInclude:
+      main = GenerateCInclude(*output, CurrentStamp());
+      break;
+    case Format::Rvx:
+      main = WriteSequenceFile(sequence, levels, *output);
+      break;
+  }
+  if (files.empty()) files.push_back({*output, main});
+  const WriteResult result = WriteFilesAtomically(files);
+  if (!result.ok()) return FileError(err, result.failedPath + ": cannot write: " + result.reason);
+  return 0;
+}
+
+}  // namespace rvx

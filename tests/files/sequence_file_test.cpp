@@ -1,0 +1,223 @@
+#include "files/sequence_file.hpp"
+
+#include <gtest/gtest.h>
+
+#include "demo_texts.hpp"
+#include "sequence/replay.hpp"
+#include "sequence/sequence_test_support.hpp"
+
+namespace rvx {
+namespace {
+
+using testing::Code;
+using testing::Commands;
+using testing::Dos;
+using testing::FieldNamed;
+using testing::Shape;
+
+const std::string kTrailer = std::string(70, '-') + "\r\n";
+
+void BuildDemo(CodeSequence& sequence) {
+  const Field& txc = FieldNamed("TxC_PinControl");
+  const Field& rxc = FieldNamed("RxC_PinControl");
+  const Field& txMode = FieldNamed("TxMode");
+  const Field& rxMode = FieldNamed("RxMode");
+  sequence.AppendCommand(txc, Code(txc, "BRG0_Output"));
+  sequence.AppendCommand(rxc, Code(rxc, "BRG0_Output"));
+  sequence.AppendCommand(FieldNamed("TimeConst0"), 0x1A);
+  sequence.AppendApply();
+  sequence.AppendCommand(txMode, Code(txMode, "HDLC"));
+  sequence.AppendCommand(rxMode, Code(rxMode, "HDLC"));
+  sequence.AppendApply();
+}
+
+// The state at the end of every set (before its apply entry), and what
+// replay leaves the level selections at.
+struct SetEnds {
+  std::vector<RegisterValues> values;
+  std::vector<LevelSelections> levels;
+};
+SetEnds StatesAtSetEnds(const CodeSequence& sequence) {
+  SetEnds ends;
+  LevelSelections levels;
+  RegisterValues values{};
+  Replay replay(sequence, levels);
+  while (const SequenceEntry* entry = replay.ReplayEntry(values)) {
+    if (entry->isCommand() && entry->next() != nullptr &&
+        entry->next()->kind == EntryKind::APPLY_COMMANDS) {
+      ends.values.push_back(values);
+      ends.levels.push_back(levels);
+    }
+  }
+  return ends;
+}
+
+TEST(SequenceFile, ReproducesTheDemoFile) {
+  CodeSequence sequence;
+  BuildDemo(sequence);
+  LevelSelections levels;
+  EXPECT_EQ(WriteSequenceFile(sequence, levels, "DEMO.RVX"), Dos(testing::kDemoRvx));
+}
+
+TEST(SequenceFile, HeadOnlySequenceWritesHeaderEndAndTrailerAndLoadsBack) {
+  CodeSequence sequence;
+  LevelSelections levels;
+  const std::string text = WriteSequenceFile(sequence, levels, "E.RVX");
+  EXPECT_EQ(text, "------ RVX file: E.RVX ------\r\n999,ffff\r\n" + kTrailer);
+  CodeSequence loaded;
+  loaded.AppendCommand(FieldNamed("TxMode"), 6);
+  EXPECT_FALSE(LoadSequenceText(text, loaded, levels).has_value());
+  EXPECT_EQ(Shape(loaded), "R");
+}
+
+TEST(SequenceFile, OneFieldOfCmrWritesTheWholeRegister) {
+  CodeSequence sequence;
+  sequence.AppendCommand(FieldNamed("RxMode"), 6);
+  sequence.AppendApply();
+  LevelSelections levels;
+  const std::string text = WriteSequenceFile(sequence, levels, "C.RVX");
+  EXPECT_EQ(text,
+            "------ RVX file: C.RVX ------\r\n001,0006\r\n998,ffff\r\n999,ffff\r\n" + kTrailer);
+}
+
+TEST(SequenceFile, ACommandFieldIsSavedCommandedAndLoadedAsACommand) {
+  const Field& rxCommand = FieldNamed("RxCommand");
+  const Field& intLevel = FieldNamed("RxFIFO_IntLevel");
+  CodeSequence sequence;
+  sequence.AppendCommand(rxCommand, Code(rxCommand, "SelectIntLevel"));
+  sequence.AppendApply();
+  sequence.AppendCommand(intLevel, 15);
+  sequence.AppendApply();
+  LevelSelections levels;
+  const std::string text = WriteSequenceFile(sequence, levels, "L.RVX");
+  EXPECT_EQ(text,
+            "------ RVX file: L.RVX ------\r\n016,6100\r\n998,ffff\r\n017,0f00\r\n998,ffff\r\n"
+            "999,ffff\r\n" +
+                kTrailer);
+  CodeSequence loaded;
+  EXPECT_FALSE(LoadSequenceText(text, loaded, levels).has_value());
+  EXPECT_EQ(Commands(loaded), (std::vector<std::string>{"RxCommand=6", "RxFIFO_IntLevel=15"}));
+  EXPECT_EQ(Shape(loaded), "RCACA");
+  EXPECT_EQ(&loaded.current(), &loaded.tail());
+  EXPECT_EQ(levels.rx, 2);
+}
+
+TEST(SequenceFile, ReaderAcceptsLfLineEndsAndIgnoresWhatFollowsTheEnd) {
+  CodeSequence loaded;
+  LevelSelections levels;
+  std::string text(testing::kDemoRvx);
+  text += "anything at all\n";
+  EXPECT_FALSE(LoadSequenceText(text, loaded, levels).has_value());
+  EXPECT_EQ(Shape(loaded), "RCCCACCA");
+  LevelSelections again;
+  EXPECT_EQ(WriteSequenceFile(loaded, again, "DEMO.RVX"), Dos(testing::kDemoRvx));
+}
+
+TEST(SequenceFile, RoundTripKeepsTheValuesAtEverySetEnd) {
+  const Field& txMode = FieldNamed("TxMode");
+  const Field& rxMode = FieldNamed("RxMode");
+  const Field& rxCommand = FieldNamed("RxCommand");
+  const Field& txCommand = FieldNamed("TxCommand");
+  CodeSequence sequence;
+  sequence.AppendCommand(txMode, Code(txMode, "HDLC"));
+  sequence.AppendCommand(FieldNamed("TimeConst0"), 0x1234);
+  sequence.AppendApply();
+  sequence.AppendCommand(rxCommand, Code(rxCommand, "SelectReqLevel"));
+  sequence.AppendCommand(txCommand, Code(txCommand, "SelectIntLevel"));
+  sequence.AppendApply();
+  sequence.AppendCommand(FieldNamed("RxFIFO_DMA_Level"), 31);
+  sequence.AppendCommand(FieldNamed("TxFIFO_IntLevel"), 7);
+  sequence.AppendCommand(rxMode, Code(rxMode, "HDLC"));
+  sequence.AppendCommand(txMode, Code(txMode, "Asynchronous"));
+  sequence.AppendApply();
+  sequence.AppendApply();  // an empty set: not kept
+  sequence.AppendCommand(txMode, Code(txMode, "HDLC"));
+  sequence.AppendApply();
+
+  LevelSelections levels;
+  const std::string text = WriteSequenceFile(sequence, levels, "R.RVX");
+  CodeSequence loaded;
+  ASSERT_FALSE(LoadSequenceText(text, loaded, levels).has_value());
+
+  const SetEnds original = StatesAtSetEnds(sequence);
+  const SetEnds rebuilt = StatesAtSetEnds(loaded);
+  ASSERT_EQ(original.values.size(), rebuilt.values.size());
+  for (std::size_t set = 0; set < original.values.size(); ++set) {
+    EXPECT_EQ(original.levels[set], rebuilt.levels[set]);
+    for (const Field& field : AllFields()) {
+      // The file keeps the bits of read-only and inaccessible fields, but no
+      // command is rebuilt for them.
+      if (field.access == Access::RO ||
+          !IsAccessible(field, original.values[set], original.levels[set]))
+        continue;
+      EXPECT_EQ(ExtractField(field, original.values[set][field.registerIndex]),
+                ExtractField(field, rebuilt.values[set][field.registerIndex]))
+          << "set " << set << " field " << field.name;
+    }
+  }
+  // Saved once more, loaded, saved again: identical files.
+  const std::string second = WriteSequenceFile(loaded, levels, "R.RVX");
+  CodeSequence reloaded;
+  ASSERT_FALSE(LoadSequenceText(second, reloaded, levels).has_value());
+  EXPECT_EQ(WriteSequenceFile(reloaded, levels, "R.RVX"), second);
+}
+
+TEST(SequenceFile, LoadingStartsFromTheResetLevelSelections) {
+  const Field& rxCommand = FieldNamed("RxCommand");
+  CodeSequence sequence;
+  sequence.AppendCommand(FieldNamed("RxFIFO_IntLevel"), 9);  // not accessible at level 1
+  sequence.AppendCommand(rxCommand, Code(rxCommand, "SelectIntLevel"));
+  sequence.AppendApply();
+  LevelSelections levels{2, 1};  // left over from another replay
+  CodeSequence loaded;
+  ASSERT_FALSE(LoadSequenceText("------ RVX file: X.RVX ------\n017,0900\n998,ffff\n999,ffff\n",
+                                loaded, levels)
+                   .has_value());
+  EXPECT_EQ(Shape(loaded), "R") << "RxFIFO_IntLevel does not apply after a reset";
+}
+
+TEST(SequenceFile, MalformedFilesAreRefusedAndChangeNothing) {
+  struct Case {
+    std::string text;
+    int line;
+  };
+  const std::string header = "------ RVX file: M.RVX ------\r\n";
+  const Case cases[] = {
+      {"", 1},
+      {"RVX file: M.RVX\r\n999,ffff\r\n", 1},
+      {"------ RVX file:  ------\r\n999,ffff\r\n", 1},
+      {header + "001,0606\r\n998,ffff\r\n", 0},  // no sequence end line
+      {header, 0},
+      {header + "031,0001\r\n999,ffff\r\n", 2},
+      {header + "997,ffff\r\n999,ffff\r\n", 2},
+      {header + "001,10000\r\n999,ffff\r\n", 2},
+      {header + "001,\r\n999,ffff\r\n", 2},
+      {header + ",0606\r\n999,ffff\r\n", 2},
+      {header + "001 0606\r\n999,ffff\r\n", 2},
+      {header + "001,06g6\r\n999,ffff\r\n", 2},
+      {header + "-01,0606\r\n999,ffff\r\n", 2},
+      {header + "001,0606\r\n\r\n999,ffff\r\n", 3},
+      {header + "001,0606 \r\n999,ffff\r\n", 2},
+      {header + "99999999999,0606\r\n999,ffff\r\n", 2},
+  };
+  for (const Case& c : cases) {
+    CodeSequence sequence;
+    sequence.AppendCommand(FieldNamed("TxMode"), 6);
+    sequence.AppendApply();
+    LevelSelections levels{3, 2};
+    const auto error = LoadSequenceText(c.text, sequence, levels);
+    ASSERT_TRUE(error.has_value()) << c.text;
+    EXPECT_EQ(error->line, c.line) << c.text;
+    EXPECT_FALSE(error->message.empty());
+    EXPECT_EQ(Shape(sequence), "RCA") << c.text;
+    EXPECT_EQ(levels, (LevelSelections{3, 2}));
+  }
+}
+
+TEST(SequenceFile, ErrorTextNamesTheFileAndLine) {
+  EXPECT_EQ(DescribeError("a.RVX", {3, "bad"}), "a.RVX: line 3: bad");
+  EXPECT_EQ(DescribeError("a.RVX", {0, "short"}), "a.RVX: short");
+}
+
+}  // namespace
+}  // namespace rvx

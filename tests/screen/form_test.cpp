@@ -1,0 +1,261 @@
+#include "screen/form.hpp"
+
+#include <gtest/gtest.h>
+
+#include "screen/backend/headless.hpp"
+
+namespace rvx {
+namespace {
+
+constexpr ColourSet kBlueSet{0x1B, 0x1B, 0x1F, 0x1F, 0x70, 0x1F};
+
+bool isHex(const std::string& text) {
+  return text.find_first_not_of("0123456789ABCDEF") == std::string::npos;
+}
+
+// Two hexadecimal fields and one binary field, in a bordered window.
+class FormTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    WindowSpec spec;
+    spec.top = 1;
+    spec.left = 0;
+    spec.bottom = 6;
+    spec.right = 30;
+    spec.border = BorderStyle::Single;
+    spec.colours = kBlueSet;
+    window = screen.open(spec);
+    screen.setMessageLine([this](std::string_view text) { messages.emplace_back(text); });
+    for (int i = 0; i < 2; ++i) {
+      FieldSpec f;
+      f.window = window;
+      f.row = i;
+      f.col = 9;
+      f.text = &hex[i];
+      f.pattern = "XXXX";
+      f.explanation = "register " + std::to_string(i);
+      f.check = [this](EntryField& field, Key endKey) {
+        checks.push_back(endKey);
+        return isHex(field.text());
+      };
+      fields.push_back(&form.add(f));
+    }
+    FieldSpec b;
+    b.window = window;
+    b.row = 2;
+    b.col = 9;
+    b.text = &bits;
+    b.pattern = "999";
+    b.accessCode = 43;
+    fields.push_back(&form.add(b));
+  }
+
+  void type(std::string_view keyNames) { screen.headless().addKeys(keyNames); }
+
+  HeadlessScreen screen;
+  Window* window = nullptr;
+  Form form{screen};
+  std::string hex[2] = {"0000", "00A5"};
+  std::string bits = "011";
+  std::vector<EntryField*> fields;
+  std::vector<std::string> messages;
+  std::vector<Key> checks;
+};
+
+TEST_F(FormTest, TypedTextGoesThroughThePatternAndTheCheckOnLeaving) {
+  type("\"12ab\" Enter Esc");
+  EXPECT_EQ(form.run(), kKeyEsc);
+  EXPECT_EQ(hex[0], "12AB");  // letters made upper case
+  EXPECT_EQ(checks, std::vector<Key>{kKeyEnter});
+  EXPECT_EQ(messages, (std::vector<std::string>{"register 0", "register 1"}));
+}
+
+TEST_F(FormTest, RefusedEntryKeepsTheCursorAndTheTypedText) {
+  type("\"12G4\" Enter");
+  EXPECT_THROW(form.run(), ScriptExhausted);
+  EXPECT_EQ(hex[0], "12G4");
+  EXPECT_EQ(form.current(), fields[0]);
+  const auto& shown = screen.shown();
+  EXPECT_EQ(shown.text(2, 10, 4), "12G4");
+  EXPECT_EQ(shown.attr(2, 10), 0x70);  // still being edited
+  EXPECT_EQ(shown.cursor(), (CursorState{2, 14, true}));
+}
+
+TEST_F(FormTest, RefusedEntryCancelsAPendingMove) {
+  screen.defineHotKey(kKeyTab, [this](Key key) -> std::optional<Key> {
+    form.setPendingStep(NextStep::goTo(*fields[2]));
+    return key;
+  });
+  type("G Tab Left 1 Enter Esc");
+  EXPECT_EQ(form.run(), kKeyEsc);
+  // Tab was refused with "G000"; the corrected entry moved on by Enter.
+  EXPECT_EQ(hex[0], "1000");
+  EXPECT_EQ(checks, (std::vector<Key>{kKeyTab, kKeyEnter}));
+  EXPECT_EQ(messages.back(), "register 1");
+}
+
+TEST_F(FormTest, PendingStepWinsOverTheKey) {
+  screen.defineHotKey(kKeyPgDn, [this](Key key) -> std::optional<Key> {
+    form.setPendingStep(NextStep::goTo(*fields[2]));
+    return key;
+  });
+  form.bindKey(kKeyPgDn, FormCommand::Accept);
+  type("PgDn 1 Ctrl-Enter");
+  EXPECT_EQ(form.run(), kKeyDone);
+  EXPECT_EQ(bits, "111");
+}
+
+TEST_F(FormTest, EditingKeysInsideTheText) {
+  type("Right Del Ins Right 7 Ins Home 9 End Backspace Esc");
+  EXPECT_EQ(form.run(), kKeyEsc);
+  // "0000" -> Del at 1 "000 " -> insert 7 at 2 "0070" -> 9 at 0 "9070" -> BS at end.
+  EXPECT_EQ(hex[0], "907 ");
+}
+
+TEST_F(FormTest, PatternRefusesCharactersSilently) {
+  type("Down Down \"1x2\" Ctrl-Enter");
+  EXPECT_EQ(form.run(), kKeyDone);
+  EXPECT_EQ(bits, "121");
+  EXPECT_EQ(screen.headless().bellCount(), 0);
+}
+
+TEST_F(FormTest, ArrowsEndTheFormAtItsEdgesAndEnterWraps) {
+  type("Up");
+  EXPECT_EQ(form.run(), kKeyUp);
+  type("Down Down Down");
+  EXPECT_EQ(form.run(), kKeyDown);
+  type("Enter Ctrl-Enter");
+  EXPECT_EQ(form.run(fields[2]), kKeyDone);
+  EXPECT_EQ(messages.back(), "register 0");
+}
+
+TEST_F(FormTest, AccessCodesDecideVisitingAndChanging) {
+  struct Case {
+    int code;
+    bool visit, change;
+  };
+  for (const Case c : {Case{0, true, true}, Case{43, true, true}, Case{83, true, false},
+                       Case{99, false, false}, Case{57, false, true}}) {
+    fields[1]->setAccessCode(c.code);
+    EXPECT_EQ(fields[1]->mayVisit(), c.visit) << c.code;
+    EXPECT_EQ(fields[1]->mayChange(), c.change) << c.code;
+  }
+  fields[1]->setAccessCode(99);
+  type("Down 1 Ctrl-Enter");
+  form.run();
+  EXPECT_EQ(bits, "111");  // the hidden field was skipped
+}
+
+TEST_F(FormTest, HooksDecideTheNextStepAndTheEnd) {
+  int stays = 0;
+  form.setPostFieldHook([&](Form&, EntryField& left, Key key) {
+    // Like a changed register value: Enter stays on the row once.
+    return key == kKeyEnter && left.text() == "FFFF" && stays++ == 0 ? NextStep::stay()
+                                                                     : NextStep::byKey();
+  });
+  int questions = 0;
+  form.setEndOfFormHook([&](Form&, Key key) { return key != kKeyEsc || ++questions > 1; });
+  type("\"FFFF\" Enter Enter Esc Esc");
+  EXPECT_EQ(form.run(), kKeyEsc);
+  EXPECT_EQ(questions, 2);
+  EXPECT_EQ(messages, (std::vector<std::string>{"register 0", "register 0", "register 1"}));
+}
+
+TEST_F(FormTest, EnterAndLeaveActionsFrameTheEntry) {
+  std::vector<std::string> log;
+  fields[0]->setOnEnter([&](EntryField&) { log.push_back("enter 0"); });
+  fields[0]->setOnLeave([&](EntryField& f) {
+    log.push_back("leave 0");
+    f.draw(0x13);
+  });
+  type("Enter Ctrl-Enter");
+  form.run();
+  EXPECT_EQ(log, (std::vector<std::string>{"enter 0", "leave 0"}));
+  EXPECT_EQ(screen.shown().attr(2, 10), 0x13);  // the leave action has the last word
+}
+
+TEST_F(FormTest, ClearOnTypeBlanksTheTextOnlyForAFirstTypedKey) {
+  std::string search = "HDLC            ";
+  FieldSpec s;
+  s.window = window;
+  s.row = 4;
+  s.col = 1;
+  s.text = &search;
+  s.clearOnType = true;
+  EntryField& field = form.add(s);
+  type("t Ctrl-Enter");
+  form.run(&field);
+  EXPECT_EQ(search, "t               ");
+  type("Right x Ctrl-Enter");
+  form.run(&field);
+  EXPECT_EQ(search, "tx              ");
+  search = std::string(16, 'z');
+  type("End q Ctrl-Enter");  // the text is full: a 17th character is refused
+  form.run(&field);
+  EXPECT_EQ(search, std::string(16, 'z'));
+}
+
+class PickFieldTest : public FormTest {
+ protected:
+  void SetUp() override {
+    FormTest::SetUp();
+    list = PickList::fromHeader(
+        "15 0 7 Pick One",
+        {{"Disabled", "00"}, {"Disabled_", "01"}, {"RxC_Pin", "10"}, {"< Value >", "n"}});
+    ASSERT_TRUE(list);
+    code = "11";
+    FieldSpec f;
+    f.window = window;
+    f.row = 3;
+    f.col = 9;
+    f.text = &code;
+    f.pattern = "9";
+    f.pickList = &*list;
+    f.check = [this](EntryField& field, Key) {
+      return !list->isPlaceholderCode(field.text().substr(0, field.text().find(' '))) &&
+             field.text().find_first_not_of("01") == std::string::npos;
+    };
+    picked = &form.add(f);
+    form.options().pickListStyle.colours = ColourSet{0x09, 0x0F, 0x0F, 0x0F, 0x70, 0x0F};
+  }
+  std::optional<PickList> list;
+  std::string code;
+  EntryField* picked = nullptr;
+};
+
+TEST_F(PickFieldTest, ChoosingANameCopiesItsCodeAndMovesOn) {
+  type("End End Enter Esc");
+  EXPECT_EQ(form.run(picked), kKeyEsc);
+  EXPECT_EQ(code, "10");
+  EXPECT_EQ(messages.back(), "register 0");  // moved on, wrapping to the first field
+}
+
+TEST_F(PickFieldTest, APlaceholderIsRefusedAndThePopUpOpensAgain) {
+  type("Ctrl-End Enter");
+  EXPECT_THROW(form.run(picked), ScriptExhausted);
+  EXPECT_EQ(code, "11");
+  const auto& shown = screen.headless();  // as it was when the script ran out
+  EXPECT_EQ(shown.rowText(15), "╔Pick One═╗");
+  EXPECT_EQ(shown.text(16, 1, 8), "Disabled");
+  EXPECT_EQ(shown.attr(16, 1), 0x70);  // reopened on the first name
+}
+
+TEST_F(PickFieldTest, APrintableKeyStartsTypingAndArrowsLeaveUnchanged) {
+  type("0 Enter Esc");
+  form.run(picked);
+  EXPECT_EQ(code, "01");
+  messages.clear();
+  type("End Up Ctrl-Enter");
+  EXPECT_EQ(form.run(picked), kKeyDone);
+  EXPECT_EQ(code, "01");
+  EXPECT_TRUE(messages.empty());  // neither field has an explanation
+}
+
+TEST_F(PickFieldTest, NavigationKeysPassThroughThePopUpAndOthersAreIgnored) {
+  type("F9 Left Ctrl-Enter");
+  EXPECT_EQ(form.run(picked), kKeyDone);
+  EXPECT_EQ(screen.windowCount(), 1u);  // the pop-up is closed
+}
+
+}  // namespace
+}  // namespace rvx

@@ -1,0 +1,94 @@
+#include "shell/startup.hpp"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "screen/backend/headless.hpp"
+#include "shell/app.hpp"
+#include "shell/layout.hpp"
+#include "shell/messages.hpp"
+#include "shell/windows.hpp"
+
+namespace rvx {
+namespace {
+
+class StartUpScreen : public ::testing::Test {
+ protected:
+  StartUpScreen() { StartUp(app); }
+  const HeadlessBackend& shown() { return screen.shown(); }
+
+  HeadlessScreen screen;
+  App app{screen};
+};
+
+TEST_F(StartUpScreen, FramesAndTitlesOfTheWorkingWindows) {
+  struct Case {
+    WindowId id;
+    std::string title;
+  };
+  const Case cases[] = {
+      {WindowId::W_Regs, "[ Registers ]"},
+      {WindowId::W_Fields, "[ Register Detail ]"},
+      {WindowId::W_FctVars, "[ Initialization ]"},
+      {WindowId::W_Search, "[ QuickSearch <F4> ]"},
+  };
+  const auto& s = shown();
+  for (const Case& c : cases) {
+    const WindowLayout& w = LayoutOf(c.id);
+    SCOPED_TRACE(std::string(w.name));
+    EXPECT_EQ(s.ch(w.top, w.left), 0xDA);
+    EXPECT_EQ(s.ch(w.top, w.right), 0xBF);
+    EXPECT_EQ(s.ch(w.bottom, w.right), 0xD9);
+    EXPECT_EQ(s.attr(w.top, w.left), 0x1B) << "set 2 border";
+    EXPECT_EQ(s.attr(w.bottom, w.right), 0x1B);
+    // The title is centred in the top border, in the title colour.
+    const int inner = w.right - w.left - 1;
+    const int start = w.left + 1 + (inner - static_cast<int>(c.title.size())) / 2;
+    EXPECT_EQ(s.text(w.top, start, static_cast<int>(c.title.size())), c.title);
+    EXPECT_EQ(s.attr(w.top, start), 0x1F);
+    EXPECT_EQ(s.attr(w.top, start - 1), 0x1B);
+  }
+}
+
+TEST_F(StartUpScreen, TopRowHoldsMenuBarPartNameAndFileName) {
+  const auto& s = shown();
+  EXPECT_EQ(s.text(0, 0, 49), " Files    Edit    View    Help<F1>    Quit<ESC>  ");
+  EXPECT_EQ(s.attr(0, 0), 0x0F) << "the first bar item is highlighted";
+  EXPECT_EQ(s.attr(0, 10), 0x70);
+  EXPECT_EQ(s.text(0, 50, 9), "-- KPX --");
+  EXPECT_EQ(s.text(0, 65, 15), " -- No File -- ");
+  for (int col = 49; col < 80; ++col) EXPECT_EQ(s.attr(0, col), 0x4F) << col;
+}
+
+TEST_F(StartUpScreen, NamePanelIsARedBlockInBluePanel) {
+  const auto& s = shown();
+  for (int row = 15; row <= 23; ++row) {
+    for (int col = 0; col <= 15; ++col) {
+      const bool inBlock = row >= 17 && row <= 21 && col >= 2 && col <= 13;
+      EXPECT_EQ(s.attr(row, col), inBlock ? 0x4F : 0x1B) << row << "," << col;
+    }
+  }
+  EXPECT_EQ(s.rowText(18).substr(0, 16), "  BITVELLUM     ");
+  EXPECT_EQ(s.text(17, 2, 12), std::string(12, ' '));
+}
+
+TEST_F(StartUpScreen, StatusLineIsEmptyOnceStartedAndCarriesDescriptions) {
+  const auto& s = shown();
+  EXPECT_EQ(s.rowText(24), "");
+  for (int col = 0; col < 80; ++col) EXPECT_EQ(s.attr(24, col), 0x4F);
+}
+
+TEST(VersionLine, ShowsVersionAndNoticeOnStatusLine) {
+  HeadlessScreen screen;
+  App app(screen);
+  app.messages->showVersionLine();
+  const std::string row = screen.shown().rowText(24);
+  EXPECT_EQ(row.rfind("RVX Version 1.2   ", 0), 0u) << row;
+  EXPECT_GT(row.size(), 18u) << "the maker's notice follows";
+  EXPECT_EQ(screen.shown().attr(24, 0), 0x4F);
+  EXPECT_EQ(screen.shown().attr(24, 79), 0x4F);
+}
+
+}  // namespace
+}  // namespace rvx
