@@ -1,50 +1,19 @@
 #include "editor/editor_screen.hpp"
 
+#include "editor/register_editor.hpp"
 #include "editor/register_summary.hpp"
 #include "screen/screen.hpp"
 #include "sequence/code_sequence.hpp"
 #include "shell/app.hpp"
+#include "shell/key_sets.hpp"
+#include "shell/messages.hpp"
+#include "shell/windows.hpp"
 
 namespace rvx {
-namespace {
-
-// Colour set 2: light cyan frame on blue, white text, black on light grey while edited.
-constexpr ColourSet kEditorColours{0x1B, 0x1B, 0x1F, 0x1F, 0x70, 0x1F};
-
-WindowSpec registersSpec() {
-  WindowSpec spec;
-  spec.name = "W_Regs";
-  spec.top = 1;
-  spec.left = 0;
-  spec.bottom = 14;
-  spec.right = 15;
-  spec.border = BorderStyle::Single;
-  spec.title = "[ Registers ]";
-  spec.scrollMarker = true;
-  spec.contentRows = kRegisterCount;
-  spec.colours = kEditorColours;
-  return spec;
-}
-
-WindowSpec fieldsSpec() {
-  WindowSpec spec;
-  spec.name = "W_Fields";
-  spec.top = 1;
-  spec.left = 16;
-  spec.bottom = 14;
-  spec.right = 79;
-  spec.border = BorderStyle::Single;
-  spec.title = "[ Register Detail ]";
-  spec.scrollMarker = true;
-  spec.contentRows = 338;
-  spec.colours = kEditorColours;
-  return spec;
-}
-
-}  // namespace
 
 struct EditorScreen::Windows {
   Screen* screen = nullptr;
+  ShellWindows* shell = nullptr;
   Window* registers = nullptr;
   Window* fields = nullptr;
   Window& of(Pane pane) const { return pane == Pane::Registers ? *registers : *fields; }
@@ -54,25 +23,20 @@ EditorScreen::EditorScreen() : m_windows(std::make_unique<Windows>()) {}
 EditorScreen::~EditorScreen() = default;
 
 void EditorScreen::open(App& app, const DetailLayout&) {
-  Screen& screen = app.screen;
-  m_windows->screen = &screen;
-  m_windows->registers = screen.open(registersSpec());
-  m_windows->fields = screen.open(fieldsSpec());
-  if (m_windows->registers == nullptr || m_windows->fields == nullptr) {
-    throw std::runtime_error(m_windows->registers == nullptr ? "W_Regs" : "W_Fields");
-  }
+  m_windows->screen = &app.screen;
+  m_windows->shell = app.windows.get();
+  m_windows->registers = &app.windows->open(WindowId::W_Regs);
+  m_windows->fields = &app.windows->open(WindowId::W_Fields);
 }
 
 // A box in the middle of the Register Detail window while its rows are built.
 void EditorScreen::showNotice() {
-  Window& fields = *m_windows->fields;
-  fields.box(4, 20, 6, 40);
-  fields.write(5, 22, "Initializing data", kNoticeColour);
+  m_windows->shell->showInitializingNotice(*m_windows->fields);
   m_windows->screen->show();
 }
 
 void EditorScreen::removeNotice() {
-  m_windows->fields->clearRect(4, 20, 6, 40);
+  m_windows->shell->removeInitializingNotice(*m_windows->fields);
 }
 
 void EditorScreen::writeRow(Pane pane, int row, std::string_view text, Attr colour) {
@@ -113,49 +77,43 @@ void EditorScreen::beep(App& app) {
 }
 
 bool EditorScreen::askYesNo(App& app, std::string_view label, std::string_view question) {
-  app.screen.showMessageLine(std::string(label) + std::string(question));
-  const Key key = app.screen.readKeyNoHotKeys();
-  return key == 'Y' || key == 'y';
+  return app.messages->askYesNo(label, question);
 }
 
 void EditorScreen::showExplanation(App& app, std::string_view text) {
   app.screen.showMessageLine(text);
 }
 
-void EditorScreen::pushKeySet(App& app, EditorKeySet set, bool liveRecording) {
-  Screen& screen = app.screen;
-  auto pass = [](Key key) -> std::optional<Key> { return key; };
-  auto help = [&screen](Key) -> std::optional<Key> {
-    screen.beep();
+void EditorScreen::registerKeySets(App& app) {
+  KeySetStack& keySets = *app.keySets;
+  // Help screens come with their own code; until then F1 only beeps.
+  auto help = [&app](Key) -> std::optional<Key> {
+    app.screen.beep();
     return std::nullopt;
   };
   auto summary = [&app](Key) -> std::optional<Key> {
     SummaryLive(app);
     return std::nullopt;
   };
-  auto abort = [liveRecording](Key key) -> std::optional<Key> {
-    if (liveRecording) return std::nullopt;
+  // While each change is recorded at once there is nothing to abandon.
+  auto abort = [&app](Key key) -> std::optional<Key> {
+    if (LiveRecording(app)) return std::nullopt;
     return key;
   };
-  if (set == EditorKeySet::RegisterEditor) {
-    for (Key key : {kKeyTab, kKeyPgDn, kKeyPgUp}) screen.defineHotKey(key, pass);
-    screen.defineHotKey(kKeyF1, help);
-    screen.defineHotKey(kKeyF3, summary);
-    for (Key key : {kKeyF4, kKeyF8, kKeyDone}) screen.defineHotKey(key, pass);
-    screen.defineHotKey(kKeyAbort, abort);
-    m_definedKeys = {kKeyTab, kKeyPgDn, kKeyPgUp, kKeyF1,   kKeyF3,
-                     kKeyF4,  kKeyF8,   kKeyDone, kKeyAbort};
-  } else {
-    screen.defineHotKey(kKeyF1, help);
-    screen.defineHotKey(kKeyF3, summary);
-    screen.defineHotKey(kKeyAbort, abort);
-    m_definedKeys = {kKeyF1, kKeyF3, kKeyAbort};
+  for (KeySetId set : {REGISTER_EDITOR_KEYS, FIELD_EDIT_KEYS}) {
+    keySets.setAction(set, kKeyF1, help);
+    keySets.setAction(set, kKeyF3, summary);
+    keySets.setAction(set, kKeyAbort, abort);
   }
 }
 
+void EditorScreen::pushKeySet(App& app, EditorKeySet set) {
+  app.keySets->PushKeySet(set == EditorKeySet::RegisterEditor ? REGISTER_EDITOR_KEYS
+                                                              : FIELD_EDIT_KEYS);
+}
+
 void EditorScreen::popKeySet(App& app) {
-  for (Key key : m_definedKeys) app.screen.undefineHotKey(key);
-  m_definedKeys.clear();
+  app.keySets->PopKeySet();
 }
 
 void EditorScreen::appendCommand(App& app, const Field& field, std::uint16_t value) {

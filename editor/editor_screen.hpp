@@ -5,7 +5,6 @@
 #include <cstdint>
 #include <memory>
 #include <string_view>
-#include <vector>
 
 #include "device/model.hpp"
 #include "editor/display_lines.hpp"
@@ -55,7 +54,9 @@ class EditorScreen {
   void beep(App& app);
   bool askYesNo(App& app, std::string_view label, std::string_view question);
   void showExplanation(App& app, std::string_view text);
-  void pushKeySet(App& app, EditorKeySet set, bool liveRecording);
+  // The actions of the editor's keys in its two key sets (once, at build time).
+  void registerKeySets(App& app);
+  void pushKeySet(App& app, EditorKeySet set);
   void popKeySet(App& app);
   void appendCommand(App& app, const Field& field, std::uint16_t value);
 
@@ -89,7 +90,6 @@ class EditorScreen {
 
  private:
   std::unique_ptr<Windows> m_windows;
-  std::vector<Key> m_definedKeys;  // hot keys of the editor's key set while it is pushed
 };
 
 }  // namespace rvx

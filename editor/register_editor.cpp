@@ -69,13 +69,14 @@ struct RegisterEditor::State {
   int highlighted = -1;  // register whose row is highlighted, or -1
   Highlight highlight = Highlight::None;
 
-  int current = -1;                  // entry under the cursor during a run, else -1
-  bool pgUpToFirst = false;          // PgUp just moved to the first field of the current register
-  bool keepRow = false;              // a register value changed; Enter stays on its row
-  bool applyAndRestart = false;      // F8 ended the run
+  int current = -1;              // entry under the cursor during a run, else -1
+  bool pgUpToFirst = false;      // PgUp just moved to the first field of the current register
+  bool keepRow = false;          // a register value changed; Enter stays on its row
+  bool applyAndRestart = false;  // F8 ended the run
   bool liveRecording = false;
-  LiveRecordSwitch liveRecordSwitch;  // counts the main menu's F6 presses        // each change is appended to the code sequence at once
-  const Field* onlyField = nullptr;  // a run on one field (Function editor question)
+  LiveRecordSwitch liveRecordSwitch;  // counts the main menu's F6 presses        // each change is
+                                      // appended to the code sequence at once
+  const Field* onlyField = nullptr;   // a run on one field (Function editor question)
 };
 
 RegisterEditor::RegisterEditor() : m_state(std::make_unique<State>()) {}
@@ -657,6 +658,7 @@ void BuildRegisterEditor(App& app, const RegisterValues& values) {
   Editor editor(app);
 
   screen.open(app, s.layout);
+  screen.registerKeySets(app);
   screen.showNotice();
   device.FillValueStore(values);
   {
@@ -692,7 +694,7 @@ int RunRegisterEditor(App& app, const Field* start) {
   const Field& first = start != nullptr ? *start : RegisterAt(0).fields.front();
   s.applyAndRestart = false;
   s.onlyField = nullptr;
-  s.screen.pushKeySet(app, EditorKeySet::RegisterEditor, s.liveRecording);
+  s.screen.pushKeySet(app, EditorKeySet::RegisterEditor);
   const int key = Editor(app).run(entryOf(first));
   s.screen.popKeySet(app);
   if (s.applyAndRestart) s.screen.queueKey(app, kKeyF5);
@@ -702,7 +704,7 @@ int RunRegisterEditor(App& app, const Field* start) {
 int RunRegisterEditorOnField(App& app, const Field& field) {
   RegisterEditor::State& s = app.registerEditor->state();
   s.onlyField = &field;
-  s.screen.pushKeySet(app, EditorKeySet::FieldEdit, false);
+  s.screen.pushKeySet(app, EditorKeySet::FieldEdit);
   const int key = Editor(app).runOnField(field);
   s.screen.popKeySet(app);
   s.onlyField = nullptr;
@@ -730,12 +732,6 @@ void SetLiveRecording(App& app, bool on) {
 }
 bool LiveRecording(const App& app) {
   return app.registerEditor->state().liveRecording;
-}
-LiveRecordSwitch& EditorLiveRecordSwitch(App& app) {
-  return app.registerEditor->state().liveRecordSwitch;
-}
-bool LiveRecordSwitchOn(const App& app) {
-  return app.registerEditor->state().liveRecordSwitch.on();
 }
 
 void EditorBeep(App& app, int count) {

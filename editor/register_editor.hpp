@@ -17,7 +17,6 @@
 namespace rvx {
 
 struct App;
-class LiveRecordSwitch;
 
 // The editor's windows, entry fields and cursor state. Owned by App.
 class RegisterEditor {
@@ -68,10 +67,6 @@ void RefreshAccessibility(App& app);
 // once (live recording), and Esc does nothing.
 void SetLiveRecording(App& app, bool on);
 bool LiveRecording(const App& app);
-// The hidden switch of the main menu's F6 key that asks for live recording:
-// the menu's F6 action calls EditorLiveRecordSwitch(app).press().
-LiveRecordSwitch& EditorLiveRecordSwitch(App& app);
-bool LiveRecordSwitchOn(const App& app);
 
 // Beeps `count` times.
 void EditorBeep(App& app, int count);

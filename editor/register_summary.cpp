@@ -5,31 +5,14 @@
 #include "sequence/code_sequence.hpp"
 #include "sequence/replay.hpp"
 #include "shell/app.hpp"
+#include "shell/windows.hpp"
 
 namespace rvx {
-namespace {
-
-WindowSpec helpSpec() {
-  WindowSpec spec;
-  spec.name = "W_Help";
-  spec.top = 1;
-  spec.left = 0;
-  spec.bottom = 24;
-  spec.right = 79;
-  spec.border = BorderStyle::Single;
-  spec.colours = {0x1B, 0x1B, 0x1F, 0x1F, 0x70, 0x1F};
-  return spec;
-}
-
-}  // namespace
-
 void ShowRegisterSummary(App& app, const std::optional<RegisterValues>& values) {
   Screen& screen = app.screen;
-  Window* window = screen.open(helpSpec());
-  if (window == nullptr) {
-    screen.beep();
-    return;
-  }
+  // Without a window the low-memory notice has been shown instead.
+  Window* window = app.windows->openOptional(WindowId::W_Help);
+  if (window == nullptr) return;
   window->box(0, 29, 2, 48);
   window->write(1, 31, "Register Summary");
   for (const SummaryCell& cell : SummaryCells(values.value_or(app.device.words))) {
@@ -37,7 +20,7 @@ void ShowRegisterSummary(App& app, const std::optional<RegisterValues>& values) 
   }
   window->hideCursor();
   screen.readKeyNoHotKeys();
-  screen.close(*window);
+  app.windows->close(WindowId::W_Help);
 }
 
 void SummaryAtCurrent(App& app) {

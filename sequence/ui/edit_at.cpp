@@ -9,7 +9,7 @@ namespace rvx {
 
 void EditAtCurrent(App& app) {
   CodeSequence& sequence = *app.sequence;
-  auto point = BeginEditAtCurrent(sequence, app.device.levels, LiveRecordSwitchOn(app));
+  auto point = BeginEditAtCurrent(sequence, app.device.levels, app.liveRecordSwitch.on());
   if (!point) {
     EditorBeep(app, 3);
     return;

@@ -8,6 +8,7 @@
 #include "sequence/code_sequence.hpp"
 #include "sequence/ui/edit_at.hpp"
 #include "shell/app.hpp"
+#include "shell/startup.hpp"
 
 namespace rvx {
 namespace {
@@ -32,10 +33,7 @@ const Field& field(std::string_view name) {
 
 class RegisterEditorTest : public ::testing::Test {
  protected:
-  RegisterEditorTest() : app(screen) {
-    if (!app.sequence) app.sequence = std::make_unique<CodeSequence>();
-    BuildRegisterEditor(app, ResetValues());
-  }
+  RegisterEditorTest() : app(screen) { StartUp(app); }
 
   void keys(std::string_view names) { screen.headless().addKeys(names); }
   // After a run that the script cut short: the screen as last drawn, when the
@@ -206,8 +204,7 @@ TEST_F(RegisterEditorTest, PgUpAndPgDnWrapAround) {
   for (const Case& c : cases) {
     HeadlessScreen caseScreen;
     App caseApp(caseScreen);
-    caseApp.sequence = std::make_unique<CodeSequence>();
-    BuildRegisterEditor(caseApp, ResetValues());
+    StartUp(caseApp);
     caseScreen.headless().addKeys(c.keys);
     EXPECT_THROW(RunRegisterEditor(caseApp, &field(c.start)), ScriptExhausted);
     const HeadlessBackend& view = caseScreen.headless();
@@ -255,8 +252,7 @@ TEST_F(RegisterEditorTest, EscAnsweredNoKeepsEditingAndYesAbandons) {
 
   HeadlessScreen screen2;
   App app2(screen2);
-  app2.sequence = std::make_unique<CodeSequence>();
-  BuildRegisterEditor(app2, ResetValues());
+  StartUp(app2);
   screen2.headless().addKeys("PgDn End End End End End Enter Esc N Esc Y");
   EditAtEnd(app2);
   EXPECT_EQ(app2.device.words[1], 0x0000);  // Y: every change of the run is gone
@@ -321,8 +317,7 @@ TEST_F(RegisterEditorTest, PlaceholderIsRefusedAndADigitStartsTyping) {
 
   HeadlessScreen screen2;
   App app2(screen2);
-  app2.sequence = std::make_unique<CodeSequence>();
-  BuildRegisterEditor(app2, ResetValues());
+  StartUp(app2);
   screen2.headless().addKeys("Enter 1 Enter");
   EXPECT_THROW(RunRegisterEditor(app2, &data), ScriptExhausted);
   EXPECT_EQ(app2.device.words[data.registerIndex], 0x8000);
@@ -379,8 +374,7 @@ TEST_F(RegisterEditorTest, FieldRowsMatchCellByCell) {
   EXPECT_EQ(shown().text(naRow, kFieldsLeft, 62), "  3) BCR_Zero" + std::string(10, ' ') + "WO" +
                                                       std::string(11, ' ') + "00000" +
                                                       std::string(6, ' ') + "Not Accessible ");
-  for (int c = 0; c < 62; ++c)
-    EXPECT_EQ(shown().attr(naRow, kFieldsLeft + c), kCyanOnBlue) << c;
+  for (int c = 0; c < 62; ++c) EXPECT_EQ(shown().attr(naRow, kFieldsLeft + c), kCyanOnBlue) << c;
   // The current row, and its owner register in the Registers window.
   for (int c = 0; c < 62; ++c)
     EXPECT_EQ(shown().attr(kInnerTop + 1, kFieldsLeft + c), kBlackOnGrey) << c;
