@@ -63,4 +63,14 @@ void ClearRegisterHighlight(App& app);
 // Re-evaluates every field's accessibility and redraws the rows that changed.
 void RefreshAccessibility(App& app);
 
+// While on, every field the editor changes is appended to the code sequence at
+// once (live recording), and Esc does nothing.
+void SetLiveRecording(App& app, bool on);
+bool LiveRecording(const App& app);
+
+// Beeps `count` times.
+void EditorBeep(App& app, int count);
+// The key that ends an editing run abandoning it (Esc).
+inline constexpr int kEditorAbortKey = 27;
+
 }  // namespace rvx

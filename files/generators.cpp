@@ -165,11 +165,13 @@ class CSequenceWriter {
 }  // namespace
 
 std::optional<std::string_view> NamedValueOf(const Field& field, std::uint16_t value) {
-  if (field.numeric) return std::nullopt;
-  for (const NamedValue& named : field.choices) {
-    if (named.isPlaceholder() || named.code.size() != field.width) continue;
-    if (FromBinaryText(named.code) == value) return named.name;
-  }
+  if (field.numeric || field.width > 16) return std::nullopt;
+  // The value as the list writes its codes: `width` binary digits.
+  char bits[16];
+  for (int i = 0; i < field.width; ++i) bits[i] = (value >> (field.width - 1 - i)) & 1 ? '1' : '0';
+  const std::string_view code(bits, field.width);
+  for (const NamedValue& named : field.choices)
+    if (named.code == code && !named.isPlaceholder()) return named.name;
   return std::nullopt;
 }
 

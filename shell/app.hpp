@@ -9,17 +9,18 @@
 #include <memory>
 
 #include "device/model.hpp"
+#include "sequence/recording.hpp"
 
 namespace rvx {
 
-class Screen;            // screen/   : the screen kit
-class CodeSequence;      // sequence/ : the code sequence store
-class Messages;          // shell/    : status line and message window
-class ShellWindows;      // shell/    : permanent windows and colour sets
-class KeySetStack;       // shell/    : the hot-key sets
-class MainMenu;          // shell/    : menu bar and pull-downs
-class RegisterEditor;    // editor/   : Registers and Register Detail windows
-class QuickSearch;       // editor/   : QuickSearch window
+class Screen;                // screen/   : the screen kit
+class CodeSequence;          // sequence/ : the code sequence store
+class Messages;              // shell/    : status line and message window
+class ShellWindows;          // shell/    : permanent windows and colour sets
+class KeySetStack;           // shell/    : the hot-key sets
+class MainMenu;              // shell/    : menu bar and pull-downs
+class RegisterEditor;        // editor/   : Registers and Register Detail windows
+class QuickSearch;           // editor/   : QuickSearch window
 class InitializationWindow;  // wizard/ui/ : Initialization window
 
 struct App {
@@ -38,6 +39,8 @@ struct App {
   std::unique_ptr<RegisterEditor> registerEditor;
   std::unique_ptr<QuickSearch> quickSearch;
   std::unique_ptr<InitializationWindow> initializationWindow;
+  // Counts the main menu's F6 presses; the Register editor reads whether it is on.
+  LiveRecordSwitch liveRecordSwitch;
 };
 
 // Runs the interactive program on the real terminal; returns the exit status.

@@ -1,11 +1,32 @@
 #include "sequence/ui/edit_at.hpp"
 
+#include "editor/register_editor.hpp"
+#include "sequence/code_sequence.hpp"
+#include "sequence/recording.hpp"
 #include "shell/app.hpp"
 
 namespace rvx {
 
-void EditAtCurrent(App&) {}
+void EditAtCurrent(App& app) {
+  CodeSequence& sequence = *app.sequence;
+  auto point = BeginEditAtCurrent(sequence, app.device.levels, app.liveRecordSwitch.on());
+  if (!point) {
+    EditorBeep(app, 3);
+    return;
+  }
+  LoadRegisterValues(app, point->after);
+  SetLiveRecording(app, point->liveRecording);
+  const int key = RunRegisterEditor(app, point->startField);
+  SetLiveRecording(app, false);
+  if (key == kEditorAbortKey) {
+    LoadRegisterValues(app, point->after);  // every edit is discarded
+    return;
+  }
+  FinishEditAtCurrent(sequence, *point, app.device.words, app.device.levels);
+}
+
 void EditAtEnd(App& app) {
+  app.sequence->setCurrent(app.sequence->tail());
   EditAtCurrent(app);
 }
 

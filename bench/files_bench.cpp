@@ -1,0 +1,129 @@
+// Code sequence file and generator speed on a sequence of 100,000 command
+// sets, next to writing the same number of bytes with one buffered write.
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+#include "device/model.hpp"
+#include "files/atomic_write.hpp"
+#include "files/generators.hpp"
+#include "files/sequence_file.hpp"
+#include "sequence/code_sequence.hpp"
+
+namespace rvx {
+namespace {
+
+constexpr int kSets = 100'000;
+const Stamp kStamp{"01/01/70", "00:00:00.00"};
+
+// Sets as the editors record them: a few fields of several registers each.
+const CodeSequence& LargeSequence() {
+  static CodeSequence sequence;
+  if (sequence.CountEntries() > 1) return sequence;
+  const Field* fields[] = {FindField("TxMode"), FindField("RxMode"), FindField("TxC_PinControl"),
+                           FindField("TimeConst0"), FindField("RxCommand")};
+  std::uint16_t value = 1;
+  for (int set = 0; set < kSets; ++set) {
+    for (const Field* field : fields)
+      sequence.AppendCommand(*field,
+                             static_cast<std::uint16_t>(value++ & ((1u << field->width) - 1)));
+    sequence.AppendApply();
+  }
+  return sequence;
+}
+
+void SetBytes(benchmark::State& state, std::size_t bytes) {
+  state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(bytes));
+}
+
+void BM_BufferedWriteOfTheSameSize(benchmark::State& state) {
+  LevelSelections levels;
+  const std::string text =
+      GenerateCSequence(LargeSequence(), levels, CStyle::Out, "B.C", kStamp, std::nullopt).c;
+  const std::string path = (std::filesystem::temp_directory_path() / "rvx-bench-write").string();
+  for (auto _ : state) {
+    FILE* file = std::fopen(path.c_str(), "wb");
+    std::fwrite(text.data(), 1, text.size(), file);
+    std::fclose(file);
+  }
+  std::filesystem::remove(path);
+  SetBytes(state, text.size());
+}
+BENCHMARK(BM_BufferedWriteOfTheSameSize)->Unit(benchmark::kMillisecond);
+
+void BM_SaveSequenceFile(benchmark::State& state) {
+  LevelSelections levels;
+  std::size_t bytes = 0;
+  for (auto _ : state) {
+    const std::string text = WriteSequenceFile(LargeSequence(), levels, "B.RVX");
+    bytes = text.size();
+    benchmark::DoNotOptimize(text.data());
+  }
+  SetBytes(state, bytes);
+}
+BENCHMARK(BM_SaveSequenceFile)->Unit(benchmark::kMillisecond);
+
+void BM_LoadSequenceFile(benchmark::State& state) {
+  LevelSelections levels;
+  const std::string text = WriteSequenceFile(LargeSequence(), levels, "B.RVX");
+  for (auto _ : state) {
+    CodeSequence loaded;
+    benchmark::DoNotOptimize(LoadSequenceText(text, loaded, levels));
+  }
+  SetBytes(state, text.size());
+}
+BENCHMARK(BM_LoadSequenceFile)->Unit(benchmark::kMillisecond);
+
+void BM_GenerateC(benchmark::State& state) {
+  const CStyle style = state.range(0) == 0 ? CStyle::Out : CStyle::Modify;
+  LevelSelections levels;
+  std::size_t bytes = 0;
+  for (auto _ : state) {
+    const CFiles files = GenerateCSequence(LargeSequence(), levels, style, "B.C", kStamp,
+                                           IncludeFile{"B.H", kStamp});
+    bytes = files.c.size() + files.include.size();
+    benchmark::DoNotOptimize(files.c.data());
+  }
+  SetBytes(state, bytes);
+}
+BENCHMARK(BM_GenerateC)->Arg(0)->Arg(1)->ArgName("modify")->Unit(benchmark::kMillisecond);
+
+void BM_GenerateAsm(benchmark::State& state) {
+  LevelSelections levels;
+  std::size_t bytes = 0;
+  for (auto _ : state) {
+    const std::string text = GenerateAsmTable(LargeSequence(), levels, "B.ASM", kStamp);
+    bytes = text.size();
+    benchmark::DoNotOptimize(text.data());
+  }
+  SetBytes(state, bytes);
+}
+BENCHMARK(BM_GenerateAsm)->Unit(benchmark::kMillisecond);
+
+void BM_GenerateResetAndInclude(benchmark::State& state) {
+  LevelSelections levels;
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(GenerateCReset(levels, "R.C", kStamp).size());
+    benchmark::DoNotOptimize(GenerateCInclude("I.H", kStamp).size());
+  }
+}
+BENCHMARK(BM_GenerateResetAndInclude)->Unit(benchmark::kMicrosecond);
+
+void BM_SaveSequenceFileAtomically(benchmark::State& state) {
+  LevelSelections levels;
+  const std::string path = (std::filesystem::temp_directory_path() / "rvx-bench.RVX").string();
+  std::size_t bytes = 0;
+  for (auto _ : state) {
+    const std::string text = WriteSequenceFile(LargeSequence(), levels, path);
+    bytes = text.size();
+    benchmark::DoNotOptimize(WriteFileAtomically(path, text).ok());
+  }
+  std::filesystem::remove(path);
+  SetBytes(state, bytes);
+}
+BENCHMARK(BM_SaveSequenceFileAtomically)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace rvx

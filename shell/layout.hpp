@@ -1,0 +1,115 @@
+// The fixed screen layout: every window's name, title, place, border, content
+// size and colour set, the ten colour sets and the editors' extra colours.
+// Plain data, so tests and the window openers read the same table.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string_view>
+
+namespace rvx {
+
+enum class WindowId {
+  W_Regs,
+  W_Fields,
+  W_FctVars,
+  W_Search,
+  W_Blue,
+  W_PartName,
+  W_FileName,
+  W_Status,
+  W_Message,
+  W_Help,
+  W_Cmds,
+  W_Files,
+  W_About1,
+  W_About2,
+};
+inline constexpr int kWindowCount = 14;
+
+enum class BorderKind : std::uint8_t { None, Single, Double, Mixed };
+
+struct WindowLayout {
+  WindowId id;
+  std::string_view name;         // used in error texts
+  std::string_view title;        // empty: none
+  int top, left, bottom, right;  // outer edge, inclusive
+  BorderKind border;
+  bool scrollMarker;
+  int contentRows;     // 0: the inner height
+  int contentColumns;  // 0: the inner width
+  int colourSet;
+};
+
+// Rows of W_Regs, W_Fields, W_FctVars content.
+inline constexpr int kRegsContentRows = 31;
+inline constexpr int kFieldsContentRows = 338;
+inline constexpr int kFieldsContentColumns = 61;
+inline constexpr int kFctVarsContentRows = 21;
+
+inline constexpr std::array<WindowLayout, kWindowCount> kWindowLayouts{{
+    {WindowId::W_Regs, "W_Regs", "[ Registers ]", 1, 0, 14, 15, BorderKind::Single, true,
+     kRegsContentRows, 0, 2},
+    {WindowId::W_Fields, "W_Fields", "[ Register Detail ]", 1, 16, 14, 79, BorderKind::Single, true,
+     kFieldsContentRows, 0, 2},
+    {WindowId::W_FctVars, "W_FctVars", "[ Initialization ]", 15, 16, 23, 52, BorderKind::Single,
+     true, kFctVarsContentRows, 0, 2},
+    {WindowId::W_Search, "W_Search", "[ QuickSearch <F4> ]", 15, 53, 23, 79, BorderKind::Single,
+     false, 0, 0, 2},
+    {WindowId::W_Blue, "W_Blue", "", 15, 0, 23, 15, BorderKind::None, false, 0, 0, 4},
+    {WindowId::W_PartName, "W_PartName", "", 0, 48, 0, 64, BorderKind::None, false, 0, 0, 5},
+    {WindowId::W_FileName, "W_FileName", "", 0, 65, 0, 79, BorderKind::None, false, 0, 0, 5},
+    {WindowId::W_Status, "W_Status", "", 24, 0, 24, 79, BorderKind::None, false, 0, 0, 5},
+    {WindowId::W_Message, "W_Message", "", 15, 53, 23, 79, BorderKind::Double, false, 0, 0, 6},
+    {WindowId::W_Help, "W_Help", "", 1, 0, 24, 79, BorderKind::Single, false, 0, 0, 2},
+    // W_Cmds' content rows follow the sequence length; its opener passes them.
+    {WindowId::W_Cmds, "W_Cmds", "", 1, 0, 24, 79, BorderKind::Single, true, 0, 0, 2},
+    {WindowId::W_Files, "W_Files", "", 4, 20, 9, 60, BorderKind::Single, false, 5, 44, 1},
+    // The About windows' bottom rows are those of the About box; the closing
+    // panel is one row taller.
+    {WindowId::W_About1, "W_About1", "", 1, 9, 20, 71, BorderKind::Mixed, false, 0, 0, 8},
+    {WindowId::W_About2, "W_About2", "", 3, 11, 18, 69, BorderKind::Mixed, false, 0, 0, 9},
+}};
+
+constexpr const WindowLayout& LayoutOf(WindowId id) {
+  return kWindowLayouts[static_cast<int>(id)];
+}
+
+// Six attributes of a colour set, in this order.
+struct ColourSetValues {
+  std::uint8_t border, fill, text, field, editing, title;
+};
+
+inline constexpr std::array<ColourSetValues, 10> kColourSets{{
+    {0x06, 0x0E, 0x0E, 0x06, 0x0C, 0x0F},
+    {0x70, 0x70, 0x70, 0x70, 0x70, 0x70},
+    {0x1B, 0x1B, 0x1F, 0x1F, 0x70, 0x1F},
+    {0x2F, 0x2F, 0x2F, 0x2F, 0x2F, 0x2F},
+    {0x1B, 0x1B, 0x4F, 0x30, 0x0F, 0x1F},
+    {0x4F, 0x4F, 0x4F, 0x4E, 0x0E, 0x4F},
+    {0x09, 0x0F, 0x0F, 0x0F, 0x70, 0x0F},
+    {0x09, 0x0F, 0x0F, 0x0F, 0x70, 0x0F},
+    {0x7F, 0x3F, 0x4F, 0x4E, 0x0E, 0x4F},
+    {0x1F, 0x0F, 0x0F, 0x4E, 0x0E, 0x4F},
+}};
+
+// The editors' colours beyond the colour sets.
+struct EditorColours {
+  std::uint8_t normalRow = 0x1F;       // registers, fields, variables
+  std::uint8_t highlightedRow = 0x1E;  // owner register; a variable set by a routine
+  std::uint8_t currentRow = 0x70;      // the row under the cursor
+  std::uint8_t notAccessibleRow = 0x13;
+  std::uint8_t registerHeader = 0x1E;  // header rows of the Register Detail window
+  std::uint8_t statusText = 0x4F;
+  std::uint8_t messageText = 0x0F;
+  std::uint8_t initializingNotice = 0x9B;  // blinking light cyan on blue
+};
+
+// The menu styles "STDHORIZ" and "STDVERT" share these colours.
+struct MenuColours {
+  std::uint8_t item = 0x70;
+  std::uint8_t highlighted = 0x0F;
+  std::uint8_t frame = 0x70;  // frame and separators
+};
+
+}  // namespace rvx

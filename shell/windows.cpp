@@ -1,0 +1,197 @@
+#include "shell/windows.hpp"
+
+#include <new>
+#include <string>
+
+#include "screen/screen.hpp"
+#include "shell/fatal.hpp"
+
+namespace rvx {
+namespace {
+
+BorderStyle toBorderStyle(BorderKind kind) {
+  switch (kind) {
+    case BorderKind::None:
+      return BorderStyle::None;
+    case BorderKind::Single:
+      return BorderStyle::Single;
+    case BorderKind::Double:
+      return BorderStyle::Double;
+    case BorderKind::Mixed:
+      return BorderStyle::Mixed;
+  }
+  return BorderStyle::None;
+}
+
+constexpr std::string_view kMemoryLines[] = {
+    "  Available memory exceeded",
+    "   Save your configuration",
+    "Exit and Set some memory free",
+    "  Reload your configuration",
+};
+
+}  // namespace
+
+ShellWindows::ShellWindows(Screen& screen) : m_screen(screen) {
+  SetUpColourSets();
+  AssignWindowColours();
+}
+
+void ShellWindows::SetUpColourSets() {
+  for (std::size_t i = 0; i < kColourSets.size(); ++i) {
+    const ColourSetValues& v = kColourSets[i];
+    m_colourSets[i] = ColourSet{v.border, v.fill, v.text, v.field, v.editing, v.title};
+  }
+}
+
+void ShellWindows::AssignWindowColours() {
+  m_editorColours = EditorColours{};
+  m_menuColours = MenuColours{};
+  m_credits = SplitAuthorCredits(kAuthorCreditText, kPrincipalAuthor);
+}
+
+Window* ShellWindows::tryOpen(WindowId id, int contentRows, int bottomRow) {
+  if (Window* open = get(id)) {
+    open->makeCurrent();
+    return open;
+  }
+  const WindowLayout& layout = LayoutOf(id);
+  WindowSpec spec;
+  spec.name = std::string(layout.name);
+  spec.top = layout.top;
+  spec.left = layout.left;
+  spec.bottom = bottomRow >= 0 ? bottomRow : layout.bottom;
+  spec.right = layout.right;
+  spec.border = toBorderStyle(layout.border);
+  spec.title = std::string(layout.title);
+  spec.scrollMarker = layout.scrollMarker;
+  spec.contentRows = contentRows > 0 ? contentRows : layout.contentRows;
+  spec.contentCols = layout.contentColumns;
+  spec.colours = m_colourSets.at(static_cast<std::size_t>(layout.colourSet));
+  Window* window = nullptr;
+  try {
+    window = m_screen.open(spec);
+  } catch (const std::bad_alloc&) {
+    window = nullptr;
+  }
+  m_handles[index(id)] = window;
+  return window;
+}
+
+Window& ShellWindows::open(WindowId id) {
+  Window* window = tryOpen(id, 0, -1);
+  if (window == nullptr) FatalWindowError(std::string(LayoutOf(id).name));
+  return *window;
+}
+
+Window* ShellWindows::openOptional(WindowId id, int contentRows) {
+  Window* window = tryOpen(id, contentRows, -1);
+  if (window == nullptr) ShowMemoryExceeded();
+  return window;
+}
+
+void ShellWindows::close(WindowId id) {
+  Window*& handle = m_handles[index(id)];
+  if (handle == nullptr) return;
+  if (m_screen.isOpen(handle)) m_screen.close(*handle);
+  handle = nullptr;
+}
+
+void ShellWindows::blankMixedBorder() {
+  m_screen.setBorderTable(BorderStyle::Mixed, kBlankBorder);
+}
+
+void ShellWindows::ShowNamePanel() {
+  Window& blue = open(WindowId::W_Blue);
+  // A red block in the blue panel: the long name, one word per line.
+  constexpr std::string_view kLines[] = {"", "BITVELLUM", "", "", ""};
+  int row = 2;
+  for (std::string_view line : kLines) {
+    std::string padded(line);
+    padded.resize(12, ' ');
+    blue.write(row++, 2, padded);
+  }
+}
+
+void ShellWindows::ShowPartName() {
+  open(WindowId::W_PartName).write(0, 2, "-- " + std::string(kPartName) + " --");
+}
+
+void ShellWindows::showFileNameIndicator(std::string_view text) {
+  Window& window = open(WindowId::W_FileName);
+  window.clearLine(0);
+  window.write(0, 0, text.substr(0, static_cast<std::size_t>(window.innerWidth())));
+}
+
+void ShellWindows::openAboutWindows(int extraRows) {
+  const WindowLayout& one = LayoutOf(WindowId::W_About1);
+  const WindowLayout& two = LayoutOf(WindowId::W_About2);
+  if (tryOpen(WindowId::W_About1, 0, one.bottom + extraRows) == nullptr)
+    FatalWindowError(std::string(one.name));
+  if (tryOpen(WindowId::W_About2, 0, two.bottom + extraRows) == nullptr)
+    FatalWindowError(std::string(two.name));
+}
+
+void ShellWindows::ShowAboutBox() {
+  openAboutWindows(0);
+  Window& about = *get(WindowId::W_About2);
+  const auto centred = [&](int row, const std::string& text) {
+    const int col = centredColumn(static_cast<int>(text.size()));
+    about.write(row, col, text);
+    return col;
+  };
+  constexpr std::uint8_t kBanner = 0x1F;
+  const std::string blank(13, ' ');
+  about.write(0, centredColumn(13), blank, kBanner);
+  about.write(1, centredColumn(13), "    R V X    ", kBanner);
+  about.write(2, centredColumn(13), blank, kBanner);
+  centred(4, "Bitvellum  Version " + std::string(kVersionText));
+  centred(5, "for Telvo's " + std::string(kPartName));
+  centred(7, "\"" + std::string(kDeviceName) + "\"");
+  const int c = centred(9, std::string(kMakerNotice));
+  about.write(10, c, m_credits.otherCount != 0 ? "Authors:" : "Author:");
+  about.write(10, c + 9, kPrincipalAuthor);
+  int row = 11;
+  for (const std::string& name : m_credits.names) {
+    if (!name.empty()) about.write(row++, c + 9, name);
+  }
+  m_screen.readKeyNoHotKeys();
+  close(WindowId::W_About2);
+  close(WindowId::W_About1);
+}
+
+void ShellWindows::ShowClosingPanel() {
+  openAboutWindows(1);
+  Window& panel = *get(WindowId::W_About2);
+  constexpr std::uint8_t kText = 0x0F;
+  const auto centred = [&](int row, std::string_view text, std::uint8_t attr) {
+    panel.write(row, centredColumn(static_cast<int>(text.size())), text, attr);
+  };
+  centred(2, "TELVO will appreciate your comments", kText);
+  centred(3, "on this Version " + std::string(kVersionText) + " of the", kText);
+  centred(6, "BITVELLUM", 0x0C);
+  int row = 9;
+  for (std::string_view line : kMakerContact) centred(row++, line, kText);
+  centred(13, "--oOo--", kText);
+  m_screen.show();
+}
+
+void ShellWindows::ShowMemoryExceeded() {
+  Window* notice = tryOpen(WindowId::W_Files, 0, -1);
+  if (notice == nullptr) FatalWindowError(std::string(LayoutOf(WindowId::W_Files).name));
+  int row = 0;
+  for (std::string_view line : kMemoryLines) notice->write(row++, 2, line);
+  m_screen.readKeyNoHotKeys();
+  close(WindowId::W_Files);
+}
+
+void ShellWindows::showInitializingNotice(Window& fields) {
+  fields.box(4, 20, 6, 40);
+  fields.write(5, 22, "Initializing data", m_editorColours.initializingNotice);
+}
+
+void ShellWindows::removeInitializingNotice(Window& fields) {
+  fields.clearRect(4, 20, 6, 40);
+}
+
+}  // namespace rvx

@@ -1,0 +1,386 @@
+// Scenario tests of the Register editor, driven by keys on a headless screen.
+#include "editor/register_editor.hpp"
+
+#include <gtest/gtest.h>
+
+#include "editor/display_lines.hpp"
+#include "screen/backend/headless.hpp"
+#include "sequence/code_sequence.hpp"
+#include "sequence/ui/edit_at.hpp"
+#include "shell/app.hpp"
+#include "shell/startup.hpp"
+
+namespace rvx {
+namespace {
+
+// Screen places of the two windows' inner areas.
+constexpr int kInnerTop = 2;
+constexpr int kRegsLeft = 1;
+constexpr int kFieldsLeft = 17;
+constexpr int kInnerRows = 12;
+
+// Colours of the rows.
+constexpr std::uint8_t kWhiteOnBlue = 0x1F;   // normal rows
+constexpr std::uint8_t kBlackOnGrey = 0x70;   // the current row
+constexpr std::uint8_t kYellowOnBlue = 0x1E;  // the owner register and register headers
+constexpr std::uint8_t kCyanOnBlue = 0x13;    // "Not Accessible" rows
+
+const Field& field(std::string_view name) {
+  const Field* f = FindField(name);
+  if (f == nullptr) throw std::invalid_argument(std::string(name));
+  return *f;
+}
+
+class RegisterEditorTest : public ::testing::Test {
+ protected:
+  RegisterEditorTest() : app(screen) { StartUp(app); }
+
+  void keys(std::string_view names) { screen.headless().addKeys(names); }
+  // After a run that the script cut short: the screen as last drawn, when the
+  // run read the key that was not there. Otherwise all that has been drawn.
+  const HeadlessBackend& shown() { return m_cutShort ? screen.headless() : screen.shown(); }
+
+  // Runs the editor from `start` until the script runs out, leaving the
+  // screen as the user sees it at that moment.
+  void runUntilScriptEnds(const Field& start, std::string_view names) {
+    keys(names);
+    EXPECT_THROW(RunRegisterEditor(app, &start), ScriptExhausted);
+    m_cutShort = true;
+  }
+
+  // The screen row showing a field's row in the Register Detail window, or -1.
+  int fieldScreenRow(const Field& f) {
+    for (int row = kInnerTop; row < kInnerTop + kInnerRows; ++row) {
+      if (shown().text(row, kFieldsLeft + kNameColumn, static_cast<int>(f.name.size()) + 1) ==
+          std::string(f.name) + ' ') {
+        return row;
+      }
+    }
+    return -1;
+  }
+  std::string fieldRowText(const Field& f) {
+    const int row = fieldScreenRow(f);
+    return row < 0 ? std::string("(not in view)") : shown().text(row, kFieldsLeft, kFieldLineWidth);
+  }
+  std::uint8_t fieldRowAttr(const Field& f, int column = kNameColumn) {
+    const int row = fieldScreenRow(f);
+    return row < 0 ? 0 : shown().attr(row, kFieldsLeft + column);
+  }
+  // The screen row of a register in the Registers window, or -1.
+  int registerScreenRow(int index) {
+    const std::string name(RegisterAt(index).name);
+    for (int row = kInnerTop; row < kInnerTop + kInnerRows; ++row) {
+      if (shown().text(row, kRegsLeft + 1, static_cast<int>(name.size()) + 1) == name + ' ')
+        return row;
+    }
+    return -1;
+  }
+  std::string registerValueShown(int index) {
+    const int row = registerScreenRow(index);
+    return row < 0 ? std::string("(not in view)")
+                   : shown().text(row, kRegsLeft + kRegisterEntryColumn, 4);
+  }
+  std::uint8_t registerRowAttr(int index) {
+    const int row = registerScreenRow(index);
+    return row < 0 ? 0 : shown().attr(row, kRegsLeft + 1);
+  }
+
+  std::vector<const SequenceEntry*> entries() {
+    std::vector<const SequenceEntry*> all;
+    for (const SequenceEntry& e : *app.sequence) all.push_back(&e);
+    return all;
+  }
+
+  HeadlessScreen screen;
+  App app;
+  bool m_cutShort = false;
+};
+
+// ---- the typical road --------------------------------------------------------
+
+TEST_F(RegisterEditorTest, TxModeFromThePickOneListSwitchesCmrToHdlc) {
+  // CCAR's first field, PgDn to CMR's first field (TxMode), HDLC is the sixth name.
+  runUntilScriptEnds(field("ChannelCommand"), "PgDn End End End End End Enter");
+  EXPECT_EQ(app.device.words[1], 0x0600);
+  EXPECT_EQ(registerValueShown(1), "0600");
+  EXPECT_EQ(registerRowAttr(1), kYellowOnBlue);
+  EXPECT_NE(fieldRowText(field("TxMode")).find("----0110--------   HDLC"), std::string::npos)
+      << fieldRowText(field("TxMode"));
+  EXPECT_EQ(fieldRowAttr(field("TxMode")), kWhiteOnBlue);
+  // The cursor went on to the next field, RxMode.
+  EXPECT_EQ(fieldRowAttr(field("RxMode")), kBlackOnGrey);
+  // The asynchronous fields no longer apply.
+  for (const char* name : {"TxStopBitsAsync", "TxClockRateAsync"}) {
+    EXPECT_EQ(fieldRowText(field(name)).substr(kValueNameColumn), "Not Accessible") << name;
+    EXPECT_EQ(fieldRowAttr(field(name)), kCyanOnBlue) << name;
+  }
+  // RxMode is still asynchronous, so its own asynchronous field stays.
+  EXPECT_EQ(fieldRowAttr(field("RxClockRateAsync")), kWhiteOnBlue);
+}
+
+TEST_F(RegisterEditorTest, HdlcFieldsAppearFurtherDown) {
+  const Field& hdlc = field("TxUnderCondHDLC");
+  EXPECT_EQ(app.device.state(hdlc).accessState, AccessState::NotAccessible);
+  // From RxMode (field 2) twenty rows down to TxPreambleEnHDLC (field 22).
+  std::string script = "PgDn End End End End End Enter";
+  for (int i = 0; i < 20; ++i) script += " Down";
+  runUntilScriptEnds(field("ChannelCommand"), script);
+  EXPECT_EQ(fieldRowAttr(field("TxPreambleEnHDLC")), kBlackOnGrey);
+  EXPECT_EQ(fieldRowAttr(hdlc), kWhiteOnBlue);
+  EXPECT_EQ(fieldRowText(hdlc).substr(kAccessColumn, 2), "RW");
+  EXPECT_EQ(fieldRowText(hdlc).substr(kValueNameColumn, 14).find("Not Accessible"),
+            std::string::npos);
+  EXPECT_EQ(app.device.state(hdlc).accessState, AccessState::Accessible);
+}
+
+TEST_F(RegisterEditorTest, CtrlEnterRecordsOneCommandAndAnApplyEntry) {
+  keys("PgDn End End End End End Enter Ctrl-Enter");
+  EditAtEnd(app);
+  const auto all = entries();
+  ASSERT_EQ(all.size(), 3u);
+  EXPECT_EQ(all[1]->kind, EntryKind::COMMAND);
+  EXPECT_EQ(all[1]->field, &field("TxMode"));
+  EXPECT_EQ(all[1]->value, 6);
+  EXPECT_EQ(all[2]->kind, EntryKind::APPLY_COMMANDS);
+  EXPECT_EQ(registerValueShown(1), "0600");
+  // The run ended on CCAR's row, and the highlight is gone.
+  EXPECT_EQ(registerRowAttr(0), kWhiteOnBlue);
+  EXPECT_EQ(registerRowAttr(1), kWhiteOnBlue);
+}
+
+// ---- register entry ------------------------------------------------------------
+
+TEST_F(RegisterEditorTest, TypingANonHexadecimalValueIsRefused) {
+  // Tab from CCAR's first field to CCAR's row.
+  runUntilScriptEnds(field("ChannelCommand"), "Tab \"12G4\" Enter");
+  EXPECT_EQ(registerValueShown(0), "12G4");  // the text as typed
+  EXPECT_EQ(app.device.words[0], 0);
+  EXPECT_EQ(screen.headless().cursor().row, registerScreenRow(0));
+  EXPECT_EQ(registerRowAttr(0), kBlackOnGrey);
+}
+
+TEST_F(RegisterEditorTest, BitsOfReadOnlyFieldsKeepTheirValues) {
+  // MISR: the pin status bits 14, 12, 10 and 8 are read-only.
+  const int misr = 12;
+  runUntilScriptEnds(field("RxC_TransStat"), "Tab \"FFFF\" Enter");
+  const std::uint16_t word = app.device.words[misr];
+  EXPECT_EQ(word & 0x5500, 0);
+  EXPECT_NE(word & 0x8000, 0);  // the command bit on bit 15 took the typed value
+  EXPECT_EQ(registerValueShown(misr), ToHexText(word, 4));
+  EXPECT_NE(registerValueShown(misr), "FFFF");
+}
+
+TEST_F(RegisterEditorTest, EnterStaysOnAChangedRegisterRowOnce) {
+  runUntilScriptEnds(field("ChannelCommand"), "Tab \"0400\" Enter");
+  EXPECT_EQ(app.device.words[0], 0x0400);
+  EXPECT_EQ(screen.headless().cursor().row, registerScreenRow(0));
+  EXPECT_EQ(registerRowAttr(0), kBlackOnGrey);
+}
+
+TEST_F(RegisterEditorTest, SecondEnterMovesToTheNextRegister) {
+  runUntilScriptEnds(field("ChannelCommand"), "Tab \"0400\" Enter Enter");
+  EXPECT_EQ(screen.headless().cursor().row, registerScreenRow(1));
+  EXPECT_EQ(registerRowAttr(1), kBlackOnGrey);
+  EXPECT_EQ(registerRowAttr(0), kWhiteOnBlue);
+}
+
+// ---- moving ----------------------------------------------------------------------
+
+TEST_F(RegisterEditorTest, PgUpAndPgDnWrapAround) {
+  struct Case {
+    const char* start;
+    const char* keys;
+    int registerRow;           // register whose row is current, or -1
+    const char* currentField;  // field whose row is current, or null
+  };
+  const Case cases[] = {
+      {"ChannelCommand", "Tab PgUp", 30, nullptr},        // CCAR's row -> BCR's
+      {"ChannelCommand", "Tab PgUp PgDn", 0, nullptr},    // and back
+      {"ChannelCommand", "PgUp", -1, "SepAdd8BitBus"},    // CCAR's first field -> BCR's
+      {"ShiftedAddr", "PgDn", -1, "ChannelCommand"},      // BCR -> CCAR
+      {"ModeControl", "PgUp", -1, "ChannelCommand"},      // first field of the same register
+      {"ModeControl", "PgUp PgUp", -1, "SepAdd8BitBus"},  // then the previous register's
+  };
+  for (const Case& c : cases) {
+    HeadlessScreen caseScreen;
+    App caseApp(caseScreen);
+    StartUp(caseApp);
+    caseScreen.headless().addKeys(c.keys);
+    EXPECT_THROW(RunRegisterEditor(caseApp, &field(c.start)), ScriptExhausted);
+    const HeadlessBackend& view = caseScreen.headless();
+    if (c.registerRow >= 0) {
+      const int row = view.cursor().row;
+      EXPECT_EQ(view.text(row, kRegsLeft + 1, 4).substr(0, RegisterAt(c.registerRow).name.size()),
+                RegisterAt(c.registerRow).name)
+          << c.start << " " << c.keys;
+      EXPECT_EQ(view.attr(row, kRegsLeft + 1), kBlackOnGrey);
+    } else {
+      const Field& f = field(c.currentField);
+      // The register's header row is at the top of the Register Detail window.
+      EXPECT_EQ(view.text(kInnerTop, kFieldsLeft + kNameColumn, 4)
+                    .substr(0, RegisterAt(f.registerIndex).name.size()),
+                RegisterAt(f.registerIndex).name)
+          << c.start << " " << c.keys;
+      EXPECT_EQ(view.text(kInnerTop + f.number, kFieldsLeft + kNameColumn,
+                          static_cast<int>(f.name.size())),
+                f.name);
+      EXPECT_EQ(view.attr(kInnerTop + f.number, kFieldsLeft + kNameColumn), kBlackOnGrey)
+          << c.start << " " << c.keys;
+    }
+  }
+}
+
+TEST_F(RegisterEditorTest, TabGoesBetweenAFieldAndItsRegister) {
+  runUntilScriptEnds(field("RxMode"), "Tab");
+  EXPECT_EQ(screen.headless().cursor().row, registerScreenRow(1));
+  EXPECT_EQ(registerRowAttr(1), kBlackOnGrey);
+  EXPECT_EQ(fieldRowAttr(field("RxMode")), kWhiteOnBlue);
+}
+
+TEST_F(RegisterEditorTest, TabFromARegisterGoesToItsFirstField) {
+  runUntilScriptEnds(field("RxMode"), "Tab Tab");
+  EXPECT_EQ(fieldRowAttr(field("TxMode")), kBlackOnGrey);
+  EXPECT_EQ(registerRowAttr(1), kYellowOnBlue);
+}
+
+// ---- leaving ---------------------------------------------------------------------
+
+TEST_F(RegisterEditorTest, EscAnsweredNoKeepsEditingAndYesAbandons) {
+  keys("PgDn End End End End End Enter Esc N");
+  EXPECT_THROW(EditAtEnd(app), ScriptExhausted);
+  EXPECT_EQ(app.device.words[1], 0x0600);  // N: the change is still there
+
+  HeadlessScreen screen2;
+  App app2(screen2);
+  StartUp(app2);
+  screen2.headless().addKeys("PgDn End End End End End Enter Esc N Esc Y");
+  EditAtEnd(app2);
+  EXPECT_EQ(app2.device.words[1], 0x0000);  // Y: every change of the run is gone
+  EXPECT_EQ(app2.sequence->CountEntries(), 1u);
+  EXPECT_EQ(screen2.shown().text(kInnerTop + 1, kRegsLeft + kRegisterEntryColumn, 4), "0000");
+}
+
+TEST_F(RegisterEditorTest, F8EndsTheRunAndQueuesF5) {
+  keys("PgDn End End End End End Enter F8");
+  EditAtEnd(app);
+  ASSERT_EQ(app.sequence->CountEntries(), 3u);
+  ASSERT_TRUE(screen.hasQueuedKeys());
+  EXPECT_EQ(screen.readKeyNoHotKeys(), kKeyF5);
+  // The next run starts right after the set just closed, from its values.
+  EXPECT_EQ(&app.sequence->current(), &app.sequence->tail());
+  keys("PgDn Down End Enter Ctrl-Enter");
+  EditAtEnd(app);
+  const auto all = entries();
+  ASSERT_EQ(all.size(), 5u);
+  EXPECT_EQ(all[3]->kind, EntryKind::COMMAND);
+  EXPECT_EQ(all[3]->field, &field("RxMode"));  // only the new change
+  EXPECT_EQ(all[4]->kind, EntryKind::APPLY_COMMANDS);
+  EXPECT_EQ(app.device.words[1] & 0x0F00, 0x0600);
+}
+
+TEST_F(RegisterEditorTest, F8WithoutChangeAddsNothing) {
+  keys("F8");
+  EditAtEnd(app);
+  EXPECT_EQ(app.sequence->CountEntries(), 1u);
+  EXPECT_TRUE(screen.hasQueuedKeys());
+}
+
+// ---- PickOne pop-ups -------------------------------------------------------------
+
+TEST_F(RegisterEditorTest, Ctr1ClkSourceFromItsPopup) {
+  const Field& ctr1 = field("CTR1_ClkSource");
+  runUntilScriptEnds(ctr1, "");
+  // Four names under "Pick One": rows 15 to 20, columns 0 to 10.
+  EXPECT_EQ(shown().text(15, 0, 11), "╔Pick One═╗");
+  EXPECT_EQ(shown().text(16, 1, 9), "Disabled ");
+  EXPECT_EQ(shown().attr(16, 1), 0x70);  // the first name is highlighted
+  EXPECT_EQ(shown().text(19, 1, 9), "TxC_Pin  ");
+  EXPECT_EQ(shown().text(20, 0, 1), "╚");
+}
+
+TEST_F(RegisterEditorTest, Ctr1ClkSourceEndEndEnterStoresRxCPin) {
+  const Field& ctr1 = field("CTR1_ClkSource");
+  runUntilScriptEnds(ctr1, "End End Enter");
+  EXPECT_EQ(app.device.state(ctr1).editValue, 2);
+  EXPECT_EQ(fieldRowText(ctr1).substr(kValueNameColumn), "RxC_Pin       ");
+  EXPECT_EQ(fieldRowAttr(ctr1), kWhiteOnBlue);
+  EXPECT_EQ(fieldRowAttr(*(&ctr1 + 1)), kBlackOnGrey);  // the next field
+}
+
+TEST_F(RegisterEditorTest, PlaceholderIsRefusedAndADigitStartsTyping) {
+  const Field& data = field("TxDataReg");
+  runUntilScriptEnds(data, "Enter");
+  // Refused: the pop-up is open again, the cursor still on the field.
+  EXPECT_EQ(fieldRowAttr(data), kBlackOnGrey);
+  EXPECT_EQ(shown().text(16, 1, 8), "< Data >");
+  EXPECT_EQ(app.device.state(data).text, std::string(16, '0'));
+
+  HeadlessScreen screen2;
+  App app2(screen2);
+  StartUp(app2);
+  screen2.headless().addKeys("Enter 1 Enter");
+  EXPECT_THROW(RunRegisterEditor(app2, &data), ScriptExhausted);
+  EXPECT_EQ(app2.device.words[data.registerIndex], 0x8000);
+}
+
+TEST_F(RegisterEditorTest, ReadOnlyFieldPopupHasNoTitleAndChangesNothing) {
+  const Field& data = field("RxDataReg");
+  runUntilScriptEnds(data, "");
+  EXPECT_EQ(shown().text(15, 0, 10), "╔════════╗");
+  runUntilScriptEnds(data, "Enter");
+  EXPECT_EQ(app.device.words[data.registerIndex], 0);
+  // Accepted: the cursor moved on to the next register's first field.
+  EXPECT_EQ(fieldRowAttr(RegisterAt(data.registerIndex + 1).fields.front()), kBlackOnGrey);
+}
+
+TEST_F(RegisterEditorTest, PopupOfMoreThanSevenNamesScrolls) {
+  // TxMode has 11 names: 7 lines show, End past the seventh scrolls.
+  runUntilScriptEnds(field("TxMode"), "");
+  EXPECT_EQ(shown().text(16, 1, 12), "Asynchronous");
+  EXPECT_EQ(shown().text(22, 1, 12), "TranspBisync");
+  EXPECT_EQ(shown().text(23, 0, 1), "╚");
+  runUntilScriptEnds(field("TxMode"), "End End End End End End End");
+  EXPECT_EQ(shown().text(16, 1, 12), "Isochronous ");
+  EXPECT_EQ(shown().text(22, 1, 12), "NBIP        ");
+  EXPECT_EQ(shown().attr(22, 1), 0x70);
+  EXPECT_EQ(screen.headless().bellCount(), 0);
+}
+
+// ---- summary -----------------------------------------------------------------------
+
+TEST_F(RegisterEditorTest, F3ShowsTheLiveValues) {
+  runUntilScriptEnds(field("TxMode"), "End End End End End Enter F3");
+  // W_Help's inner area starts at row 2, column 1; CMR's entry at row 5, column 21.
+  EXPECT_EQ(shown().text(2 + 5, 1 + 21, 12), "CMR   =  600");
+  EXPECT_EQ(shown().text(2 + 1, 1 + 31, 16), "Register Summary");
+  EXPECT_EQ(shown().text(2 + 4 + 4, 1 + 21, 12), "TMDR  = ffff");
+}
+
+// ---- cells and colours ---------------------------------------------------------------
+
+TEST_F(RegisterEditorTest, FieldRowsMatchCellByCell) {
+  // CCAR's first field at the top of the Register Detail window, after its header.
+  const int row = kInnerTop + 1;
+  EXPECT_EQ(shown().text(kInnerTop, kFieldsLeft, 44),
+            "     CCAR                   FEDCBA9876543210");
+  EXPECT_EQ(shown().attr(kInnerTop, kFieldsLeft), kYellowOnBlue);
+  EXPECT_EQ(shown().text(row, kFieldsLeft, 62),
+            "  1) ChannelCommand    WOC  00000-----------   NullCommand    ");
+  for (int c = 0; c < 62; ++c) EXPECT_EQ(shown().attr(row, kFieldsLeft + c), kWhiteOnBlue) << c;
+
+  // BCR_Zero (width 5) never applies.
+  runUntilScriptEnds(field("ChannelCommand"), "PgUp");
+  const int naRow = kInnerTop + 3;
+  EXPECT_EQ(shown().text(naRow, kFieldsLeft, 62), "  3) BCR_Zero" + std::string(10, ' ') + "WO" +
+                                                      std::string(11, ' ') + "00000" +
+                                                      std::string(6, ' ') + "Not Accessible ");
+  for (int c = 0; c < 62; ++c) EXPECT_EQ(shown().attr(naRow, kFieldsLeft + c), kCyanOnBlue) << c;
+  // The current row, and its owner register in the Registers window.
+  for (int c = 0; c < 62; ++c)
+    EXPECT_EQ(shown().attr(kInnerTop + 1, kFieldsLeft + c), kBlackOnGrey) << c;
+  EXPECT_EQ(registerRowAttr(30), kYellowOnBlue);
+  EXPECT_EQ(registerRowAttr(29), kWhiteOnBlue);
+}
+
+}  // namespace
+}  // namespace rvx
