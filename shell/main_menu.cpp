@@ -74,9 +74,28 @@ void registerMainMenuKeys(App& app) {
 }
 
 // The menu key handling applied before the menus' own.
+}  // namespace
+
 std::optional<Key> menuKeyHook(App& app, MenuRunState& state, Key key) {
   Menu& bar = state.bar;
-  const bool onQuit = bar.highlighted() == static_cast<std::size_t>(BarItems().size() - 1);
+  const std::size_t quit = BarItems().size() - 1;
+  const bool onQuit = bar.highlighted() == quit;
+  // Moving sideways out of a pull-down onto "Quit<ESC> " only highlights it;
+  // the next sideways move opens its neighbour's pull-down, as from a pull-down.
+  bool& passingQuit = app.menu->m_passingQuit;
+  const bool sideways = key == kKeyLeft || key == kKeyRight;
+  if (sideways && state.pullDown != nullptr) {
+    const std::size_t n = bar.items().size();
+    const std::size_t target = (bar.highlighted() + (key == kKeyLeft ? n - 1 : 1)) % n;
+    passingQuit = target == quit;
+    return key;
+  }
+  if (sideways && passingQuit && onQuit) {
+    passingQuit = false;
+    app.screen.unreadKey(kKeyEnter);
+    return key;
+  }
+  passingQuit = false;
   switch (key) {
     case kKeyPgDn:
       if (onQuit) {
@@ -101,8 +120,6 @@ std::optional<Key> menuKeyHook(App& app, MenuRunState& state, Key key) {
       return key;
   }
 }
-
-}  // namespace
 
 void BuildMenus(App& app) {
   MainMenu& menu = *app.menu;

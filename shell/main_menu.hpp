@@ -4,6 +4,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 
 #include "screen/menu.hpp"
 #include "shell/menu_tree.hpp"
@@ -28,8 +29,13 @@ class MainMenu {
 
  private:
   friend void BuildMenus(App& app);
+  friend std::optional<Key> menuKeyHook(App& app, MenuRunState& state, Key key);
   std::unique_ptr<Menu> m_bar;
+  bool m_passingQuit = false;  // "Quit<ESC> " reached sideways from a pull-down
 };
+
+// The menu key handling applied to every key before the menus' own.
+std::optional<Key> menuKeyHook(App& app, MenuRunState& state, Key key);
 
 // Creates the bar, the pull-downs and every item, in menu-tree order.
 void BuildMenus(App& app);

@@ -6,8 +6,10 @@
 
 #include "screen/backend/headless.hpp"
 #include "shell/app.hpp"
+#include "shell/fatal.hpp"
 #include "shell/layout.hpp"
 #include "shell/messages.hpp"
+#include "shell/texts.hpp"
 #include "shell/windows.hpp"
 
 namespace rvx {
@@ -88,6 +90,62 @@ TEST(VersionLine, ShowsVersionAndNoticeOnStatusLine) {
   EXPECT_GT(row.size(), 18u) << "the maker's notice follows";
   EXPECT_EQ(screen.shown().attr(24, 0), 0x4F);
   EXPECT_EQ(screen.shown().attr(24, 79), 0x4F);
+}
+
+}  // namespace
+}  // namespace rvx
+
+namespace rvx {
+namespace {
+
+TEST(MemoryNotice, ShowsFourLinesAndAnyKeyClosesItWithoutHotKeys) {
+  HeadlessScreen screen("F3");
+  App app(screen);
+  int summaries = 0;
+  screen.defineHotKey(kKeyF3, [&](Key) -> std::optional<Key> {
+    ++summaries;
+    return std::nullopt;
+  });
+  const std::string before = screen.shown().screenText();
+  ShowMemoryExceeded(app);
+  EXPECT_EQ(screen.headless().keysLeft(), 0u);
+  EXPECT_EQ(summaries, 0) << "the key triggered nothing";
+  EXPECT_EQ(screen.shown().screenText(), before);
+}
+
+TEST(MemoryNotice, Texts) {
+  HeadlessScreen screen;
+  App app(screen);
+  EXPECT_THROW(ShowMemoryExceeded(app), ScriptExhausted);
+  const auto& s = screen.shown();
+  // W_Files: rows 4-9, columns 20-60; text at inner column 2.
+  EXPECT_EQ(s.text(5, 23, 27), "  Available memory exceeded");
+  EXPECT_EQ(s.text(6, 23, 26), "   Save your configuration");
+  EXPECT_EQ(s.text(7, 23, 29), "Exit and Set some memory free");
+  EXPECT_EQ(s.text(8, 23, 27), "  Reload your configuration");
+  EXPECT_EQ(s.attr(4, 20), 0x70);
+  EXPECT_EQ(s.ch(4, 20), 0xDA);
+}
+
+TEST(FatalWindowError, NamesTheWindowAndExitsWithOne) {
+  try {
+    FatalWindowError("W_Regs");
+    FAIL();
+  } catch (const FatalStop& stop) {
+    EXPECT_STREQ(stop.output(), "\nTERMINAL ERROR: Unable to open W_Regs\r\n\n");
+    EXPECT_EQ(stop.exitStatus(), 1);
+  }
+}
+
+TEST(AuthorCredits, PrincipalIsDroppedAndOthersCounted) {
+  const AuthorCredits one = SplitAuthorCredits("A. Main", "A. Main");
+  EXPECT_EQ(one.otherCount, 0);
+  const AuthorCredits many = SplitAuthorCredits("A. Main,  B. Two, C. Three,D,E,F,G", "A. Main");
+  EXPECT_EQ(many.names[0], "");
+  EXPECT_EQ(many.names[1], "B. Two");
+  EXPECT_EQ(many.names[2], "C. Three");
+  EXPECT_EQ(many.names[4], "E") << "at most five names";
+  EXPECT_EQ(many.otherCount, 4);
 }
 
 }  // namespace

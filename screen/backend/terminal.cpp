@@ -1,0 +1,535 @@
+// ncursesw must see the wide-character declarations.
+#ifndef _XOPEN_SOURCE_EXTENDED
+#define _XOPEN_SOURCE_EXTENDED 1
+#endif
+#include "screen/backend/terminal.hpp"
+
+#include <curses.h>
+#include <langinfo.h>
+#include <term.h>
+
+#include <algorithm>
+#include <array>
+#include <chrono>
+#include <clocale>
+#include <cstdlib>
+#include <cstring>
+#include <exception>
+#include <vector>
+
+#include "screen/charset.hpp"
+
+// term.h defines macros named like terminfo capabilities; drop the ones that
+// would clash with ordinary words below.
+#undef lines
+#undef columns
+
+namespace rvx {
+namespace {
+
+// The signal handler's only effect. One terminal per process, so one flag.
+volatile std::sig_atomic_t s_pendingSignal = 0;
+
+extern "C" void onTerminationSignal(int signalNumber) {
+  s_pendingSignal = signalNumber;
+}
+
+constexpr std::array<int, 4> kTerminationSignals = {SIGTERM, SIGHUP, SIGQUIT, SIGINT};
+
+// The terminal to restore when the process ends without unwinding to its
+// owner (exit(), an uncaught exception). Only the owner sets and clears it.
+TerminalBackend* s_active = nullptr;
+std::terminate_handler s_previousTerminate = nullptr;
+
+void restoreActiveAtExit() {
+  if (s_active != nullptr) s_active->restore();
+}
+
+[[noreturn]] void restoreActiveOnTerminate() {
+  restoreActiveAtExit();
+  if (s_previousTerminate != nullptr) s_previousTerminate();
+  std::abort();
+}
+
+// Curses colour numbers of the PC colours 0-7.
+constexpr std::array<short, 8> kPcToCurses = {COLOR_BLACK,  COLOR_BLUE, COLOR_GREEN,
+                                              COLOR_CYAN,   COLOR_RED,  COLOR_MAGENTA,
+                                              COLOR_YELLOW, COLOR_WHITE};
+// ANSI colour numbers of the PC colours 0-7, for the printed final frame.
+constexpr std::array<int, 8> kPcToAnsi = {0, 4, 2, 6, 1, 5, 3, 7};
+
+constexpr int kPollSliceMs = 100;
+
+struct FallbackKey {
+  const char* sequence;
+  Key key;
+};
+
+// Sequences that terminals commonly send; used only where the terminal's
+// own description defines none of them.
+constexpr FallbackKey kFallbackKeys[] = {
+    {"\033[A", kKeyUp},
+    {"\033OA", kKeyUp},
+    {"\033[B", kKeyDown},
+    {"\033OB", kKeyDown},
+    {"\033[C", kKeyRight},
+    {"\033OC", kKeyRight},
+    {"\033[D", kKeyLeft},
+    {"\033OD", kKeyLeft},
+    {"\033[1~", kKeyHome},
+    {"\033[7~", kKeyHome},
+    {"\033[H", kKeyHome},
+    {"\033OH", kKeyHome},
+    {"\033[4~", kKeyEnd},
+    {"\033[8~", kKeyEnd},
+    {"\033[F", kKeyEnd},
+    {"\033OF", kKeyEnd},
+    {"\033[2~", kKeyIns},
+    {"\033[3~", kKeyDel},
+    {"\033[5~", kKeyPgUp},
+    {"\033[6~", kKeyPgDn},
+    {"\033OP", kKeyF1},
+    {"\033OQ", kKeyF2},
+    {"\033OR", kKeyF3},
+    {"\033OS", kKeyF4},
+    {"\033[11~", kKeyF1},
+    {"\033[12~", kKeyF2},
+    {"\033[13~", kKeyF3},
+    {"\033[14~", kKeyF4},
+    {"\033[[A", kKeyF1},
+    {"\033[[B", kKeyF2},
+    {"\033[[C", kKeyF3},
+    {"\033[[D", kKeyF4},
+    {"\033[[E", kKeyF5},
+    {"\033[15~", kKeyF5},
+    {"\033[17~", kKeyF6},
+    {"\033[18~", kKeyF7},
+    {"\033[19~", kKeyF8},
+    {"\033[20~", kKeyF9},
+    {"\033[21~", kKeyF10},
+    {"\033[23~", kKeyF11},
+    {"\033[24~", kKeyF12},
+    {"\033[1;5H", kKeyCtrlHome},
+    {"\033[1;5~", kKeyCtrlHome},
+    {"\033[7^", kKeyCtrlHome},
+    {"\033[1;5F", kKeyCtrlEnd},
+    {"\033[4;5~", kKeyCtrlEnd},
+    {"\033[8^", kKeyCtrlEnd},
+    {"\033[1;5D", kKeyCtrlLeft},
+    {"\033[1;5C", kKeyCtrlRight},
+    {"\033[5;5~", kKeyCtrlPgUp},
+    {"\033[6;5~", kKeyCtrlPgDn},
+    {"\033[13;5u", kKeyCtrlEnter},
+    {"\033[27;5;13~", kKeyCtrlEnter},
+    {"\033OM", kKeyEnter},
+    {"\033[Z", kKeyShiftTab},
+};
+
+// Extended terminfo capabilities of modified keys.
+constexpr std::pair<const char*, Key> kModifiedKeyCaps[] = {
+    {"kHOM5", kKeyCtrlHome},  {"kEND5", kKeyCtrlEnd},  {"kLFT5", kKeyCtrlLeft},
+    {"kRIT5", kKeyCtrlRight}, {"kPRV5", kKeyCtrlPgUp}, {"kNXT5", kKeyCtrlPgDn},
+};
+
+bool localeIsUtf8() {
+  std::setlocale(LC_CTYPE, "");
+  const char* codeset = nl_langinfo(CODESET);
+  return codeset != nullptr &&
+         (std::strcmp(codeset, "UTF-8") == 0 || std::strcmp(codeset, "utf8") == 0);
+}
+
+}  // namespace
+
+TerminalSignal::TerminalSignal(int signalNumber)
+    : std::runtime_error("terminated by signal " + std::to_string(signalNumber)),
+      m_signal(signalNumber) {}
+
+struct TerminalBackend::State {
+  SCREEN* screen = nullptr;
+  std::FILE* output = nullptr;
+  std::map<int, Key> keys;  // curses key code -> program key
+  std::map<std::pair<short, short>, short> pairs;
+  short nextPair = 1;
+  bool brightColours = false;
+  std::array<std::optional<std::pair<attr_t, short>>, 256> looks;
+  std::vector<std::pair<int, struct sigaction>> previousHandlers;
+  std::map<std::u32string, Key> ownSequences;  // decoded by hand after a lone Esc
+};
+
+int TerminalBackend::pendingSignal() {
+  return s_pendingSignal;
+}
+void TerminalBackend::clearPendingSignal() {
+  s_pendingSignal = 0;
+}
+
+TerminalBackend::MonoLook TerminalBackend::monoLook(std::uint8_t attr) {
+  const int fg = foregroundOf(attr);
+  const int bg = backgroundOf(attr);
+  MonoLook look;
+  // Black and blue backgrounds are the ordinary ones; any other background
+  // marks a highlight (current row, menu items, status line): reverse video.
+  look.reverse = bg != kBlack && bg != kBlue;
+  // Bright colours other than white stand out: bold.
+  look.bold = fg > kBright && fg < kWhite;
+  look.blink = blinks(attr);
+  return look;
+}
+
+TerminalBackend::TerminalBackend(TerminalOptions options)
+    : m_state(std::make_unique<State>()),
+      m_frame(kScreenRows, kScreenCols),
+      m_flushed(kScreenRows, kScreenCols) {
+  if (s_active != nullptr) throw TerminalError("the terminal is already in use");
+  m_utf8 = options.utf8 ? *options.utf8 : localeIsUtf8();
+  std::FILE* out = options.output != nullptr ? options.output : stdout;
+  std::FILE* in = options.input != nullptr ? options.input : stdin;
+  m_state->output = out;
+  const char* term = options.term.empty() ? nullptr : options.term.c_str();
+  m_state->screen = newterm(term, out, in);
+  if (m_state->screen == nullptr) {
+    throw TerminalError("cannot use the terminal \"" +
+                        std::string(term != nullptr                  ? term
+                                    : std::getenv("TERM") != nullptr ? std::getenv("TERM")
+                                                                     : "") +
+                        "\"");
+  }
+  set_term(m_state->screen);
+  raw();
+  noecho();
+  nonl();
+  intrflush(stdscr, FALSE);
+  keypad(stdscr, TRUE);
+  meta(stdscr, TRUE);
+  set_escdelay(25);
+  curs_set(0);
+
+  const bool noColour = std::getenv("NO_COLOR") != nullptr && *std::getenv("NO_COLOR") != '\0';
+  m_colours = options.colours ? *options.colours : (has_colors() && !noColour);
+  if (m_colours && has_colors()) {
+    start_color();
+    m_state->brightColours = COLORS >= 16;
+  } else {
+    m_colours = false;
+  }
+  setUpKeys();
+
+  if (options.handleSignals) {
+    struct sigaction action {};
+    action.sa_handler = onTerminationSignal;
+    sigemptyset(&action.sa_mask);
+    for (int signalNumber : kTerminationSignals) {
+      struct sigaction previous {};
+      sigaction(signalNumber, &action, &previous);
+      m_state->previousHandlers.emplace_back(signalNumber, previous);
+    }
+  }
+  s_active = this;
+  static bool registered = false;
+  if (!registered) {
+    std::atexit(restoreActiveAtExit);
+    registered = true;
+  }
+  s_previousTerminate = std::set_terminate(restoreActiveOnTerminate);
+  checkSize();
+  erase();
+  refresh();
+}
+
+TerminalBackend::~TerminalBackend() {
+  restore();
+}
+
+void TerminalBackend::restore() {
+  if (m_restored) return;
+  m_restored = true;
+  set_term(m_state->screen);
+  if (!m_keepFinalFrame) {
+    erase();
+    refresh();
+  }
+  curs_set(1);
+  endwin();
+  if (m_keepFinalFrame) {
+    // The terminal's own screen is back; print the last frame on it.
+    std::string text;
+    int lastRow = m_frame.rows() - 1;
+    while (lastRow > 0 && m_frame.rowBytes(lastRow).find_first_not_of(' ') == std::string::npos)
+      --lastRow;
+    for (int r = 0; r <= lastRow; ++r) {
+      int lastCol = m_frame.cols() - 1;
+      while (lastCol >= 0 && m_frame.at(r, lastCol) == Cell{}) --lastCol;
+      int shownAttr = -1;
+      for (int c = 0; c <= lastCol; ++c) {
+        const Cell& cell = m_frame.at(r, c);
+        if (cell.attr != shownAttr) {
+          shownAttr = cell.attr;
+          const int fg = foregroundOf(cell.attr);
+          const int bg = backgroundOf(cell.attr);
+          text += "\033[0";
+          if (m_colours) {
+            text += ";" + std::to_string(30 + kPcToAnsi[fg & 7]) + ";" +
+                    std::to_string(40 + kPcToAnsi[bg]);
+            if (fg & kBright) text += ";1";
+          } else {
+            const MonoLook look = monoLook(cell.attr);
+            if (look.reverse) text += ";7";
+            if (look.bold) text += ";1";
+          }
+          text += "m";
+        }
+        if (m_utf8) {
+          appendUtf8(text, pcToUnicode(cell.ch));
+        } else {
+          text.push_back(pcToAscii(cell.ch));
+        }
+      }
+      text += "\033[0m\r\n";
+    }
+    std::fwrite(text.data(), 1, text.size(), m_state->output);
+    std::fflush(m_state->output);
+  }
+  delscreen(m_state->screen);
+  for (const auto& [signalNumber, previous] : m_state->previousHandlers) {
+    sigaction(signalNumber, &previous, nullptr);
+  }
+  m_state->previousHandlers.clear();
+  if (s_active == this) {
+    s_active = nullptr;
+    std::set_terminate(s_previousTerminate);
+  }
+}
+
+void TerminalBackend::setUpKeys() {
+  auto& keys = m_state->keys;
+  for (int n = 1; n <= 12; ++n) keys[KEY_F(n)] = functionKey(n);
+  keys[KEY_HOME] = kKeyHome;
+  keys[KEY_END] = kKeyEnd;
+  keys[KEY_UP] = kKeyUp;
+  keys[KEY_DOWN] = kKeyDown;
+  keys[KEY_LEFT] = kKeyLeft;
+  keys[KEY_RIGHT] = kKeyRight;
+  keys[KEY_PPAGE] = kKeyPgUp;
+  keys[KEY_NPAGE] = kKeyPgDn;
+  keys[KEY_IC] = kKeyIns;
+  keys[KEY_DC] = kKeyDel;
+  keys[KEY_BACKSPACE] = kKeyBackspace;
+  keys[KEY_ENTER] = kKeyEnter;
+  keys[KEY_BTAB] = kKeyShiftTab;
+  // Keypad keys and the names some terminals give to Home and End.
+  keys[KEY_A1] = kKeyHome;
+  keys[KEY_A3] = kKeyPgUp;
+  keys[KEY_C1] = kKeyEnd;
+  keys[KEY_C3] = kKeyPgDn;
+  keys[KEY_FIND] = kKeyHome;
+  keys[KEY_SELECT] = kKeyEnd;
+
+  for (const auto& [cap, key] : kModifiedKeyCaps) {
+    const char* sequence = tigetstr(cap);
+    if (sequence == nullptr || sequence == reinterpret_cast<char*>(-1)) continue;
+    const int code = key_defined(sequence);
+    if (code > 0) keys[code] = key;
+  }
+  // Codes just above KEY_MAX belong to the terminal description's extended
+  // keys; ours start well clear of them.
+  int nextCode = KEY_MAX + 4096;
+  for (const auto& fallback : kFallbackKeys) {
+    const int code = key_defined(fallback.sequence);
+    if (code > 0) {
+      keys.try_emplace(code, fallback.key);
+    } else if (code == 0) {
+      if (define_key(fallback.sequence, nextCode) == OK) keys[nextCode++] = fallback.key;
+    }
+  }
+}
+
+TerminalSize TerminalBackend::size() const {
+  int rows = 0;
+  int cols = 0;
+  getmaxyx(stdscr, rows, cols);
+  return {rows, cols};
+}
+
+void TerminalBackend::checkSize() {
+  const TerminalSize now = size();
+  m_tooSmall = now.rows < kScreenRows || now.cols < kScreenCols;
+}
+
+void TerminalBackend::showSizeNotice() {
+  const TerminalSize now = size();
+  erase();
+  attrset(A_NORMAL);
+  const std::string lines[] = {
+      "RVX needs a terminal of at least " + std::to_string(kScreenCols) + " x " +
+          std::to_string(kScreenRows) + " characters.",
+      "This terminal is " + std::to_string(now.cols) + " x " + std::to_string(now.rows) + ".",
+      "Please make it larger; RVX carries on at once.",
+  };
+  int row = 0;
+  for (const auto& line : lines) {
+    if (row >= now.rows) break;
+    mvaddnstr(row++, 0, line.c_str(), now.cols);
+  }
+  curs_set(0);
+  refresh();
+  m_flushedValid = false;
+}
+
+void TerminalBackend::paint(bool everything) {
+  if (m_tooSmall) {
+    showSizeNotice();
+    return;
+  }
+  State& s = *m_state;
+  if (everything || !m_flushedValid) {
+    clearok(curscr, TRUE);
+    erase();
+  }
+  for (int r = 0; r < kScreenRows; ++r) {
+    for (int c = 0; c < kScreenCols; ++c) {
+      const Cell& cell = m_frame.at(r, c);
+      if (m_flushedValid && !everything && m_flushed.at(r, c) == cell) continue;
+      auto& look = s.looks[cell.attr];
+      if (!look) {
+        attr_t attrs = A_NORMAL;
+        short pair = 0;
+        if (m_colours) {
+          const int fg = foregroundOf(cell.attr);
+          short fgColour = kPcToCurses[fg & 7];
+          if (fg & kBright) {
+            if (s.brightColours) {
+              fgColour = static_cast<short>(fgColour + 8);
+            } else {
+              attrs |= A_BOLD;
+            }
+          }
+          const short bgColour = kPcToCurses[backgroundOf(cell.attr)];
+          const auto key = std::make_pair(fgColour, bgColour);
+          const auto found = s.pairs.find(key);
+          if (found != s.pairs.end()) {
+            pair = found->second;
+          } else if (s.nextPair < COLOR_PAIRS) {
+            pair = s.nextPair++;
+            init_pair(pair, fgColour, bgColour);
+            s.pairs[key] = pair;
+          }
+          if (blinks(cell.attr)) attrs |= A_BLINK;
+        } else {
+          const MonoLook mono = monoLook(cell.attr);
+          if (mono.reverse) attrs |= A_REVERSE;
+          if (mono.bold) attrs |= A_BOLD;
+          if (mono.blink) attrs |= A_BLINK;
+        }
+        look = std::make_pair(attrs, pair);
+      }
+      wchar_t text[2] = {m_utf8 ? static_cast<wchar_t>(pcToUnicode(cell.ch))
+                                : static_cast<wchar_t>(pcToAscii(cell.ch)),
+                         L'\0'};
+      cchar_t wide{};
+      setcchar(&wide, text, look->first, look->second, nullptr);
+      mvadd_wch(r, c, &wide);
+    }
+  }
+  m_flushed = m_frame;
+  m_flushedValid = true;
+  if (m_cursor.visible) {
+    move(m_cursor.row, m_cursor.col);
+    curs_set(1);
+  } else {
+    curs_set(0);
+  }
+  refresh();
+}
+
+void TerminalBackend::draw(const CellGrid& cells, CursorState cursor) {
+  m_frame = cells;
+  m_cursor = cursor;
+  paint(false);
+}
+
+void TerminalBackend::beep() {
+  ::beep();
+}
+
+std::optional<Key> TerminalBackend::decodeEscape() {
+  // A lone Esc from curses: either the Esc key or a sequence the terminal
+  // description does not know. Whatever follows at once belongs to it.
+  wtimeout(stdscr, 0);
+  wint_t ch = 0;
+  int rc = wget_wch(stdscr, &ch);
+  if (rc == ERR) return kKeyEsc;
+  if (rc == OK && ch == 27) {
+    unget_wch(27);
+    return kKeyEsc;
+  }
+  if (rc != OK || (ch != '[' && ch != 'O')) return std::nullopt;  // Alt + key: not ours
+  std::u32string sequence(1, static_cast<char32_t>(ch));
+  wtimeout(stdscr, 5);
+  for (int i = 0; i < 16; ++i) {
+    rc = wget_wch(stdscr, &ch);
+    if (rc != OK) break;
+    sequence.push_back(static_cast<char32_t>(ch));
+    // CSI: parameters and intermediates end with a final byte; SS3: one byte.
+    if (sequence[0] == 'O' || (ch >= 0x40 && ch <= 0x7E)) break;
+  }
+  for (const auto& fallback : kFallbackKeys) {
+    const std::string_view known(fallback.sequence + 1);  // without the Esc
+    if (known.size() == sequence.size() &&
+        std::equal(known.begin(), known.end(), sequence.begin(),
+                   [](char a, char32_t b) { return static_cast<char32_t>(a) == b; }))
+      return fallback.key;
+  }
+  return std::nullopt;  // undecoded: dropped whole
+}
+
+std::optional<Key> TerminalBackend::readKey(std::optional<std::chrono::milliseconds> wait) {
+  using Clock = std::chrono::steady_clock;
+  const auto deadline = wait ? std::optional(Clock::now() + *wait) : std::nullopt;
+  for (;;) {
+    if (s_pendingSignal != 0) throw TerminalSignal(s_pendingSignal);
+    int slice = kPollSliceMs;
+    if (deadline) {
+      const auto left =
+          std::chrono::duration_cast<std::chrono::milliseconds>(*deadline - Clock::now()).count();
+      if (left <= 0) return std::nullopt;
+      slice = static_cast<int>(std::min<long long>(left, kPollSliceMs));
+    }
+    wtimeout(stdscr, slice);
+    wint_t ch = 0;
+    const int rc = wget_wch(stdscr, &ch);
+    if (rc == ERR) continue;
+    if (rc == KEY_CODE_YES) {
+      if (ch == KEY_RESIZE) {
+        checkSize();
+        paint(true);
+        continue;
+      }
+      if (m_tooSmall) continue;
+      const auto found = m_state->keys.find(static_cast<int>(ch));
+      if (found != m_state->keys.end()) return found->second;
+      continue;
+    }
+    if (m_tooSmall) continue;
+    switch (ch) {
+      case 27:
+        if (const auto key = decodeEscape()) return key;
+        continue;
+      case 127:
+      case 8:
+        return kKeyBackspace;
+      case 13:
+        return kKeyEnter;
+      case 10:
+        return kKeyCtrlEnter;
+      default:
+        break;
+    }
+    if (ch < 128) return static_cast<Key>(ch);
+    // A typed character beyond ASCII: its PC code, when it has one.
+    for (int code = 128; code < 256; ++code) {
+      if (pcToUnicode(static_cast<std::uint8_t>(code)) == static_cast<char32_t>(ch)) return code;
+    }
+  }
+}
+
+}  // namespace rvx

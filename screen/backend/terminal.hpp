@@ -1,0 +1,109 @@
+// The real terminal, through ncursesw. The only part of the program that
+// knows about curses.
+//
+// A TerminalBackend is the one owner of the terminal: constructing it puts
+// the terminal into the program's modes, destroying it restores cursor,
+// modes and colours. The restore also runs when the process ends through
+// exit() or an uncaught exception. SIGTERM, SIGHUP, SIGQUIT and SIGINT only
+// set a flag; the next key read notices it and throws TerminalSignal, so
+// the program can save what it must while unwinding to the owner.
+//
+// The program's 80 x 25 screen is drawn at the top left; a smaller terminal
+// shows a notice with the size needed and the size it has until it is made
+// large enough. Only cells that changed since the last frame are written.
+#pragma once
+
+#include <csignal>
+#include <cstdio>
+#include <map>
+#include <memory>
+#include <optional>
+#include <stdexcept>
+#include <string>
+
+#include "screen/backend/backend.hpp"
+
+namespace rvx {
+
+// The terminal cannot be set up (no terminal description, not a terminal).
+class TerminalError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// A termination signal arrived while the program waited for a key.
+class TerminalSignal : public std::runtime_error {
+ public:
+  explicit TerminalSignal(int signalNumber);
+  int signalNumber() const { return m_signal; }
+
+ private:
+  int m_signal;
+};
+
+struct TerminalOptions {
+  std::FILE* input = nullptr;   // default: standard input
+  std::FILE* output = nullptr;  // default: standard output
+  std::string term;             // default: $TERM
+  bool handleSignals = true;
+  // Forced choices; by default colours are used when the terminal has them
+  // and NO_COLOR is not set, and UTF-8 when the locale's character set is.
+  std::optional<bool> colours;
+  std::optional<bool> utf8;
+};
+
+class TerminalBackend : public Backend {
+ public:
+  explicit TerminalBackend(TerminalOptions options = {});
+  ~TerminalBackend() override;
+  TerminalBackend(const TerminalBackend&) = delete;
+  TerminalBackend& operator=(const TerminalBackend&) = delete;
+
+  TerminalSize size() const override;
+  void draw(const CellGrid& cells, CursorState cursor) override;
+  std::optional<Key> readKey(std::optional<std::chrono::milliseconds> wait) override;
+  void beep() override;
+
+  // When set, ending leaves the last frame on the terminal (printed again
+  // after the terminal's own screen is restored), for a closing panel.
+  void keepFinalFrame(bool keep = true) { m_keepFinalFrame = keep; }
+  // Restores the terminal now; the destructor then does nothing more.
+  void restore();
+
+  bool usesColours() const { return m_colours; }
+  bool usesUtf8() const { return m_utf8; }
+  bool tooSmall() const { return m_tooSmall; }
+
+  // The termination signal that arrived (0: none). Set by the signal handler.
+  static int pendingSignal();
+  static void clearPendingSignal();
+
+  // How a PC attribute shows on a terminal without colours.
+  struct MonoLook {
+    bool reverse = false;
+    bool bold = false;
+    bool blink = false;
+  };
+  static MonoLook monoLook(std::uint8_t attr);
+
+ private:
+  struct State;
+  void setUpKeys();
+  void paint(bool everything);
+  void showSizeNotice();
+  void checkSize();
+  std::optional<Key> decodeEscape();
+
+  std::unique_ptr<State> m_state;
+  CellGrid m_frame;    // what the program asked to show
+  CellGrid m_flushed;  // what the terminal shows now
+  bool m_flushedValid = false;
+  CursorState m_cursor;
+  bool m_colours = false;
+  bool m_utf8 = false;
+  bool m_tooSmall = false;
+  bool m_keepFinalFrame = false;
+  bool m_restored = false;
+};
+
+}  // namespace rvx

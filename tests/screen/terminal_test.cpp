@@ -1,0 +1,266 @@
+// The terminal backend on a pseudo-terminal: a child process runs it as the
+// program would, the test plays the terminal (reads what is written, types
+// key sequences) and checks what the child decoded.
+#include "screen/backend/terminal.hpp"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <pty.h>
+#include <signal.h>
+#include <sys/ioctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace rvx {
+namespace {
+
+using namespace std::chrono_literals;
+
+struct ChildEnv {
+  const char* term = "xterm-256color";
+  const char* locale = "C.UTF-8";
+  bool noColor = false;
+  int rows = 25;
+  int cols = 80;
+};
+
+// Runs in the child: shows one frame, then reports every key it reads on
+// `report` until 'q'. Returns the exit status.
+int runChild(int report) {
+  try {
+    TerminalBackend terminal;
+    CellGrid frame(kScreenRows, kScreenCols);
+    const std::string hello = "HELLO";
+    for (std::size_t i = 0; i < hello.size(); ++i) {
+      frame.at(0, static_cast<int>(i)) = Cell{static_cast<std::uint8_t>(hello[i]), 0x1F};
+    }
+    frame.at(1, 0) = Cell{0xDA, 0x70};
+    frame.at(1, 1) = Cell{0xC4, 0x70};
+    frame.at(1, 2) = Cell{0xBF, 0x70};
+    terminal.draw(frame, CursorState{});
+    for (;;) {
+      const auto key = terminal.readKey(std::nullopt);
+      if (!key) continue;
+      const int code = *key;
+      if (write(report, &code, sizeof code) != sizeof code) return 3;
+      if (code == 'q') break;
+    }
+    terminal.keepFinalFrame();
+  } catch (const TerminalSignal& signal) {
+    return 128 + signal.signalNumber();
+  } catch (...) {
+    return 2;
+  }
+  return 0;
+}
+
+class PtyChild {
+ public:
+  explicit PtyChild(const ChildEnv& env) {
+    int pipeFds[2];
+    if (pipe(pipeFds) != 0) throw std::runtime_error("pipe");
+    winsize ws{};
+    ws.ws_row = static_cast<unsigned short>(env.rows);
+    ws.ws_col = static_cast<unsigned short>(env.cols);
+    m_pid = forkpty(&m_master, nullptr, nullptr, &ws);
+    if (m_pid < 0) throw std::runtime_error("forkpty");
+    if (m_pid == 0) {
+      close(pipeFds[0]);
+      setenv("TERM", env.term, 1);
+      setenv("LC_ALL", env.locale, 1);
+      if (env.noColor) {
+        setenv("NO_COLOR", "1", 1);
+      } else {
+        unsetenv("NO_COLOR");
+      }
+      _exit(runChild(pipeFds[1]));
+    }
+    close(pipeFds[1]);
+    m_report = pipeFds[0];
+  }
+  ~PtyChild() {
+    if (m_pid > 0 && !m_reaped) {
+      kill(m_pid, SIGKILL);
+      waitpid(m_pid, nullptr, 0);
+    }
+    close(m_master);
+    close(m_report);
+  }
+
+  // Reads what the child wrote until `text` has appeared (or a timeout).
+  bool waitFor(const std::string& text, std::chrono::milliseconds timeout = 3000ms) {
+    const auto end = std::chrono::steady_clock::now() + timeout;
+    while (m_output.find(text) == std::string::npos) {
+      if (std::chrono::steady_clock::now() > end) return false;
+      drain(50);
+    }
+    return true;
+  }
+  void drain(int timeoutMs) {
+    pollfd p{m_master, POLLIN, 0};
+    while (poll(&p, 1, timeoutMs) > 0) {
+      char buffer[4096];
+      const ssize_t n = read(m_master, buffer, sizeof buffer);
+      if (n <= 0) return;
+      m_output.append(buffer, static_cast<std::size_t>(n));
+      timeoutMs = 0;
+    }
+  }
+  void send(const std::string& bytes) {
+    ASSERT_EQ(write(m_master, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
+    std::this_thread::sleep_for(80ms);
+    drain(0);
+  }
+  void resize(int rows, int cols) {
+    winsize ws{};
+    ws.ws_row = static_cast<unsigned short>(rows);
+    ws.ws_col = static_cast<unsigned short>(cols);
+    ioctl(m_master, TIOCSWINSZ, &ws);
+  }
+  int wait() {
+    int status = 0;
+    for (int i = 0; i < 250; ++i) {
+      drain(20);
+      std::this_thread::sleep_for(20ms);
+      if (waitpid(m_pid, &status, WNOHANG) == m_pid) {
+        m_reaped = true;
+        drain(20);
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+      }
+    }
+    return -2;
+  }
+  std::vector<int> reportedKeys() {
+    std::vector<int> keys;
+    int code = 0;
+    fcntl(m_report, F_SETFL, O_NONBLOCK);
+    while (read(m_report, &code, sizeof code) == sizeof code) keys.push_back(code);
+    return keys;
+  }
+  pid_t pid() const { return m_pid; }
+  const std::string& output() const { return m_output; }
+
+ private:
+  pid_t m_pid = -1;
+  int m_master = -1;
+  int m_report = -1;
+  bool m_reaped = false;
+  std::string m_output;
+};
+
+TEST(TerminalBackend, DecodesKeySequencesAndRestoresTheTerminal) {
+  PtyChild child(ChildEnv{});
+  ASSERT_TRUE(child.waitFor("HELLO")) << child.output();
+  EXPECT_TRUE(child.waitFor("┌─┐"));  // UTF-8 box drawing
+  struct Case {
+    std::string bytes;
+    std::vector<int> keys;
+  };
+  const Case cases[] = {
+      {"\033[1;5H", {kKeyCtrlHome}},
+      {"\033[1;5F", {kKeyCtrlEnd}},
+      {"\033[1~", {kKeyHome}},
+      {"\033[4~", {kKeyEnd}},
+      {"\033OH", {kKeyHome}},
+      {"\033[A", {kKeyUp}},
+      {"\033[6~", {kKeyPgDn}},
+      {"\033[2~", {kKeyIns}},
+      {"\033[3~", {kKeyDel}},
+      {"\033OP", {kKeyF1}},
+      {"\033[15~", {kKeyF5}},
+      {"\033[21~", {kKeyF10}},
+      {"\033[13;5u", {kKeyCtrlEnter}},
+      {"\033[27;5;13~", {kKeyCtrlEnter}},
+      {"\n", {kKeyCtrlEnter}},
+      {"\r", {kKeyEnter}},
+      {"\033OM", {kKeyEnter}},
+      {"\177", {kKeyBackspace}},
+      {"\b", {kKeyBackspace}},
+      {"\033", {kKeyEsc}},
+      {"\033[99;9~", {}},
+      {"x", {'x'}},
+      {"\t", {kKeyTab}},
+  };
+  std::vector<int> expected;
+  for (const auto& c : cases) {
+    child.send(c.bytes);
+    expected.insert(expected.end(), c.keys.begin(), c.keys.end());
+  }
+  child.send("q");
+  expected.push_back('q');
+  EXPECT_EQ(child.wait(), 0) << child.output();
+  EXPECT_EQ(child.reportedKeys(), expected);
+  // The terminal's own screen is back, and the last frame is printed on it.
+  const auto restored = child.output().rfind("\033[?1049l");
+  ASSERT_NE(restored, std::string::npos);
+  EXPECT_NE(child.output().find("HELLO", restored), std::string::npos);
+}
+
+TEST(TerminalBackend, SmallTerminalShowsTheSizeNeededUntilResized) {
+  ChildEnv env;
+  env.rows = 24;
+  PtyChild child(env);
+  ASSERT_TRUE(child.waitFor("This terminal is 80 x 24")) << child.output();
+  EXPECT_NE(child.output().find("at least 80 x 25"), std::string::npos);
+  EXPECT_EQ(child.output().find("HELLO"), std::string::npos);
+  child.send("z");  // keys are not taken while the notice shows
+  child.resize(25, 80);
+  ASSERT_TRUE(child.waitFor("HELLO")) << child.output();
+  child.send("q");
+  EXPECT_EQ(child.wait(), 0);
+  EXPECT_EQ(child.reportedKeys(), std::vector<int>{'q'});
+}
+
+TEST(TerminalBackend, TerminationSignalRestoresTheTerminal) {
+  PtyChild child(ChildEnv{});
+  ASSERT_TRUE(child.waitFor("HELLO"));
+  kill(child.pid(), SIGTERM);
+  EXPECT_EQ(child.wait(), 128 + SIGTERM);
+  EXPECT_NE(child.output().rfind("\033[?1049l"), std::string::npos);
+}
+
+TEST(TerminalBackend, WithoutColoursOrUtf8HighlightsUseReverseVideoAndAscii) {
+  ChildEnv env;
+  env.term = "vt100";
+  env.locale = "C";
+  PtyChild child(env);
+  ASSERT_TRUE(child.waitFor("HELLO")) << child.output();
+  ASSERT_TRUE(child.waitFor("+-+")) << child.output();
+  const auto& out = child.output();
+  EXPECT_TRUE(out.find("\033[7m") != std::string::npos ||
+              out.find("\033[0;7m") != std::string::npos)
+      << out;
+  child.send("q");
+  EXPECT_EQ(child.wait(), 0);
+}
+
+TEST(TerminalBackend, MonochromeLookKeepsRolesApart) {
+  struct Case {
+    std::uint8_t attr;
+    bool reverse, bold;
+  };
+  const Case cases[] = {
+      {0x1F, false, false},  // normal row
+      {0x1E, false, true},   // highlighted register
+      {0x70, true, false},   // current row, menu item
+      {0x0F, false, false},  // menu highlight
+      {0x4F, true, false},   // status line
+      {0x0C, false, true},   // light red title
+  };
+  for (const auto& c : cases) {
+    const auto look = TerminalBackend::monoLook(c.attr);
+    EXPECT_EQ(look.reverse, c.reverse) << int(c.attr);
+    EXPECT_EQ(look.bold, c.bold) << int(c.attr);
+  }
+  EXPECT_TRUE(TerminalBackend::monoLook(0x9B).blink);
+}
+
+}  // namespace
+}  // namespace rvx
