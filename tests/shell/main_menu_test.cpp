@@ -17,7 +17,7 @@ namespace {
 // ends with what is needed to leave; a scenario that leaves early or waits for
 // more keys fails.
 struct Program {
-  explicit Program(std::string_view keys) : screen(keys) {}
+  explicit Program(const std::string& keys) : screen(keys) {}
   int run() { return RunProgram(app); }
   // Runs until the script runs out, then shows what the screen had.
   const HeadlessBackend& runUntilScriptEnds() {
@@ -189,13 +189,15 @@ namespace rvx {
 namespace {
 
 TEST(MainMenu, F5OpensEditAndStartsRegistersFromTheBarOrAnotherPullDown) {
-  for (const char* keys : {"F5", "Enter F5", "Right Right Enter F5", "Left Left Enter F5"}) {
+  // The Register editor starts; Esc and y leave it, back in the Edit pull-down.
+  for (const char* keys : {"F5 F5", "Enter F5", "Right Right Enter F5", "Left Left Enter F5"}) {
     SCOPED_TRACE(keys);
-    Program program(keys);
+    Program program(std::string(keys) + " Esc y");
     const auto& s = program.runUntilScriptEnds();
     EXPECT_EQ(highlightedItem(s, 9), "Registers <F5>") << s.screenText();
     EXPECT_EQ(s.attr(0, 10), 0x0F) << "Edit highlighted on the bar";
     EXPECT_FALSE(program.screen.hasQueuedKeys());
+    EXPECT_EQ(s.rowText(24), "Edit Register Content (at the end of the current Code Sequence)");
   }
 }
 

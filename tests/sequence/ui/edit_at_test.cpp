@@ -1,0 +1,104 @@
+// Editing at a point of the code sequence, through the whole program.
+#include "sequence/ui/edit_at.hpp"
+
+#include <gtest/gtest.h>
+
+#include "screen/backend/headless.hpp"
+#include "sequence/code_sequence.hpp"
+#include "shell/app.hpp"
+#include "shell/startup.hpp"
+
+namespace rvx {
+namespace {
+
+struct Recorded {
+  EntryKind kind;
+  const char* field;  // commands only
+  std::uint16_t value;
+};
+
+void expectSequence(const CodeSequence& sequence, std::vector<Recorded> expected) {
+  std::vector<const SequenceEntry*> all;
+  for (const SequenceEntry& e : sequence) all.push_back(&e);
+  ASSERT_EQ(all.size(), expected.size() + 1);
+  EXPECT_EQ(all[0]->kind, EntryKind::RESET_VALUES);
+  for (std::size_t i = 0; i < expected.size(); ++i) {
+    EXPECT_EQ(all[i + 1]->kind, expected[i].kind) << i;
+    if (expected[i].kind != EntryKind::COMMAND) continue;
+    EXPECT_EQ(all[i + 1]->field, FindField(expected[i].field)) << i;
+    EXPECT_EQ(all[i + 1]->value, expected[i].value) << i;
+  }
+}
+
+// Runs the program on `keys` until they are used up.
+struct Program {
+  explicit Program(std::string_view keys) : screen(keys), app(screen) {
+    EXPECT_THROW(RunProgram(app), ScriptExhausted);
+  }
+  HeadlessScreen screen;
+  App app;
+};
+
+constexpr std::string_view kHdlc = "PgDn End End End End End Enter";
+
+TEST(EditAtEnd, TypicalRoadThroughTheMenus) {
+  Program p(std::string("F5 F5 ") + std::string(kHdlc) + " Ctrl-Enter");
+  expectSequence(*p.app.sequence,
+                 {{EntryKind::COMMAND, "TxMode", 6}, {EntryKind::APPLY_COMMANDS, nullptr, 0}});
+  EXPECT_EQ(p.app.device.registerText[1], "0600");
+  // The run ended on CCAR: the Register Detail window shows CCAR and CMR's first rows.
+  EXPECT_EQ(p.screen.headless().text(12, 17, 51),
+            "  1) TxMode            RW   ----0110--------   HDLC");
+}
+
+TEST(EditAtEnd, ChangedAndChangedBackRecordsNothing) {
+  // Up from RxMode's pop-up goes back to TxMode, whose first name is Asynchronous.
+  Program p(std::string("F5 F5 ") + std::string(kHdlc) + " Up Enter Ctrl-Enter");
+  EXPECT_EQ(p.app.device.words[1], 0x0000);
+  expectSequence(*p.app.sequence, {});
+}
+
+TEST(EditAtEnd, LiveRecordingRecordsEveryChangeAndIgnoresEsc) {
+  Program p(std::string("F6 F6 F6 F6 F6 F5 F5 ") + std::string(kHdlc) + " Up Enter Esc Ctrl-Enter");
+  EXPECT_EQ(p.screen.headless().bellCount(), 1);  // the fifth F6
+  expectSequence(*p.app.sequence, {{EntryKind::COMMAND, "TxMode", 6},
+                                   {EntryKind::COMMAND, "TxMode", 0},
+                                   {EntryKind::APPLY_COMMANDS, nullptr, 0}});
+}
+
+TEST(EditAtEnd, NothingChangedRecordsNothing) {
+  Program p("F5 F5 Ctrl-Enter");
+  expectSequence(*p.app.sequence, {});
+}
+
+TEST(EditAtCurrent, EditingAtACommandReplacesItsSet) {
+  HeadlessScreen screen;
+  App app(screen);
+  StartUp(app);
+  screen.headless().addKeys(std::string(kHdlc) + " Ctrl-Enter");
+  EditAtEnd(app);
+  // The second run starts on CCAR's first field: Down to ChannelReset, "Yes".
+  screen.headless().addKeys("Down End Enter Ctrl-Enter");
+  EditAtEnd(app);
+  ASSERT_EQ(app.sequence->CountEntries(), 5u);
+  // Back at the first set's command: the editor starts on TxMode, whose pop-up
+  // highlights its first name; choosing it restores the state before the set.
+  app.sequence->setCurrent(*app.sequence->head().next());
+  screen.headless().addKeys("Enter Ctrl-Enter");
+  EditAtCurrent(app);
+  // The first set is gone and nothing took its place; the second set stays.
+  const SequenceEntry* first = app.sequence->head().next();
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(first->field, FindField("ChannelReset"));
+  EXPECT_EQ(app.sequence->CountEntries(), 3u);
+}
+
+TEST(EditAtEnd, EscYesDiscardsTheRun) {
+  Program p(std::string("F5 F5 ") + std::string(kHdlc) + " Esc Y");
+  expectSequence(*p.app.sequence, {});
+  EXPECT_EQ(p.app.device.words[1], 0x0000);
+  EXPECT_EQ(p.app.device.registerText[1], "0000");
+}
+
+}  // namespace
+}  // namespace rvx
