@@ -5,14 +5,12 @@
 #include <iostream>
 
 #include "cli/generate.hpp"
+#include "shell/app.hpp"
 
 namespace rvx {
 
 int RunCommandLine(int argc, char** argv) {
-  if (argc <= 1) {
-    std::puts("rvx: not yet interactive");
-    return 0;
-  }
+  if (argc <= 1) return RunInteractive();
   const char* const command = argv[1];
   if (std::strcmp(command, "--version") == 0) {
     std::puts("RVX Version 1.2");

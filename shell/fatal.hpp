@@ -22,7 +22,7 @@ class FatalStop : public std::runtime_error {
 
 // "\nTERMINAL ERROR: <text>\n", exit status 1: a window that must exist cannot be
 // opened, or a hot key cannot be defined.
-FatalStop TerminalError(const std::string& text);
+FatalStop TerminalErrorStop(const std::string& text);
 
 // Stops the program because the named window cannot be opened.
 [[noreturn]] void FatalWindowError(const std::string& windowName);

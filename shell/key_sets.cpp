@@ -99,7 +99,7 @@ HotKeyAction KeySetStack::actionFor(KeySetId set, Key key) const {
 void KeySetStack::defineKeys(KeySetId set) {
   for (const KeySetKey& k : KeysOf(set)) {
     if (!m_screen.defineHotKey(k.key, actionFor(set, k.key)))
-      throw TerminalError("cannot define " + std::string(k.errorName));
+      throw TerminalErrorStop("cannot define " + std::string(k.errorName));
   }
 }
 
