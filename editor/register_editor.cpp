@@ -8,7 +8,6 @@
 #include "editor/pick_one.hpp"
 #include "screen/picklist.hpp"
 #include "screen/screen.hpp"
-#include "sequence/recording.hpp"
 #include "shell/app.hpp"
 
 namespace rvx {
@@ -73,10 +72,8 @@ struct RegisterEditor::State {
   bool pgUpToFirst = false;      // PgUp just moved to the first field of the current register
   bool keepRow = false;          // a register value changed; Enter stays on its row
   bool applyAndRestart = false;  // F8 ended the run
-  bool liveRecording = false;
-  LiveRecordSwitch liveRecordSwitch;  // counts the main menu's F6 presses        // each change is
-                                      // appended to the code sequence at once
-  const Field* onlyField = nullptr;   // a run on one field (Function editor question)
+  bool liveRecording = false;        // each change is appended to the code sequence at once
+  const Field* onlyField = nullptr;  // a run on one field (Function editor question)
 };
 
 RegisterEditor::RegisterEditor() : m_state(std::make_unique<State>()) {}

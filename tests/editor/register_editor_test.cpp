@@ -382,6 +382,13 @@ TEST_F(RegisterEditorTest, TabFromARegisterGoesToItsFirstField) {
   EXPECT_EQ(registerRowAttr(1), kYellowOnBlue);
 }
 
+TEST_F(RegisterEditorTest, HelpAndQuickSearchKeysBeepForNow) {
+  runUntilScriptEnds(field("RxMode"), "F1 F4 Tab F1");
+  EXPECT_EQ(screen.headless().bellCount(), 3);
+  // F4 ended RxMode's entry and stayed on it; Tab then went to CMR's row.
+  EXPECT_EQ(screen.headless().cursor().row, registerScreenRow(1));
+}
+
 // ---- leaving ---------------------------------------------------------------------
 
 TEST_F(RegisterEditorTest, EscAnsweredNoKeepsEditingAndYesAbandons) {
