@@ -22,7 +22,7 @@ struct EditorScreen::Windows {
 EditorScreen::EditorScreen() : m_windows(std::make_unique<Windows>()) {}
 EditorScreen::~EditorScreen() = default;
 
-void EditorScreen::open(App& app, const DetailLayout&) {
+void EditorScreen::open(App& app) {
   m_windows->screen = &app.screen;
   m_windows->shell = app.windows.get();
   m_windows->registers = &app.windows->open(WindowId::W_Regs);

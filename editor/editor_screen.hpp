@@ -37,7 +37,7 @@ class EditorScreen {
   EditorScreen& operator=(const EditorScreen&) = delete;
 
   // Opens W_Regs and W_Fields.
-  void open(App& app, const DetailLayout& layout);
+  void open(App& app);
   void showNotice();
   void removeNotice();
 

@@ -68,10 +68,10 @@ struct RegisterEditor::State {
   int highlighted = -1;  // register whose row is highlighted, or -1
   Highlight highlight = Highlight::None;
 
-  int current = -1;              // entry under the cursor during a run, else -1
-  bool pgUpToFirst = false;      // PgUp just moved to the first field of the current register
-  bool keepRow = false;          // a register value changed; Enter stays on its row
-  bool applyAndRestart = false;  // F8 ended the run
+  int current = -1;                  // entry under the cursor during a run, else -1
+  bool pgUpToFirst = false;          // PgUp just moved to the first field of the current register
+  bool keepRow = false;              // a register value changed; Enter stays on its row
+  bool applyAndRestart = false;      // F8 ended the run
   bool liveRecording = false;        // each change is appended to the code sequence at once
   const Field* onlyField = nullptr;  // a run on one field (Function editor question)
 };
@@ -654,7 +654,7 @@ void BuildRegisterEditor(App& app, const RegisterValues& values) {
   Device& device = app.device;
   Editor editor(app);
 
-  screen.open(app, s.layout);
+  screen.open(app);
   screen.registerKeySets(app);
   screen.showNotice();
   device.FillValueStore(values);

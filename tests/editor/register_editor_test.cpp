@@ -449,6 +449,16 @@ TEST_F(RegisterEditorTest, F8EndsTheRunAndQueuesF5) {
   EXPECT_EQ(app.device.words[1] & 0x0F00, 0x0600);
 }
 
+TEST_F(RegisterEditorTest, ArrowsPastTheFirstAndLastEntriesEndTheRun) {
+  keys("Tab Up");  // CCAR's first field, its register row, then up
+  EXPECT_EQ(RunRegisterEditor(app, &field("ChannelCommand")), kKeyUp);
+  keys("Down");
+  EXPECT_EQ(RunRegisterEditor(app, &RegisterAt(30).fields.back()), kKeyDown);
+  keys("Enter Ctrl-Enter");  // Enter on BCR's last field wraps to CCAR's row
+  EXPECT_EQ(RunRegisterEditor(app, &RegisterAt(30).fields.back()), kKeyDone);
+  EXPECT_EQ(screen.headless().keysLeft(), 0u);
+}
+
 TEST_F(RegisterEditorTest, F8OnARegisterRowAppliesItsValue) {
   keys("Tab \"0400\" F8");
   EditAtEnd(app);
