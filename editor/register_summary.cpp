@@ -23,14 +23,21 @@ void ShowRegisterSummary(App& app, const std::optional<RegisterValues>& values) 
   app.windows->close(WindowId::W_Help);
 }
 
-void SummaryAtCurrent(App& app) {
+void ShowRegisterSummaryAt(App& app, const SequenceEntry* target) {
+  if (target == nullptr) {
+    ShowRegisterSummary(app, std::nullopt);
+    return;
+  }
   RegisterValues values{};
   Replay replay(*app.sequence, app.device.levels);
-  const SequenceEntry* const target = &app.sequence->current();
   while (const SequenceEntry* entry = replay.ReplayEntry(values)) {
     if (entry == target) break;
   }
   ShowRegisterSummary(app, values);
+}
+
+void SummaryAtCurrent(App& app) {
+  ShowRegisterSummaryAt(app, &app.sequence->current());
 }
 
 void SummaryLive(App& app) {

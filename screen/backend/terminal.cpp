@@ -268,8 +268,10 @@ void TerminalBackend::restore() {
           const int bg = backgroundOf(cell.attr);
           text += "\033[0";
           if (m_colours) {
-            text += ";" + std::to_string(30 + kPcToAnsi[fg & 7]) + ";" +
-                    std::to_string(40 + kPcToAnsi[bg]);
+            text += ';';
+            text += std::to_string(30 + kPcToAnsi[fg & 7]);
+            text += ';';
+            text += std::to_string(40 + kPcToAnsi[bg]);
             if (fg & kBright) text += ";1";
           } else {
             const MonoLook look = monoLook(cell.attr);

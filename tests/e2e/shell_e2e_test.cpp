@@ -1,79 +1,11 @@
-// The built program in a real terminal: tmux on a private server runs it, the
-// test sends keys and reads the captured screen as a user would.
+// The built program in a real terminal, as a user would run it.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <array>
-#include <chrono>
-#include <cstdio>
-#include <fstream>
-#include <string>
-#include <thread>
+#include "e2e/tmux_session.hpp"
 
 namespace {
 
-using namespace std::chrono_literals;
-
-std::string run(const std::string& command) {
-  std::string out;
-  FILE* pipe = ::popen(command.c_str(), "r");
-  if (pipe == nullptr) return out;
-  std::array<char, 4096> buffer{};
-  std::size_t n = 0;
-  while ((n = std::fread(buffer.data(), 1, buffer.size(), pipe)) > 0) out.append(buffer.data(), n);
-  ::pclose(pipe);
-  return out;
-}
-
-// One tmux server of our own, with the program in its only window. The program's
-// exit status is written to a file when it ends.
-class TmuxSession {
- public:
-  TmuxSession(int cols, int rows) {
-    m_socket = "rvx-e2e-" + std::to_string(::getpid()) + "-" + std::to_string(++s_count);
-    m_statusFile = std::string(RVX_TEST_TMP) + "/" + m_socket + ".status";
-    run("mkdir -p '" RVX_TEST_TMP "'; rm -f '" + m_statusFile + "'");
-    const std::string program = "cd '" RVX_TEST_TMP "' && " + std::string(RVX_BINARY) +
-                                "; echo $? > '" + m_statusFile + "'; sleep 30";
-    run(tmux() + " -f /dev/null new-session -d -x " + std::to_string(cols) + " -y " +
-        std::to_string(rows) + " \"env TERM=xterm-256color LANG=C.UTF-8 sh -c \\\"" + program +
-        "\\\"\"");
-  }
-  ~TmuxSession() { run(tmux() + " kill-server 2>/dev/null"); }
-
-  std::string tmux() const { return "tmux -L " + m_socket; }
-  std::string capture() const { return run(tmux() + " capture-pane -p -t 0 2>/dev/null"); }
-  void send(const std::string& keys) const { run(tmux() + " send-keys -t 0 " + keys); }
-  void resize(int cols, int rows) const {
-    run(tmux() + " resize-window -t 0 -x " + std::to_string(cols) + " -y " + std::to_string(rows));
-  }
-
-  // Polls the captured screen until it shows `text`.
-  bool waitFor(const std::string& text, std::chrono::milliseconds timeout = 10s) const {
-    const auto end = std::chrono::steady_clock::now() + timeout;
-    while (std::chrono::steady_clock::now() < end) {
-      if (capture().find(text) != std::string::npos) return true;
-      std::this_thread::sleep_for(50ms);
-    }
-    return false;
-  }
-  // The program's exit status, once it has ended.
-  int waitForExit(std::chrono::milliseconds timeout = 10s) const {
-    const auto end = std::chrono::steady_clock::now() + timeout;
-    while (std::chrono::steady_clock::now() < end) {
-      std::ifstream in(m_statusFile);
-      int status = -1;
-      if (in >> status) return status;
-      std::this_thread::sleep_for(50ms);
-    }
-    return -1;
-  }
-
- private:
-  static inline int s_count = 0;
-  std::string m_socket;
-  std::string m_statusFile;
-};
+using rvx::e2e::TmuxSession;
 
 TEST(EndToEnd, StartsWithTheFramesAndQuitsWithTheClosingPanel) {
   TmuxSession session(80, 25);

@@ -184,6 +184,145 @@ TEST_F(RegisterEditorTest, SecondEnterMovesToTheNextRegister) {
   EXPECT_EQ(registerRowAttr(0), kWhiteOnBlue);
 }
 
+TEST_F(RegisterEditorTest, DeleteLeavesABlankThatIsRefused) {
+  runUntilScriptEnds(field("ChannelCommand"), "Tab Right Del Enter");
+  EXPECT_EQ(registerValueShown(0), "000 ");
+  EXPECT_EQ(screen.headless().cursor().row, registerScreenRow(0));
+}
+
+TEST_F(RegisterEditorTest, TypingCmrChangesWhichFieldsApply) {
+  runUntilScriptEnds(field("TxMode"), "Tab \"0600\" Tab");
+  EXPECT_EQ(app.device.words[1], 0x0600);
+  EXPECT_EQ(fieldRowAttr(field("TxMode")), kBlackOnGrey);
+  EXPECT_EQ(fieldRowText(field("TxMode")).substr(kValueNameColumn, 4), "HDLC");
+  EXPECT_EQ(fieldRowAttr(field("TxStopBitsAsync")), kCyanOnBlue);
+  // Other registers keep their values.
+  for (int r = 0; r < kRegisterCount; ++r) {
+    if (r != 1) {
+      EXPECT_EQ(app.device.words[r], ResetValues()[r]) << r;
+    }
+  }
+}
+
+// ---- field entry -------------------------------------------------------------------
+
+TEST_F(RegisterEditorTest, TypedFieldValues) {
+  struct Case {
+    const char* field;
+    const char* keys;
+    bool refused;            // the cursor stays on the field
+    std::uint16_t expected;  // the field's value afterwards
+    const char* name;        // its value-name column
+  };
+  const Case cases[] = {
+      {"ChannelReset", "2 Enter", true, 0, nullptr},  // a 1-bit field takes 0 or 1
+      {"ChannelReset", "1 Enter", false, 1, "Yes           "},
+      {"ChannelReset", "0 Enter", false, 0, "No            "},  // unchanged: nothing happens
+      {"TimeConst0", "\"0000000000000101\" Enter", false, 5, "              "},
+      {"TimeConst0", "\"1\" Enter", false, 0x8000, "              "},
+      {"ModeControl", "x Enter", false, 0, "NormalOp      "},  // letters cannot be typed
+  };
+  for (const Case& c : cases) {
+    HeadlessScreen caseScreen;
+    App caseApp(caseScreen);
+    StartUp(caseApp);
+    const Field& f = field(c.field);
+    caseScreen.headless().addKeys(c.keys);
+    EXPECT_THROW(RunRegisterEditor(caseApp, &f), ScriptExhausted) << c.field << " " << c.keys;
+    const HeadlessBackend& view = caseScreen.headless();
+    EXPECT_EQ(caseApp.device.state(f).editValue, c.expected) << c.field << " " << c.keys;
+    int row = -1;
+    for (int r = kInnerTop; r < kInnerTop + kInnerRows; ++r) {
+      if (view.text(r, kFieldsLeft + kNameColumn, static_cast<int>(f.name.size()) + 1) ==
+          std::string(f.name) + ' ') {
+        row = r;
+      }
+    }
+    if (c.refused) {
+      ASSERT_GE(row, 0) << c.field;
+      EXPECT_EQ(view.attr(row, kFieldsLeft + kNameColumn), kBlackOnGrey)
+          << c.field << " " << c.keys;
+    } else if (row >= 0) {
+      EXPECT_EQ(view.attr(row, kFieldsLeft + kNameColumn), kWhiteOnBlue)
+          << c.field << " " << c.keys;
+    }
+    // The value-name column, as the row shows it.
+    const std::string line = FieldLineText(f, caseApp.device.state(f).text);
+    if (c.name != nullptr) {
+      EXPECT_EQ(line.substr(kValueNameColumn), c.name) << c.field << " " << c.keys;
+    }
+    if (c.name != nullptr && row >= 0) {
+      EXPECT_EQ(view.text(row, kFieldsLeft + kValueNameColumn, 14), c.name)
+          << c.field << " " << c.keys;
+    }
+  }
+}
+
+TEST_F(RegisterEditorTest, FieldsSharingBitsFollowEachOther) {
+  // TxStopBitsAsync and TxStopBitsACV are two readings of CMR's bits 15..14.
+  const Field& async = field("TxStopBitsAsync");
+  const Field& acv = field("TxStopBitsACV");
+  EXPECT_TRUE(ChangeField(app, async, 2));
+  EXPECT_FALSE(ChangeField(app, async, 2));
+  EXPECT_EQ(app.device.words[1], 0x8000);
+  EXPECT_EQ(app.device.state(acv).editValue, 2);
+  EXPECT_EQ(app.device.registerText[1], "8000");
+  // In AsyncCodeViol mode the other reading applies and shows the same bits.
+  EXPECT_TRUE(ChangeField(app, field("TxMode"), 3));
+  EXPECT_EQ(app.device.state(acv).accessState, AccessState::Accessible);
+  EXPECT_EQ(app.device.state(async).accessState, AccessState::NotAccessible);
+  runUntilScriptEnds(acv, "");
+  const HeadlessBackend& view = shown();
+  bool found = false;
+  for (int row = kInnerTop; row < kInnerTop + kInnerRows; ++row) {
+    if (view.text(row, kFieldsLeft + kNameColumn, 14) == "TxStopBitsACV ") {
+      found = true;
+      EXPECT_EQ(view.text(row, kFieldsLeft + kBitsColumn, 2), "10");
+      EXPECT_EQ(view.text(row, kFieldsLeft + kValueNameColumn, 4), "None");
+    }
+  }
+  EXPECT_TRUE(found) << view.screenText();
+}
+
+TEST_F(RegisterEditorTest, LoadRegisterValuesRedrawsWhatChanged) {
+  RegisterValues values = ResetValues();
+  values[1] = 0x0600;
+  LoadRegisterValues(app, values);
+  EXPECT_EQ(app.device.words, values);
+  EXPECT_EQ(app.device.state(field("TxMode")).editValue, 6);
+  EXPECT_EQ(app.device.state(field("TxStopBitsAsync")).accessState, AccessState::NotAccessible);
+  EXPECT_EQ(app.device.state(field("TxUnderCondHDLC")).accessState, AccessState::Accessible);
+  EXPECT_EQ(app.sequence->CountEntries(), 1u);  // nothing recorded
+  EXPECT_EQ(screen.shown().text(kInnerTop + 1, kRegsLeft + kRegisterEntryColumn, 4), "0600");
+  LoadRegisterValues(app, ResetValues());
+  EXPECT_EQ(screen.shown().text(kInnerTop + 1, kRegsLeft + kRegisterEntryColumn, 4), "0000");
+  EXPECT_EQ(app.device.state(field("TxStopBitsAsync")).accessState, AccessState::Accessible);
+}
+
+TEST_F(RegisterEditorTest, RunOnOneFieldKeepsTheCursorThere) {
+  const Field& f = field("ChannelReset");
+  struct Case {
+    const char* keys;
+    int result;
+    std::uint16_t value;
+  };
+  const Case cases[] = {
+      {"Enter", kKeyDone, 0},
+      {"End Enter", kKeyDone, 1},               // "Yes" from the list
+      {"Down Up Tab PgDn Enter", kKeyDone, 0},  // keys that would leave stay on the field
+      {"End Esc", kKeyAbort, 0},                // Esc in the pop-up ends at once
+      {"Esc", kKeyAbort, 0},                    // no question is asked
+  };
+  for (const Case& c : cases) {
+    HeadlessScreen caseScreen(c.keys);
+    App caseApp(caseScreen);
+    StartUp(caseApp);
+    EXPECT_EQ(RunRegisterEditorOnField(caseApp, f), c.result) << c.keys;
+    EXPECT_EQ(caseApp.device.state(f).editValue, c.value) << c.keys;
+    EXPECT_EQ(caseScreen.headless().keysLeft(), 0u) << c.keys;
+  }
+}
+
 // ---- moving ----------------------------------------------------------------------
 
 TEST_F(RegisterEditorTest, PgUpAndPgDnWrapAround) {
@@ -276,6 +415,16 @@ TEST_F(RegisterEditorTest, F8EndsTheRunAndQueuesF5) {
   EXPECT_EQ(all[3]->field, &field("RxMode"));  // only the new change
   EXPECT_EQ(all[4]->kind, EntryKind::APPLY_COMMANDS);
   EXPECT_EQ(app.device.words[1] & 0x0F00, 0x0600);
+}
+
+TEST_F(RegisterEditorTest, F8OnARegisterRowAppliesItsValue) {
+  keys("Tab \"0400\" F8");
+  EditAtEnd(app);
+  const auto all = entries();
+  ASSERT_EQ(all.size(), 3u);
+  EXPECT_EQ(all[1]->field, &field("ChannelReset"));
+  EXPECT_EQ(all[1]->value, 1);
+  EXPECT_TRUE(screen.hasQueuedKeys());
 }
 
 TEST_F(RegisterEditorTest, F8WithoutChangeAddsNothing) {

@@ -1,0 +1,147 @@
+// The Register editor's cost per keystroke: the Enter that picks a TxMode from
+// its PickOne list, from the key to the redrawn screen (the change, the
+// accessibility of every field, the rows that changed, the next pop-up and the
+// composed screen handed to the display).
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <vector>
+
+#include "editor/register_editor.hpp"
+#include "screen/backend/terminal.hpp"
+#include "screen/screen.hpp"
+#include "shell/app.hpp"
+#include "shell/startup.hpp"
+
+namespace rvx {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// From TxMode's pop-up: HDLC (the sixth name), back up to TxMode, Asynchronous
+// (the first name), back up again. Each Enter changes TxMode and is one
+// benchmark iteration; the keys between them are not timed.
+const std::vector<Key> kCycle = {kKeyEnd,   kKeyEnd, kKeyEnd,   kKeyEnd, kKeyEnd,
+                                 kKeyEnter, kKeyUp,  kKeyEnter, kKeyUp};
+
+// Feeds the cycle to the editor and times each Enter up to the next key read,
+// by which time the screen has been composed and drawn. Draws go to `display`
+// when one is given.
+class CyclingBackend : public Backend {
+ public:
+  CyclingBackend(benchmark::State& state, Backend* display = nullptr,
+                 std::FILE* displayOutput = nullptr)
+      : m_state(state), m_display(display), m_output(displayOutput) {}
+
+  TerminalSize size() const override { return {kScreenRows, kScreenCols}; }
+  void draw(const CellGrid& cells, CursorState cursor) override {
+    if (m_timing) changedCells += countChanged(cells);
+    m_last = cells;
+    if (m_display == nullptr) return;
+    if (m_output != nullptr) std::fflush(m_output);
+    const long before = m_output != nullptr ? std::ftell(m_output) : 0;
+    m_display->draw(cells, cursor);
+    if (m_output != nullptr && m_timing) {
+      std::fflush(m_output);
+      bytesWritten += std::ftell(m_output) - before;
+    }
+  }
+  std::optional<Key> readKey(std::optional<std::chrono::milliseconds>) override {
+    if (m_timing) {
+      m_state.SetIterationTime(std::chrono::duration<double>(Clock::now() - m_start).count());
+      m_timing = false;
+    }
+    if (m_done) return kKeyDone;
+    const Key key = kCycle[m_position];
+    m_position = (m_position + 1) % kCycle.size();
+    if (key == kKeyEnter) {
+      if (!m_state.KeepRunning()) {
+        m_done = true;
+        return kKeyDone;
+      }
+      ++changes;
+      m_timing = true;
+      m_start = Clock::now();
+    }
+    return key;
+  }
+  void beep() override {}
+
+  long changes = 0;
+  long changedCells = 0;  // cells that differ between consecutive frames of timed keys
+  long bytesWritten = 0;  // what the display wrote for the timed keys
+
+ private:
+  long countChanged(const CellGrid& cells) const {
+    if (m_last.rows() != cells.rows()) return static_cast<long>(cells.rows()) * cells.cols();
+    long n = 0;
+    for (int r = 0; r < cells.rows(); ++r) {
+      for (int c = 0; c < cells.cols(); ++c) n += !(m_last.at(r, c) == cells.at(r, c));
+    }
+    return n;
+  }
+
+  benchmark::State& m_state;
+  Backend* m_display;
+  std::FILE* m_output;
+  std::size_t m_position = 0;
+  bool m_timing = false;
+  bool m_done = false;
+  Clock::time_point m_start;
+  CellGrid m_last;
+};
+
+void runEditorOnTxMode(App& app) {
+  StartUp(app);
+  RunRegisterEditor(app, FindField("TxMode"));
+}
+
+void BM_PickTxModeHeadless(benchmark::State& state) {
+  auto backend = std::make_unique<CyclingBackend>(state);
+  CyclingBackend& cycling = *backend;
+  Screen screen(std::move(backend));
+  App app(screen);
+  runEditorOnTxMode(app);
+  state.counters["changed_cells"] = benchmark::Counter(static_cast<double>(cycling.changedCells),
+                                                       benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_PickTxModeHeadless)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+// The same keystroke shown on a terminal: the bytes written per keystroke,
+// against the cells that changed.
+void BM_PickTxModeTerminalBytes(benchmark::State& state) {
+  setenv("LINES", "25", 1);
+  setenv("COLUMNS", "80", 1);
+  std::FILE* output = std::tmpfile();
+  std::FILE* input = std::fopen("/dev/null", "r");
+  TerminalOptions options;
+  options.input = input;
+  options.output = output;
+  options.term = "xterm-256color";
+  options.handleSignals = false;
+  options.colours = true;
+  options.utf8 = true;
+  {
+    TerminalBackend terminal(options);
+    auto backend = std::make_unique<CyclingBackend>(state, &terminal, output);
+    CyclingBackend& cycling = *backend;
+    Screen screen(std::move(backend));
+    App app(screen);
+    runEditorOnTxMode(app);
+    const double keystrokes = static_cast<double>(cycling.changes);
+    if (keystrokes > 0) {
+      state.counters["bytes_per_key"] = static_cast<double>(cycling.bytesWritten) / keystrokes;
+      state.counters["changed_cells_per_key"] =
+          static_cast<double>(cycling.changedCells) / keystrokes;
+    }
+  }
+  std::fclose(output);
+  std::fclose(input);
+}
+BENCHMARK(BM_PickTxModeTerminalBytes)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+}  // namespace rvx
