@@ -369,6 +369,31 @@ TEST_F(RegisterEditorTest, PgUpAndPgDnWrapAround) {
   }
 }
 
+TEST_F(RegisterEditorTest, EnteringAnotherRegistersFieldScrollsItsHeaderToTheTop) {
+  struct Case {
+    int number;     // CMR's field to start on
+    int screenRow;  // where its row shows
+    bool headerOnTop;
+  };
+  // The inner area has 12 rows: a field up to 11 rows below its header shows
+  // with the header; one further down goes to the bottom row.
+  const Case cases[] = {{1, 3, true}, {11, 13, true}, {12, 13, false}, {43, 13, false}};
+  for (const Case& c : cases) {
+    HeadlessScreen caseScreen;
+    App caseApp(caseScreen);
+    StartUp(caseApp);
+    const Field& f = RegisterAt(1).fields[static_cast<std::size_t>(c.number - 1)];
+    EXPECT_THROW(RunRegisterEditor(caseApp, &f), ScriptExhausted);
+    const HeadlessBackend& view = caseScreen.headless();
+    EXPECT_EQ(view.text(c.screenRow, kFieldsLeft + kNameColumn, static_cast<int>(f.name.size())),
+              f.name)
+        << c.number;
+    EXPECT_EQ(view.attr(c.screenRow, kFieldsLeft + kNameColumn), kBlackOnGrey) << c.number;
+    EXPECT_EQ(view.text(kInnerTop, kFieldsLeft + kNameColumn, 4) == "CMR ", c.headerOnTop)
+        << c.number;
+  }
+}
+
 TEST_F(RegisterEditorTest, TabGoesBetweenAFieldAndItsRegister) {
   runUntilScriptEnds(field("RxMode"), "Tab");
   EXPECT_EQ(screen.headless().cursor().row, registerScreenRow(1));
@@ -500,6 +525,17 @@ TEST_F(RegisterEditorTest, PopupOfMoreThanSevenNamesScrolls) {
   EXPECT_EQ(shown().text(22, 1, 12), "NBIP        ");
   EXPECT_EQ(shown().attr(22, 1), 0x70);
   EXPECT_EQ(screen.headless().bellCount(), 0);
+}
+
+TEST_F(RegisterEditorTest, PopupPagesAndBeepsAtItsEnds) {
+  runUntilScriptEnds(field("TxMode"), "Home Ctrl-Home Ctrl-End");
+  EXPECT_EQ(screen.headless().bellCount(), 2);         // already on the first name
+  EXPECT_EQ(shown().text(22, 1, 12), "NBIP        ");  // a page of 7 further down
+  EXPECT_EQ(shown().attr(22, 1), 0x70);
+  runUntilScriptEnds(field("TxMode"), "Ctrl-End Ctrl-End Ctrl-End End");
+  EXPECT_EQ(screen.headless().bellCount(), 4);  // at the last name
+  EXPECT_EQ(shown().text(22, 1, 12), "HDLC_Loop   ");
+  EXPECT_EQ(shown().attr(22, 1), 0x70);
 }
 
 // ---- summary -----------------------------------------------------------------------

@@ -51,6 +51,19 @@ TEST(EditAtEnd, TypicalRoadThroughTheMenus) {
             "  1) TxMode            RW   ----0110--------   HDLC");
 }
 
+TEST(EditAtEnd, F8RestartsTheEditorAfterTheSetJustClosed) {
+  Program p(std::string("F5 F5 ") + std::string(kHdlc) + " F8");
+  expectSequence(*p.app.sequence,
+                 {{EntryKind::COMMAND, "TxMode", 6}, {EntryKind::APPLY_COMMANDS, nullptr, 0}});
+  // The queued F5 started the editor again from the menus: it waits on CCAR's
+  // first field, with the values after the set.
+  const HeadlessBackend& view = p.screen.headless();
+  EXPECT_EQ(view.text(24, 0, 21), "Channel Command Field");
+  EXPECT_EQ(view.attr(3, 17 + 5), 0x70);
+  EXPECT_EQ(p.app.device.words[1], 0x0600);
+  EXPECT_EQ(&p.app.sequence->current(), &p.app.sequence->tail());
+}
+
 TEST(EditAtEnd, ChangedAndChangedBackRecordsNothing) {
   // Up from RxMode's pop-up goes back to TxMode, whose first name is Asynchronous.
   Program p(std::string("F5 F5 ") + std::string(kHdlc) + " Up Enter Ctrl-Enter");
