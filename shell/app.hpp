@@ -7,8 +7,10 @@
 #pragma once
 
 #include <memory>
+#include <string>
 
 #include "device/model.hpp"
+#include "files/file_name.hpp"
 #include "sequence/recording.hpp"
 
 namespace rvx {
@@ -41,6 +43,9 @@ struct App {
   std::unique_ptr<InitializationWindow> initializationWindow;
   // Counts the main menu's F6 presses; the Register editor reads whether it is on.
   LiveRecordSwitch liveRecordSwitch;
+  // The file-name prompt's text: blank at start-up, then whatever was typed
+  // last, so every prompt starts from the previous entry.
+  std::string fileNameEntry = std::string(kPathCapacity, ' ');
 };
 
 // Runs the interactive program on the real terminal; returns the exit status.

@@ -4,6 +4,7 @@
 #include "editor/register_editor.hpp"
 #include "editor/register_summary.hpp"
 #include "files/file_name.hpp"
+#include "files/ui/file_commands.hpp"
 #include "screen/screen.hpp"
 #include "sequence/code_sequence.hpp"
 #include "sequence/ui/edit_at.hpp"
@@ -180,6 +181,20 @@ CommandResult RunShellCommand(App& app, ShellCommand command) {
     case C::SummaryAtCurrent:
       SummaryAtCurrent(app);
       return CommandResult::Done;
+    case C::LoadCodeSequence:
+      return LoadCodeSequence(app);
+    case C::SaveCodeSequence:
+      return SaveCodeSequence(app);
+    case C::SaveCOut:
+      return SaveCOut(app);
+    case C::SaveCModify:
+      return SaveCModify(app);
+    case C::SaveAsm:
+      return SaveAsm(app);
+    case C::SaveCReset:
+      return SaveCReset(app);
+    case C::SaveCInclude:
+      return SaveCInclude(app);
     default:
       // Not part of the program yet.
       app.screen.beep();

@@ -156,10 +156,10 @@ TEST(MainMenu, AboutBoxContents) {
 }
 
 TEST(MainMenu, ItemsNotBuiltYetBeepOnce) {
-  Program program("Enter O Enter");
+  Program program("Right Enter C Enter");
   const auto& s = program.runUntilScriptEnds();
   EXPECT_EQ(s.bellCount(), 1);
-  EXPECT_EQ(highlightedItem(s), "Open") << "the pull-down stays";
+  EXPECT_EQ(highlightedItem(s, 9).substr(0, 8), "Commands") << "the pull-down stays";
 }
 
 TEST(MainMenu, PgDnIsConsumedAndOnQuitEatsAFollowingEnter) {

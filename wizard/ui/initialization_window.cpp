@@ -74,4 +74,11 @@ void buildInitializationWindow(App& app) {
   window.scrollTo(0);
 }
 
+void resetAllVariables(App& app) {
+  InitializationWindow& init = *app.initializationWindow;
+  init.variables.resetAll();
+  if (!init.state().form) return;
+  for (std::size_t i = 0; i < init.state().form->size(); ++i) init.state().form->field(i).draw();
+}
+
 }  // namespace rvx

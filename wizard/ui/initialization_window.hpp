@@ -29,4 +29,7 @@ class InitializationWindow {
 // opened here when it is not): every variable Undefined, its name and value shown.
 void buildInitializationWindow(App& app);
 
+// Sets every initialization variable back to Undefined and shows it so.
+void resetAllVariables(App& app);
+
 }  // namespace rvx

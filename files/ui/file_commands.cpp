@@ -1,0 +1,89 @@
+#include "files/ui/file_commands.hpp"
+
+#include <functional>
+#include <utility>
+
+#include "editor/register_editor.hpp"
+#include "files/commands.hpp"
+#include "files/ui/file_dialogue.hpp"
+#include "shell/app.hpp"
+#include "wizard/ui/initialization_window.hpp"
+
+namespace rvx {
+namespace {
+
+CommandResult Result(bool done) {
+  return done ? CommandResult::Done : CommandResult::Cancelled;
+}
+
+// The screen dialogue with something to do once the file is chosen: the
+// flows show "Saving..." right after the name prompt and before they write.
+class BeforeSaving final : public FileDialogue {
+ public:
+  BeforeSaving(App& app, std::function<void()> action)
+      : m_screen(app), m_action(std::move(action)) {}
+  std::optional<std::string> askFileName(std::string_view defaultExtension) override {
+    return m_screen.askFileName(defaultExtension);
+  }
+  bool askYesNo(std::string_view label, std::string_view question) override {
+    return m_screen.askYesNo(label, question);
+  }
+  void showStatusLabel(std::string_view label, std::string_view text) override {
+    if (m_action) std::exchange(m_action, nullptr)();
+    m_screen.showStatusLabel(label, text);
+  }
+  void showStatusAndWait(std::string_view message) override { m_screen.showStatusAndWait(message); }
+  void showFileName(std::string_view indicator) override { m_screen.showFileName(indicator); }
+
+ private:
+  ScreenFileDialogue m_screen;
+  std::function<void()> m_action;
+};
+
+// Runs one of the dialogue flows with the screen dialogue on the program's state.
+template <typename Flow>
+bool RunFlow(App& app, Flow flow, std::function<void()> beforeSaving = nullptr) {
+  BeforeSaving dialogue(app, std::move(beforeSaving));
+  FileCommandContext context{*app.sequence, app.device.levels, dialogue};
+  return flow(context);
+}
+
+}  // namespace
+
+CommandResult LoadCodeSequence(App& app) {
+  const bool loaded = RunFlow(app, [](FileCommandContext& c) { return rvx::LoadCodeSequence(c); });
+  if (loaded) resetAllVariables(app);
+  return Result(loaded);
+}
+
+CommandResult SaveCodeSequence(App& app) {
+  return Result(RunFlow(app, [](FileCommandContext& c) { return rvx::SaveCodeSequence(c); }));
+}
+
+CommandResult SaveCOut(App& app) {
+  return Result(RunFlow(app, [](FileCommandContext& c) { return SaveCSequence(c, CStyle::Out); }));
+}
+
+CommandResult SaveCModify(App& app) {
+  return Result(
+      RunFlow(app, [](FileCommandContext& c) { return SaveCSequence(c, CStyle::Modify); }));
+}
+
+CommandResult SaveAsm(App& app) {
+  return Result(RunFlow(app, [](FileCommandContext& c) { return rvx::SaveAsm(c); }));
+}
+
+CommandResult SaveCReset(App& app) {
+  // Once the file is chosen the reset values become the live ones: the
+  // statements name the fields' current values, and the windows keep showing
+  // the reset values afterwards. A cancelled prompt leaves the values alone.
+  return Result(RunFlow(
+      app, [](FileCommandContext& c) { return rvx::SaveCReset(c); },
+      [&app] { LoadRegisterValues(app, ResetValues()); }));
+}
+
+CommandResult SaveCInclude(App& app) {
+  return Result(RunFlow(app, [](FileCommandContext& c) { return rvx::SaveCInclude(c); }));
+}
+
+}  // namespace rvx
