@@ -160,7 +160,7 @@ void ResetCodeSequence(App& app) {
   if (!app.messages->askYesNo("Current values will be lost", " - Reset ? (Y/N) ")) return;
   LoadRegisterValues(app, ResetValues());
   app.sequence->ClearCodeSequence();
-  app.initializationWindow->variables.resetAll();
+  resetAllVariables(app);
   app.windows->showFileNameIndicator(kNoFileIndicator);
 }
 

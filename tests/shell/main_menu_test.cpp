@@ -9,6 +9,8 @@
 #include "shell/app.hpp"
 #include "shell/startup.hpp"
 #include "shell/windows.hpp"
+#include "wizard/init_variables.hpp"
+#include "wizard/ui/initialization_window.hpp"
 
 namespace rvx {
 namespace {
@@ -175,8 +177,16 @@ TEST(MainMenu, NewAnsweredYesEmptiesTheSequenceNoKeepsIt) {
     StartUp(program.app);
     program.app.sequence->AppendApply();
     program.app.windows->showFileNameIndicator("\"DEMO.RVX\"");
+    // A variable that a routine had set, shown so in the Initialization window.
+    InitVariable& configuration = program.app.initializationWindow->variables[0];
+    configuration.value = 1;
+    program.app.windows->get(WindowId::W_FctVars)->write(0, 19, "Chosen        ");
     EXPECT_THROW(RunMainMenu(program.app), ScriptExhausted);
     EXPECT_EQ(program.app.sequence->CountEntries(), yes ? 1u : 2u);
+    EXPECT_EQ(configuration.value, yes ? kUndefined : 1u);
+    // The Initialization window's first inner row: the variable's text at column 19.
+    EXPECT_EQ(program.screen.shown().text(16, 17 + 19, 14),
+              yes ? "Undefined     " : "Chosen        ");
     EXPECT_EQ(program.screen.shown().text(0, 65, 15),
               yes ? " -- No File -- " : "\"DEMO.RVX\"     ");
   }
