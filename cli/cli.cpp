@@ -14,15 +14,18 @@ int RunCommandLine(int argc, char** argv) {
   const char* const command = argv[1];
   if (std::strcmp(command, "generate") == 0)
     return RunGenerate(argc - 1, argv + 1, std::cout, std::cerr);
-  const char* const unknown = argc > 2 ? argv[2] : command;
-  if (argc == 2 && std::strcmp(command, "--version") == 0) {
+  const bool version = std::strcmp(command, "--version") == 0;
+  const bool help = std::strcmp(command, "--help") == 0 || std::strcmp(command, "-h") == 0;
+  if (argc == 2 && version) {
     std::cout << "RVX Version " << kVersionText << "\n";
     return 0;
   }
-  if (argc == 2 && (std::strcmp(command, "--help") == 0 || std::strcmp(command, "-h") == 0)) {
+  if (argc == 2 && help) {
     std::cout << UsageText();
     return 0;
   }
+  // --help and --version stand alone: anything after them is unknown too.
+  const char* const unknown = version || help ? argv[2] : command;
   std::cerr << "rvx: unknown argument: " << unknown << "\n" << UsageText();
   return 2;
 }
