@@ -68,6 +68,8 @@ TEST_F(CommandLineTest, VersionAndHelp) {
 TEST_F(CommandLineTest, UsageErrorsExitWithTwo) {
   const char* const cases[] = {
       "--bogus",
+      "--version extra",
+      "--help extra",
       "generate",
       "generate c-fortran DEMO.RVX -o X.C",
       "generate c-out -o X.C",
