@@ -382,16 +382,29 @@ void TerminalBackend::showSizeNotice() {
   const TerminalSize now = size();
   erase();
   attrset(A_NORMAL);
-  const std::string lines[] = {
-      "RVX needs a terminal of at least " + std::to_string(kScreenCols) + " x " +
-          std::to_string(kScreenRows) + " characters.",
-      "This terminal is " + std::to_string(now.cols) + " x " + std::to_string(now.rows) + ".",
-      "Please make it larger; RVX carries on at once.",
+  const auto sizeText = [](int cols, int rows) {
+    return std::to_string(cols) + " x " + std::to_string(rows);
+  };
+  // Words of each paragraph; a size stays in one piece. Paragraphs are
+  // wrapped to the terminal's width so the sizes show on any terminal.
+  const std::vector<std::vector<std::string>> paragraphs = {
+      {"RVX", "needs", "a", "terminal", "of", "at", "least", sizeText(kScreenCols, kScreenRows),
+       "characters."},
+      {"This", "terminal", "is", sizeText(now.cols, now.rows) + "."},
+      {"Please", "make", "it", "larger;", "RVX", "carries", "on", "at", "once."},
   };
   int row = 0;
-  for (const auto& line : lines) {
-    if (row >= now.rows) break;
+  for (const auto& words : paragraphs) {
+    std::string line;
+    for (const auto& word : words) {
+      if (!line.empty() && static_cast<int>(line.size() + 1 + word.size()) > now.cols) {
+        mvaddnstr(row++, 0, line.c_str(), now.cols);
+        line.clear();
+      }
+      line += (line.empty() ? "" : " ") + word;
+    }
     mvaddnstr(row++, 0, line.c_str(), now.cols);
+    if (row >= now.rows) break;
   }
   curs_set(0);
   refresh();

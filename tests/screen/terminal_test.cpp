@@ -224,6 +224,15 @@ TEST(TerminalBackend, SmallTerminalShowsTheSizeNeededUntilResized) {
   EXPECT_EQ(child.reportedKeys(), std::vector<int>{'q'});
 }
 
+TEST(TerminalBackend, SizeNoticeWrapsOnANarrowTerminal) {
+  ChildEnv env;
+  env.rows = 10;
+  env.cols = 30;
+  PtyChild child(env);
+  ASSERT_TRUE(child.waitFor("least 80 x 25 characters.")) << child.output();
+  EXPECT_TRUE(child.waitFor("This terminal is 30 x 10.")) << child.output();
+}
+
 TEST(TerminalBackend, TerminationSignalsRestoreTheTerminal) {
   for (const int signalNumber : {SIGTERM, SIGHUP, SIGQUIT}) {
     PtyChild child(ChildEnv{});
