@@ -72,6 +72,8 @@ TEST_F(CommandLineTest, UsageErrorsExitWithTwo) {
   };
   const Case cases[] = {
       {"--bogus", "--bogus"},
+      {"--version extra", "extra"},
+      {"--help extra", "extra"},
       {"generate", "FORMAT"},
       {"generate c-fortran DEMO.RVX -o X.C", "c-fortran"},
       {"generate c-out -o X.C", "SEQUENCE"},
