@@ -60,6 +60,9 @@ constexpr std::array<short, 8> kPcToCurses = {COLOR_BLACK,  COLOR_BLUE, COLOR_GR
 constexpr std::array<int, 8> kPcToAnsi = {0, 4, 2, 6, 1, 5, 3, 7};
 
 constexpr int kPollSliceMs = 100;
+// How long the rest of an escape sequence may take to arrive after its Esc:
+// short enough for the Esc key to act at once.
+constexpr int kEscapeDelayMs = 25;
 // Reads that find the input readable yet bring nothing, in a row, before the
 // input counts as ended (one alone may be a key arriving just after a wait).
 constexpr int kEmptyReadsAtEnd = 3;
@@ -214,7 +217,7 @@ TerminalBackend::TerminalBackend(TerminalOptions options)
   intrflush(stdscr, FALSE);
   keypad(stdscr, TRUE);
   meta(stdscr, TRUE);
-  set_escdelay(25);
+  set_escdelay(kEscapeDelayMs);
   curs_set(0);
 
   const bool noColour = std::getenv("NO_COLOR") != nullptr && *std::getenv("NO_COLOR") != '\0';
@@ -500,7 +503,7 @@ std::optional<Key> TerminalBackend::decodeEscape() {
   }
   if (rc != OK || (ch != '[' && ch != 'O')) return std::nullopt;  // Alt + key: not ours
   std::u32string sequence(1, static_cast<char32_t>(ch));
-  wtimeout(stdscr, 5);
+  wtimeout(stdscr, kEscapeDelayMs);
   for (int i = 0; i < 16; ++i) {
     rc = wget_wch(stdscr, &ch);
     if (rc != OK) break;

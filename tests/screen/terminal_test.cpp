@@ -119,9 +119,9 @@ class PtyChild {
       timeoutMs = 0;
     }
   }
-  void send(const std::string& bytes) {
+  void send(const std::string& bytes, std::chrono::milliseconds pause = 80ms) {
     ASSERT_EQ(write(m_master, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
-    std::this_thread::sleep_for(80ms);
+    std::this_thread::sleep_for(pause);
     drain(0);
   }
   void resize(int rows, int cols) {
@@ -199,6 +199,13 @@ TEST(TerminalBackend, DecodesKeySequencesAndRestoresTheTerminal) {
     child.send(c.bytes);
     expected.insert(expected.end(), c.keys.begin(), c.keys.end());
   }
+  // A sequence arriving in two pieces, as over a slow line: still one key,
+  // or nothing, and never stray characters.
+  child.send("\033[1;5", 12ms);
+  child.send("F");
+  expected.push_back(kKeyCtrlEnd);
+  child.send("\033[99;9", 12ms);
+  child.send("~");
   child.send("q");
   expected.push_back('q');
   EXPECT_EQ(child.wait(), 0) << child.output();
