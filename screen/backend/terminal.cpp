@@ -60,9 +60,12 @@ constexpr std::array<short, 8> kPcToCurses = {COLOR_BLACK,  COLOR_BLUE, COLOR_GR
 constexpr std::array<int, 8> kPcToAnsi = {0, 4, 2, 6, 1, 5, 3, 7};
 
 constexpr int kPollSliceMs = 100;
-// How long the rest of an escape sequence may take to arrive after its Esc:
-// short enough for the Esc key to act at once.
+// How long what follows an Esc may take to arrive for the two to be one
+// sequence: short enough for the Esc key to act at once.
 constexpr int kEscapeDelayMs = 25;
+// Once a sequence has begun (Esc [ or Esc O came together), how long each of
+// its further characters may take; a slow line splits sequences.
+constexpr int kSequenceRestMs = 100;
 // Reads that find the input readable yet bring nothing, in a row, before the
 // input counts as ended (one alone may be a key arriving just after a wait).
 constexpr int kEmptyReadsAtEnd = 3;
@@ -503,7 +506,7 @@ std::optional<Key> TerminalBackend::decodeEscape() {
   }
   if (rc != OK || (ch != '[' && ch != 'O')) return std::nullopt;  // Alt + key: not ours
   std::u32string sequence(1, static_cast<char32_t>(ch));
-  wtimeout(stdscr, kEscapeDelayMs);
+  wtimeout(stdscr, kSequenceRestMs);
   for (int i = 0; i < 16; ++i) {
     rc = wget_wch(stdscr, &ch);
     if (rc != OK) break;
