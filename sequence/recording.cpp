@@ -23,11 +23,7 @@ bool RecordDifferences(CodeSequence& sequence, const RegisterValues& before,
 }
 
 void RunApplyActions(const CodeSequence& sequence, LevelSelections& levels) {
-  const SequenceEntry* const current = &sequence.current();
-  for (const SequenceEntry* e = sequence.setStart(); e != nullptr && e != current; e = e->next()) {
-    if (e->isCommand() && e->field->applyAction != ApplyAction::None)
-      RunApplyAction(*e->field, e->value, levels);
-  }
+  RunApplyActionsBetween(sequence.setStart(), &sequence.current(), levels);
 }
 
 std::optional<EditPoint> BeginEditAtCurrent(CodeSequence& sequence, LevelSelections& levels,
