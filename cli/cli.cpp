@@ -1,28 +1,32 @@
 #include "cli/cli.hpp"
 
-#include <cstdio>
 #include <cstring>
 #include <iostream>
 
 #include "cli/generate.hpp"
 #include "shell/app.hpp"
+#include "shell/texts.hpp"
 
 namespace rvx {
 
 int RunCommandLine(int argc, char** argv) {
   if (argc <= 1) return RunInteractive();
   const char* const command = argv[1];
-  if (std::strcmp(command, "--version") == 0) {
-    std::puts("RVX Version 1.2");
+  if (std::strcmp(command, "generate") == 0)
+    return RunGenerate(argc - 1, argv + 1, std::cout, std::cerr);
+  const bool version = std::strcmp(command, "--version") == 0;
+  const bool help = std::strcmp(command, "--help") == 0 || std::strcmp(command, "-h") == 0;
+  if (argc == 2 && version) {
+    std::cout << "RVX Version " << kVersionText << "\n";
     return 0;
   }
-  if (std::strcmp(command, "--help") == 0 || std::strcmp(command, "-h") == 0) {
+  if (argc == 2 && help) {
     std::cout << UsageText();
     return 0;
   }
-  if (std::strcmp(command, "generate") == 0)
-    return RunGenerate(argc - 1, argv + 1, std::cout, std::cerr);
-  std::cerr << "rvx: unknown argument: " << command << "\n" << UsageText();
+  // --help and --version stand alone: anything after them is unknown too.
+  const char* const unknown = version || help ? argv[2] : command;
+  std::cerr << "rvx: unknown argument: " << unknown << "\n" << UsageText();
   return 2;
 }
 

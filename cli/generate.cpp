@@ -2,11 +2,8 @@
 
 #include <getopt.h>
 
-#include <cerrno>
-#include <cstring>
-#include <fstream>
+#include <filesystem>
 #include <optional>
-#include <sstream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -14,6 +11,7 @@
 #include "device/model.hpp"
 #include "files/atomic_write.hpp"
 #include "files/generators.hpp"
+#include "files/read_file.hpp"
 #include "files/sequence_file.hpp"
 #include "files/stamp.hpp"
 #include "sequence/code_sequence.hpp"
@@ -42,6 +40,24 @@ constexpr FormatName kFormats[] = {
 int UsageError(std::ostream& err, const std::string& message) {
   err << "rvx: " << message << "\n" << UsageText();
   return 2;
+}
+
+// The option getopt stopped at: a short one by its letter (it may stand
+// inside a group such as -xo), a long one as typed.
+std::string OptionText(int shortOption, std::string_view argument) {
+  if (argument.starts_with("--") || shortOption == 0) return std::string(argument);
+  return std::string("-") + static_cast<char>(shortOption);
+}
+
+// Whether two paths name the same file, also when neither exists yet.
+bool SameFile(const std::string& a, const std::string& b) {
+  namespace fs = std::filesystem;
+  std::error_code error;
+  const fs::path first = fs::weakly_canonical(fs::absolute(a, error), error);
+  if (error) return a == b;
+  const fs::path second = fs::weakly_canonical(fs::absolute(b, error), error);
+  if (error) return a == b;
+  return first == second;
 }
 
 int FileError(std::ostream& err, const std::string& message) {
@@ -99,9 +115,9 @@ int RunGenerate(int argc, char** argv, std::ostream& out, std::ostream& err) {
         out << UsageText();
         return 0;
       case ':':
-        return UsageError(err, std::string("option needs a value: ") + argv[optind - 1]);
+        return UsageError(err, "option needs a value: " + OptionText(optopt, argv[optind - 1]));
       default:
-        return UsageError(err, std::string("unknown option: ") + argv[optind - 1]);
+        return UsageError(err, "unknown option: " + OptionText(optopt, argv[optind - 1]));
     }
   }
   const std::vector<std::string> operands(argv + optind, argv + argc);
@@ -118,17 +134,20 @@ int RunGenerate(int argc, char** argv, std::ostream& out, std::ostream& err) {
     return UsageError(err, "generate " + operands[0] + ": -o OUTPUT missing");
   if (include && !format->takesInclude)
     return UsageError(err, "generate " + operands[0] + ": --include is for c-out and c-mod");
+  if (include && include->empty())
+    return UsageError(err, "generate " + operands[0] + ": --include HEADER missing");
+  if (include && SameFile(*include, *output))
+    return UsageError(err, "generate " + operands[0] + ": HEADER and OUTPUT are the same file");
 
   CodeSequence sequence;
   LevelSelections levels;
   if (format->needsSequence) {
     const std::string& path = operands[1];
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return FileError(err, path + ": cannot open: " + std::strerror(errno));
-    std::stringstream text;
-    text << in.rdbuf();
-    if (in.bad()) return FileError(err, path + ": cannot read");
-    if (auto error = LoadSequenceText(text.str(), sequence, levels))
+    const ReadResult read = ReadWholeFile(path);
+    if (!read.text)
+      return FileError(err, path + (read.failure.opened ? ": cannot read: " : ": cannot open: ") +
+                                read.failure.reason);
+    if (auto error = LoadSequenceText(*read.text, sequence, levels))
       return FileError(err, DescribeError(path, *error) + " (invalid code sequence file)");
   }
 

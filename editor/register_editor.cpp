@@ -217,6 +217,15 @@ class Editor {
       changed = true;
       affectsAccessibility = affectsAccessibility || field.hasDependants;
     }
+    // Fields that share bits with a changed one follow it, as with a typed
+    // field value, also those that do not apply now (they may apply after the
+    // change).
+    if (changed) {
+      for (const Field& field : reg.fields) {
+        if (field.access != Access::RO)
+          m_device.state(field).editValue = ExtractField(field, m_device.words[index]);
+      }
+    }
     EditorScreen::Batch batch(m_screen);
     m_device.registerText[index] = ToHexText(m_device.words[index], 4);
     drawRegisterLine(index, kCurrentRowColour);
@@ -327,7 +336,7 @@ class Editor {
       highlightRegister(entry, State::Highlight::Current);
       m_screen.ensureVisible(Pane::Registers, entry);
       m_screen.scrollTo(Pane::Fields, m_s.layout.headerRow(entry));
-      m_screen.showExplanation(m_app, RegisterAt(entry).explanation);
+      m_screen.showExplanation(m_app, explanationOf(entry));
       m_screen.placeCursor(Pane::Registers, entry, kRegisterEntryColumn);
       return;
     }
@@ -350,8 +359,12 @@ class Editor {
     if (m_s.highlighted != field.registerIndex || m_s.highlight != State::Highlight::Owner) {
       highlightRegister(field.registerIndex, State::Highlight::Owner);
     }
-    m_screen.showExplanation(m_app, field.explanation);
+    m_screen.showExplanation(m_app, explanationOf(entry));
     m_screen.placeCursor(Pane::Fields, row, FieldEntryColumn(field));
+  }
+
+  static std::string_view explanationOf(int entry) {
+    return isRegisterEntry(entry) ? RegisterAt(entry).explanation : fieldOf(entry).explanation;
   }
 
   void leaveEntry(int entry) {
@@ -429,10 +442,15 @@ class Editor {
     }
   }
 
-  // "Quit without saving"; true when the user answers Y.
+  // "Quit without saving"; true when the user answers Y. Otherwise editing goes
+  // on in the same field, whose explanation comes back on the status line.
   bool confirmQuit() {
-    return m_screen.askYesNo(m_app, "Quit without saving",
-                             " - Current values will be lost - Quit ? (Y/N) ");
+    if (m_screen.askYesNo(m_app, "Quit without saving",
+                          " - Current values will be lost - Quit ? (Y/N) ")) {
+      return true;
+    }
+    m_screen.showExplanation(m_app, explanationOf(m_s.current));
+    return false;
   }
 
   EntryEnd runRegisterEntry(int index) {

@@ -106,8 +106,11 @@ WriteResult WriteFileAtomically(const std::string& path, std::string_view conten
 bool FileExists(const std::string& path) {
   const int fd = ::open(path.c_str(), O_RDONLY);
   if (fd < 0) return false;
+  // A directory opens for reading here, but it is no file to overwrite.
+  struct stat info {};
+  const bool file = ::fstat(fd, &info) == 0 && !S_ISDIR(info.st_mode);
   ::close(fd);
-  return true;
+  return file;
 }
 
 }  // namespace rvx

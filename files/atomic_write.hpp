@@ -30,7 +30,8 @@ struct WriteResult {
 WriteResult WriteFilesAtomically(std::span<const OutputFile> files);
 WriteResult WriteFileAtomically(const std::string& path, std::string_view content);
 
-// Whether a file of that path can be opened for reading (the overwrite question).
+// Whether a file of that path can be opened for reading (the overwrite
+// question); a directory is not a file.
 bool FileExists(const std::string& path);
 
 }  // namespace rvx

@@ -1,10 +1,9 @@
 #include "files/commands.hpp"
 
-#include <fstream>
-#include <sstream>
 #include <vector>
 
 #include "files/atomic_write.hpp"
+#include "files/read_file.hpp"
 #include "files/sequence_file.hpp"
 
 namespace rvx {
@@ -18,8 +17,16 @@ bool Write(FileDialogue& dialogue, const std::vector<OutputFile>& files) {
   return false;
 }
 
-bool WriteOne(FileDialogue& dialogue, const std::string& path, const std::string& text) {
-  return Write(dialogue, {OutputFile{path, text}});
+// A command that writes one file: the name with the overwrite question,
+// "Saving...", and the text `generate` makes for the chosen file.
+template <typename Generate>
+std::optional<ChosenFile> SaveOne(FileCommandContext& context, std::string_view defaultExtension,
+                                  Generate generate) {
+  auto file = AskFileForWriting(context.dialogue, defaultExtension);
+  if (!file) return std::nullopt;
+  context.dialogue.showStatusLabel("Saving...", "");
+  if (!Write(context.dialogue, {OutputFile{file->path, generate(*file)}})) return std::nullopt;
+  return file;
 }
 
 }  // namespace
@@ -44,26 +51,25 @@ std::optional<ChosenFile> AskFileForWriting(FileDialogue& dialogue,
 }
 
 bool SaveCodeSequence(FileCommandContext& context) {
-  const auto file = AskFileForWriting(context.dialogue, ".RVX");
-  if (!file) return false;
-  context.dialogue.showFileName(FileNameIndicator(*file));
-  context.dialogue.showStatusLabel("Saving...", "");
-  return WriteOne(context.dialogue, file->path,
-                  WriteSequenceFile(context.sequence, context.levels, file->path));
+  const auto file = SaveOne(context, ".RVX", [&](const ChosenFile& chosen) {
+    return WriteSequenceFile(context.sequence, context.levels, chosen.path);
+  });
+  // The indicator names the file the sequence went to: not one that could
+  // not be written.
+  if (file) context.dialogue.showFileName(FileNameIndicator(*file));
+  return file.has_value();
 }
 
 bool LoadCodeSequence(FileCommandContext& context) {
   if (!context.dialogue.askYesNo("Current values will be lost", " - Load ? (Y/N) ")) return false;
   const auto file = AskFileName(context.dialogue, ".RVX");
   if (!file) return false;
-  std::ifstream in(file->path, std::ios::binary);
-  std::stringstream text;
-  if (in) text << in.rdbuf();
-  if (!in || in.bad()) {
+  const ReadResult read = ReadWholeFile(file->path);
+  if (!read.text) {
     context.dialogue.showStatusAndWait(kUnableToOpen);
     return false;
   }
-  const auto parsed = ParseSequenceFile(text.str());
+  const auto parsed = ParseSequenceFile(*read.text);
   if (std::holds_alternative<SequenceFileError>(parsed)) {
     context.dialogue.showStatusAndWait(kInvalidSequenceFile);
     return false;
@@ -96,26 +102,27 @@ bool SaveCSequence(FileCommandContext& context, CStyle style) {
 }
 
 bool SaveAsm(FileCommandContext& context) {
-  const auto file = AskFileForWriting(context.dialogue, ".ASM");
-  if (!file) return false;
-  context.dialogue.showStatusLabel("Saving...", "");
-  return WriteOne(context.dialogue, file->path,
-                  GenerateAsmTable(context.sequence, context.levels, file->path, context.clock()));
+  return SaveOne(context, ".ASM",
+                 [&](const ChosenFile& file) {
+                   return GenerateAsmTable(context.sequence, context.levels, file.path,
+                                           context.clock());
+                 })
+      .has_value();
 }
 
 bool SaveCReset(FileCommandContext& context) {
-  const auto file = AskFileForWriting(context.dialogue, ".C");
-  if (!file) return false;
-  context.dialogue.showStatusLabel("Saving...", "");
-  return WriteOne(context.dialogue, file->path,
-                  GenerateCReset(context.levels, file->path, context.clock()));
+  return SaveOne(context, ".C",
+                 [&](const ChosenFile& file) {
+                   return GenerateCReset(context.levels, file.path, context.clock());
+                 })
+      .has_value();
 }
 
 bool SaveCInclude(FileCommandContext& context) {
-  const auto file = AskFileForWriting(context.dialogue, ".H");
-  if (!file) return false;
-  context.dialogue.showStatusLabel("Saving...", "");
-  return WriteOne(context.dialogue, file->path, GenerateCInclude(file->path, context.clock()));
+  return SaveOne(
+             context, ".H",
+             [&](const ChosenFile& file) { return GenerateCInclude(file.path, context.clock()); })
+      .has_value();
 }
 
 }  // namespace rvx

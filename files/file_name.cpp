@@ -8,7 +8,9 @@ std::optional<ChosenFile> BuildFileName(std::string_view typed, std::string_view
   const std::string_view text = typed.substr(0, typed.find(' '));
   const std::filesystem::path path{std::string(text)};
   const std::string name = path.stem().string();
-  if (name.empty() || !path.has_filename()) return std::nullopt;
+  // A directory only ("out/", ".", "..") names no file.
+  const std::filesystem::path fileName = path.filename();
+  if (name.empty() || fileName.empty() || fileName == "." || fileName == "..") return std::nullopt;
   ChosenFile chosen;
   chosen.name = name;
   chosen.extension = path.extension().string();

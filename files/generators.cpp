@@ -1,6 +1,7 @@
 #include "files/generators.hpp"
 
 #include <array>
+#include <string>
 
 #include "files/dos_text.hpp"
 #include "sequence/replay.hpp"
@@ -79,11 +80,10 @@ class CSequenceWriter {
   }
 
   void writeIncludeHeader(const IncludeFile& include, std::string_view cPath) {
-    m_h.put("/*").put(kBanner).put("*/\n");
-    m_h.put("/* ").put(include.path).put(" - ").put(include.stamp.date).put(" - ");
-    m_h.put(include.stamp.time).put('\n');
-    m_h.put("/* Definitions of symbolic constants for ").put(cPath).put(" file\n");
-    m_h.put("/*").put(kBanner).put("*/\n\n");
+    const std::string title =
+        "/* Definitions of symbolic constants for " + std::string(cPath) + " file\n";
+    CHeader(m_h, include.path, include.stamp, title);
+    m_h.put('\n');
   }
 
   void writeIncludeRest() {

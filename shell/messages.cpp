@@ -46,7 +46,7 @@ void Messages::showStatusLabel(std::string_view label, std::string_view text) {
 void Messages::showStatusAndWait(std::string_view text) {
   m_column = 0;
   writeStatus(text, m_windows.statusHighlight());
-  m_screen.readKey();
+  m_screen.readKeyNoHotKeys();
   clearStatus();
 }
 
@@ -59,8 +59,10 @@ char Messages::promptKey(std::string_view allowed, char defaultChoice) {
   line.setCursor(0, column);
   char result = 0;
   for (;;) {
+    // The hot keys are suspended: a function key at a question does nothing
+    // (F5 in the menus would otherwise queue an Enter that answers it).
     // Only plain keys count: an extended key's low byte is a scan code.
-    const Key key = m_screen.readKey();
+    const Key key = m_screen.readKeyNoHotKeys();
     if (isExtended(key)) continue;
     const int low = key & 0xFF;
     if (low == kKeyEsc) break;

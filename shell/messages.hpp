@@ -26,11 +26,13 @@ class Messages {
   // The label in the highlight colour, the text right after it; stays until the
   // next status operation.
   void showStatusLabel(std::string_view label, std::string_view text);
-  // The text in the highlight colour until any key is pressed; then clearStatus.
+  // The text in the highlight colour until any key is pressed (the key
+  // triggers nothing); then clearStatus.
   void showStatusAndWait(std::string_view text);
   // Waits for one of `allowed` (compared in upper case) and returns it in upper
   // case; Esc gives 0, Enter gives the default (when not 0). Every other key,
-  // extended keys included, is ignored. The default shows under the cursor.
+  // extended keys included, is ignored, and no hot key runs. The default
+  // shows under the cursor.
   char promptKey(std::string_view allowed, char defaultChoice);
   // The label, the question, then Y or N: true only for Y or y.
   bool askYesNo(std::string_view label, std::string_view question);

@@ -66,24 +66,36 @@ TEST_F(CommandLineTest, VersionAndHelp) {
 }
 
 TEST_F(CommandLineTest, UsageErrorsExitWithTwo) {
-  const char* const cases[] = {
-      "--bogus",
-      "generate",
-      "generate c-fortran DEMO.RVX -o X.C",
-      "generate c-out -o X.C",
-      "generate c-out DEMO.RVX",
-      "generate c-reset DEMO.RVX -o X.C",
-      "generate asm DEMO.RVX -o X.ASM --include X.H",
-      "generate c-out DEMO.RVX -o",
-      "generate c-out DEMO.RVX -o X.C --colour",
-      "generate c-out DEMO.RVX EXTRA.RVX -o X.C",
+  struct Case {
+    const char* arguments;
+    const char* names;  // what the first line names
+  };
+  const Case cases[] = {
+      {"--bogus", "--bogus"},
+      {"--version extra", "extra"},
+      {"--help extra", "extra"},
+      {"generate", "FORMAT"},
+      {"generate c-fortran DEMO.RVX -o X.C", "c-fortran"},
+      {"generate c-out -o X.C", "SEQUENCE"},
+      {"generate c-out DEMO.RVX", "OUTPUT"},
+      {"generate c-reset DEMO.RVX -o X.C", "DEMO.RVX"},
+      {"generate asm DEMO.RVX -o X.ASM --include X.H", "--include"},
+      {"generate c-out DEMO.RVX -o", "-o"},
+      {"generate c-out DEMO.RVX -o X.C --colour", "--colour"},
+      {"generate c-out DEMO.RVX -xo X.C", "-x"},
+      {"generate c-out DEMO.RVX -o X.C --include", "--include"},
+      {"generate c-out DEMO.RVX -o X.C --include ''", "HEADER"},
+      {"generate c-out DEMO.RVX -o X.C --include ./X.C", "same file"},
+      {"generate c-out DEMO.RVX EXTRA.RVX -o X.C", "EXTRA.RVX"},
   };
   write("DEMO.RVX", kDemo);
-  for (const char* arguments : cases) {
-    const Result result = rvx(arguments);
-    EXPECT_EQ(result.status, 2) << arguments;
-    EXPECT_EQ(result.out.rfind("rvx: ", 0), 0u) << arguments << "\n" << result.out;
-    EXPECT_NE(result.out.find("Usage: rvx"), std::string::npos) << arguments;
+  for (const Case& c : cases) {
+    const Result result = rvx(c.arguments);
+    EXPECT_EQ(result.status, 2) << c.arguments;
+    EXPECT_EQ(result.out.rfind("rvx: ", 0), 0u) << c.arguments << "\n" << result.out;
+    const std::string first = result.out.substr(0, result.out.find('\n'));
+    EXPECT_NE(first.find(c.names), std::string::npos) << c.arguments << "\n" << first;
+    EXPECT_NE(result.out.find("Usage: rvx"), std::string::npos) << c.arguments;
   }
   EXPECT_FALSE(fs::exists(dir / "X.C"));
 }
@@ -135,12 +147,14 @@ TEST_F(CommandLineTest, FileErrorsExitWithOneAndNameTheFile) {
   write("BAD.RVX", "------ RVX file: BAD.RVX ------\r\n009,0024\r\n032,0001\r\n999,ffff\r\n");
   write("DEMO.RVX", kDemo);
   write("out.c", "keep me");
+  fs::create_directory(dir / "SUB.RVX");
   struct Case {
     const char* arguments;
     const char* message;
   };
   const Case cases[] = {
       {"generate c-out MISSING.RVX -o out.c", "rvx: MISSING.RVX: cannot open: "},
+      {"generate c-out SUB.RVX -o out.c", "rvx: SUB.RVX: cannot read: Is a directory"},
       {"generate c-out BAD.RVX -o out.c", "rvx: BAD.RVX: line 3: "},
       {"generate c-out DEMO.RVX -o out.c --include DEMO.RVX/x.h",
        "rvx: DEMO.RVX/x.h: cannot write"},
@@ -152,7 +166,7 @@ TEST_F(CommandLineTest, FileErrorsExitWithOneAndNameTheFile) {
     EXPECT_EQ(result.out.rfind(c.message, 0), 0u) << c.arguments << "\n" << result.out;
     EXPECT_EQ(read("out.c"), "keep me") << c.arguments;
   }
-  EXPECT_EQ(std::distance(fs::directory_iterator(dir), {}), 3);
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir), {}), 4);
 }
 
 }  // namespace

@@ -204,6 +204,17 @@ TEST_F(RegisterEditorTest, TypingCmrChangesWhichFieldsApply) {
   }
 }
 
+TEST_F(RegisterEditorTest, FieldsThatComeToApplyShowTheTypedBits) {
+  // 8300: TxMode AsyncCodeViol and 10 in bits 15..14, which TxStopBitsACV reads
+  // as "None" once it applies.
+  runUntilScriptEnds(field("TxMode"), "Tab \"8300\" Tab");
+  const Field& acv = field("TxStopBitsACV");
+  EXPECT_EQ(app.device.state(acv).accessState, AccessState::Accessible);
+  EXPECT_EQ(app.device.state(acv).editValue, 2);
+  EXPECT_EQ(fieldRowText(acv).substr(kBitsColumn, 2), "10");
+  EXPECT_EQ(fieldRowText(acv).substr(kValueNameColumn, 14), "None          ");
+}
+
 // ---- field entry -------------------------------------------------------------------
 
 TEST_F(RegisterEditorTest, TypedFieldValues) {
@@ -420,6 +431,9 @@ TEST_F(RegisterEditorTest, EscAnsweredNoKeepsEditingAndYesAbandons) {
   keys("PgDn End End End End End Enter Esc N");
   EXPECT_THROW(EditAtEnd(app), ScriptExhausted);
   EXPECT_EQ(app.device.words[1], 0x0600);  // N: the change is still there
+  // Editing goes on in RxMode, whose explanation is back on the status line.
+  EXPECT_EQ(screen.headless().text(24, 0, 40), "Basic mode of operation for the receiver");
+  EXPECT_EQ(fieldRowAttr(field("RxMode")), kBlackOnGrey);
 
   HeadlessScreen screen2;
   App app2(screen2);

@@ -54,6 +54,7 @@ TEST_F(AtomicWriteTest, WritesAndReplacesFiles) {
   EXPECT_EQ(EntriesInDir(), 1u);
   EXPECT_TRUE(FileExists(path));
   EXPECT_FALSE(FileExists((dir / "none").string()));
+  EXPECT_FALSE(FileExists(dir.string())) << "a directory is no file";
 }
 
 TEST_F(AtomicWriteTest, APathThatCannotBeCreatedFailsToOpen) {
@@ -115,6 +116,10 @@ TEST(FileName, SplitsAddsTheDefaultExtensionAndRefusesWhatDoesNotFit) {
       {"", std::nullopt},
       {"   ", std::nullopt},
       {"dir/", std::nullopt},
+      {".", std::nullopt},
+      {"..", std::nullopt},
+      {"out/..", std::nullopt},
+      {".hidden", ChosenFile{".hidden.C", ".hidden", ".C"}},
       {std::string(258, 'n'), std::nullopt},  // 258 + ".C" > 259
       {std::string(257, 'n') + ".x",
        ChosenFile{std::string(257, 'n') + ".x", std::string(257, 'n'), ".x"}},

@@ -85,7 +85,7 @@ TEST_F(FileCommandsTest, SaveAsksBeforeOverwritingAndLoadRebuilds) {
   EXPECT_EQ(dialogue.shown,
             (std::vector<std::string>{"name? .RVX", "File already exists - Overwrite ? (Y/N) ",
                                       "name? .RVX", "File already exists - Overwrite ? (Y/N) ",
-                                      "indicator \"DEMO.RVX\"", "Saving..."}));
+                                      "Saving...", "indicator \"DEMO.RVX\""}));
   EXPECT_EQ(read("DEMO.RVX").rfind("------ RVX file: " + path("DEMO.RVX") + " ------\r\n", 0), 0u);
 
   CodeSequence loaded;
@@ -102,12 +102,14 @@ TEST_F(FileCommandsTest, SaveAsksBeforeOverwritingAndLoadRebuilds) {
 
 TEST_F(FileCommandsTest, LoadingABadOrMissingFileChangesNothing) {
   std::ofstream(path("BAD.RVX")) << "------ RVX file: BAD.RVX ------\n001,0606\n";
+  fs::create_directory(path("DIR.RVX"));
   struct Case {
     std::string name;
     std::string message;
   };
   for (const Case& c : {Case{"BAD.RVX", "wait: Invalid code sequence file"},
-                        Case{"NONE.RVX", "wait: Unable to open file"}}) {
+                        Case{"NONE.RVX", "wait: Unable to open file"},
+                        Case{"DIR.RVX", "wait: Unable to open file"}}) {
     dialogue.shown.clear();
     dialogue.names = {path(c.name)};
     dialogue.answers = {true};
@@ -139,6 +141,20 @@ TEST_F(FileCommandsTest, AFileThatCannotBeCreatedIsReported) {
   dialogue.names = {path("plain/OUT")};
   EXPECT_FALSE(SaveAsm(context));
   EXPECT_EQ(dialogue.shown.back(), "wait: Unable to open file");
+  // A sequence that was not saved is not shown as saved; a directory in the
+  // file's place is no file to overwrite, and cannot be replaced.
+  fs::create_directory(path("DIR.RVX"));
+  struct Case {
+    std::string typed;
+    std::string message;
+  };
+  for (const Case& c : {Case{"plain/OUT", "wait: Unable to open file"},
+                        Case{"DIR", "wait: Unable to write file"}}) {
+    dialogue.shown.clear();
+    dialogue.names = {path(c.typed)};
+    EXPECT_FALSE(SaveCodeSequence(context));
+    EXPECT_EQ(dialogue.shown, (std::vector<std::string>{"name? .RVX", "Saving...", c.message}));
+  }
   dialogue.names = {path("ALL")};
   ASSERT_TRUE(SaveCInclude(context));
   dialogue.names = {path("RESET")};

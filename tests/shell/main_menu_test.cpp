@@ -108,6 +108,21 @@ TEST(MainMenu, EscInAPullDownClosesOnlyThePullDown) {
   EXPECT_EQ(s.attr(0, 1), 0x0F);
 }
 
+TEST(MainMenu, HotKeysDoNothingAtTheQuitQuestion) {
+  // F5 would queue an Enter that answers no, F3 would cover the question with
+  // the summary, F6 would count towards the live-recording switch.
+  for (const char* keys : {"Esc F5 y", "Esc F3 y", "Esc F6 F6 F6 F6 F6 y", "Left Enter F5 y"}) {
+    SCOPED_TRACE(keys);
+    Program program(keys);
+    int status = -1;
+    EXPECT_NO_THROW(status = program.run()) << program.screen.shown().screenText();
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(program.screen.shown().bellCount(), 0);
+    EXPECT_FALSE(program.app.liveRecordSwitch.on());
+    EXPECT_FALSE(program.screen.hasQueuedKeys());
+  }
+}
+
 TEST(MainMenu, QuitItemAsksAndStaysOnNo) {
   Program program("Left Enter N Enter Y");
   EXPECT_EQ(program.run(), 0);

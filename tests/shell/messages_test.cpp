@@ -83,6 +83,23 @@ TEST(StatusLine, LabelThenTextAndWaitingMessage) {
   EXPECT_EQ(screen.shown().rowText(24), "");
 }
 
+TEST(StatusLine, WaitingMessageAndPromptReadWithHotKeysSuspended) {
+  HeadlessScreen screen("F5 F5 F3 y");
+  App app(screen);
+  int actions = 0;
+  for (Key key : {kKeyF3, kKeyF5}) {
+    screen.defineHotKey(key, [&](Key k) -> std::optional<Key> {
+      ++actions;
+      screen.queueKey(kKeyEnter);
+      return k;
+    });
+  }
+  app.messages->showStatusAndWait("Unable to open file");
+  EXPECT_EQ(app.messages->promptKey("YN", 'N'), 'Y');
+  EXPECT_EQ(actions, 0);
+  EXPECT_FALSE(screen.hasQueuedKeys());
+}
+
 TEST(MessageWindow, NoteWrapsAtWidthAndAtCarriageReturnAndCoversQuickSearch) {
   HeadlessScreen screen;
   App app(screen);

@@ -173,6 +173,7 @@ TEST_F(FilesMenuTest, OpenRestoresTheSavedSequenceAndUndefinesTheVariables) {
 TEST_F(FilesMenuTest, OpenOfABadOrMissingFileShowsWhyAndChangesNothing) {
   Put(dir / "BAD.RVX", "not a code sequence\r\n");
   fs::create_directory(dir / "SUB");
+  fs::create_directory(dir / "DIR.RVX");
   struct Case {
     const char* typed;
     const char* message;
@@ -181,6 +182,7 @@ TEST_F(FilesMenuTest, OpenOfABadOrMissingFileShowsWhyAndChangesNothing) {
       {"BAD", "Invalid code sequence file"},
       {"NONE", "Unable to open file"},
       {"SUB/NONE.RVX", "Unable to open file"},
+      {"DIR", "Unable to open file"},  // a directory
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.typed);
@@ -308,20 +310,23 @@ TEST_F(FilesMenuTest, AnExistingFileIsOverwrittenOnlyAfterYes) {
 
 TEST_F(FilesMenuTest, AWriteThatFailsShowsUnableToWriteAndKeepsTheOldFiles) {
   // A directory where the file should go: the new text cannot take its place.
+  // A directory where the file should go: it is no file to overwrite (no
+  // question), and the new text cannot take its place.
   fs::create_directory(dir / "DEMO.RVX");
   {
     Program p;
-    const auto& s = p.run("Enter S Enter \"DEMO\" Enter y");
+    const auto& s = p.run("Enter S Enter \"DEMO\" Enter");
     EXPECT_EQ(s.rowText(24), "Unable to write file");
     EXPECT_TRUE(fs::is_directory(dir / "DEMO.RVX"));
     EXPECT_EQ(filesInDir(), 1u) << "no temporary file left";
+    EXPECT_EQ(p.indicator(), " -- No File -- ") << "the sequence went nowhere";
   }
   // With an include file that cannot be written, the C file keeps its text.
   Put(dir / "OLD.C", "old C");
   fs::create_directory(dir / "OLD.H");
   {
     Program p;
-    const auto& s = p.run("Enter t Enter \"OLD\" Enter y y Enter y");
+    const auto& s = p.run("Enter t Enter \"OLD\" Enter y y Enter");
     EXPECT_EQ(s.rowText(24), "Unable to write file");
     EXPECT_EQ(Read(dir / "OLD.C"), "old C");
     EXPECT_EQ(filesInDir(), 3u);
@@ -331,6 +336,7 @@ TEST_F(FilesMenuTest, AWriteThatFailsShowsUnableToWriteAndKeepsTheOldFiles) {
     Program p;
     const auto& s = p.run("Enter S Enter \"NONE/DEMO\" Enter");
     EXPECT_EQ(s.rowText(24), "Unable to open file");
+    EXPECT_EQ(p.indicator(), " -- No File -- ");
   }
 }
 
