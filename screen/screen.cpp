@@ -64,18 +64,7 @@ void Screen::drawWindow(CellGrid& grid, const Window& w) const {
   if (w.hasBorder()) {
     const BorderTable& t = borderTable(w.border());
     const std::uint8_t a = colours.border;
-    for (int c = w.left() + 1; c < w.right(); ++c) {
-      put(w.top(), c, t[kBorderHorizontal], a);
-      put(w.bottom(), c, t[kBorderHorizontal], a);
-    }
-    for (int r = w.top() + 1; r < w.bottom(); ++r) {
-      put(r, w.left(), t[kBorderVertical], a);
-      put(r, w.right(), t[kBorderVertical], a);
-    }
-    put(w.top(), w.left(), t[kBorderTopLeft], a);
-    put(w.top(), w.right(), t[kBorderTopRight], a);
-    put(w.bottom(), w.left(), t[kBorderBottomLeft], a);
-    put(w.bottom(), w.right(), t[kBorderBottomRight], a);
+    drawFrame(grid, t, w.top(), w.left(), w.bottom(), w.right(), a);
     if (!w.title().empty()) {
       const std::string_view title =
           std::string_view(w.title()).substr(0, static_cast<std::size_t>(w.innerWidth()));

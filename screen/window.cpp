@@ -16,6 +16,25 @@ int scrollMarkerPosition(int visible, int total, int first) {
   return std::clamp(c, 1, visible);
 }
 
+void drawFrame(CellGrid& grid, const BorderTable& table, int top, int left, int bottom, int right,
+               std::uint8_t attr) {
+  const auto put = [&grid, attr](int row, int col, std::uint8_t ch) {
+    if (grid.contains(row, col)) grid.at(row, col) = Cell{ch, attr};
+  };
+  for (int c = left + 1; c < right; ++c) {
+    put(top, c, table[kBorderHorizontal]);
+    put(bottom, c, table[kBorderHorizontal]);
+  }
+  for (int r = top + 1; r < bottom; ++r) {
+    put(r, left, table[kBorderVertical]);
+    put(r, right, table[kBorderVertical]);
+  }
+  put(top, left, table[kBorderTopLeft]);
+  put(top, right, table[kBorderTopRight]);
+  put(bottom, left, table[kBorderBottomLeft]);
+  put(bottom, right, table[kBorderBottomRight]);
+}
+
 bool windowFits(const WindowSpec& spec) {
   if (spec.top < 0 || spec.left < 0) return false;
   if (spec.bottom > kScreenRows - 1 || spec.right > kScreenCols - 1) return false;
@@ -121,19 +140,8 @@ void Window::box(int top, int left, int bottom, int right) {
 }
 
 void Window::box(int top, int left, int bottom, int right, std::uint8_t attr) {
-  const auto& t = kSingleBorder;
-  for (int c = left + 1; c < right; ++c) {
-    put(top, c, t[kBorderHorizontal], attr);
-    put(bottom, c, t[kBorderHorizontal], attr);
-  }
-  for (int r = top + 1; r < bottom; ++r) {
-    put(r, left, t[kBorderVertical], attr);
-    put(r, right, t[kBorderVertical], attr);
-  }
-  put(top, left, t[kBorderTopLeft], attr);
-  put(top, right, t[kBorderTopRight], attr);
-  put(bottom, left, t[kBorderBottomLeft], attr);
-  put(bottom, right, t[kBorderBottomRight], attr);
+  drawFrame(m_content, kSingleBorder, top, left, bottom, right, attr);
+  changed();
 }
 
 void Window::newLine() {

@@ -80,6 +80,11 @@ struct WindowSpec {
 // visible = inner height, total = content rows, first = first visible row.
 int scrollMarkerPosition(int visible, int total, int first);
 
+// Draws the lines and corners of a border table round a rectangle of a grid
+// (corners inclusive); cells outside the grid are left out.
+void drawFrame(CellGrid& grid, const BorderTable& table, int top, int left, int bottom, int right,
+               std::uint8_t attr);
+
 // Whether a window with these corners can be opened on the screen.
 bool windowFits(const WindowSpec& spec);
 

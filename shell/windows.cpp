@@ -30,6 +30,14 @@ constexpr std::string_view kMemoryLines[] = {
     "  Reload your configuration",
 };
 
+// The About box and the closing panel centre their texts in W_About2;
+// returns the column the text starts at.
+int writeCentred(Window& window, int row, std::string_view text, std::uint8_t attr) {
+  const int col = ShellWindows::centredColumn(static_cast<int>(text.size()));
+  window.write(row, col, text, attr);
+  return col;
+}
+
 }  // namespace
 
 ShellWindows::ShellWindows(Screen& screen) : m_screen(screen) {
@@ -135,20 +143,16 @@ void ShellWindows::openAboutWindows(int extraRows) {
 void ShellWindows::ShowAboutBox() {
   openAboutWindows(0);
   Window& about = *get(WindowId::W_About2);
-  const auto centred = [&](int row, const std::string& text) {
-    const int col = centredColumn(static_cast<int>(text.size()));
-    about.write(row, col, text);
-    return col;
-  };
+  const std::uint8_t text = about.colours().text;
   constexpr std::uint8_t kBanner = 0x1F;
   const std::string blank(13, ' ');
-  about.write(0, centredColumn(13), blank, kBanner);
-  about.write(1, centredColumn(13), "    R V X    ", kBanner);
-  about.write(2, centredColumn(13), blank, kBanner);
-  centred(4, "Bitvellum  Version " + std::string(kVersionText));
-  centred(5, "for Telvo's " + std::string(kPartName));
-  centred(7, "\"" + std::string(kDeviceName) + "\"");
-  const int c = centred(9, std::string(kMakerNotice));
+  writeCentred(about, 0, blank, kBanner);
+  writeCentred(about, 1, "    R V X    ", kBanner);
+  writeCentred(about, 2, blank, kBanner);
+  writeCentred(about, 4, "Bitvellum  Version " + std::string(kVersionText), text);
+  writeCentred(about, 5, "for Telvo's " + std::string(kPartName), text);
+  writeCentred(about, 7, "\"" + std::string(kDeviceName) + "\"", text);
+  const int c = writeCentred(about, 9, kMakerNotice, text);
   about.write(10, c, m_credits.otherCount != 0 ? "Authors:" : "Author:");
   about.write(10, c + 9, kPrincipalAuthor);
   int row = 11;
@@ -164,15 +168,12 @@ void ShellWindows::ShowClosingPanel() {
   openAboutWindows(1);
   Window& panel = *get(WindowId::W_About2);
   constexpr std::uint8_t kText = 0x0F;
-  const auto centred = [&](int row, std::string_view text, std::uint8_t attr) {
-    panel.write(row, centredColumn(static_cast<int>(text.size())), text, attr);
-  };
-  centred(2, "TELVO will appreciate your comments", kText);
-  centred(3, "on this Version " + std::string(kVersionText) + " of the", kText);
-  centred(6, "BITVELLUM", 0x0C);
+  writeCentred(panel, 2, "TELVO will appreciate your comments", kText);
+  writeCentred(panel, 3, "on this Version " + std::string(kVersionText) + " of the", kText);
+  writeCentred(panel, 6, "BITVELLUM", 0x0C);
   int row = 9;
-  for (std::string_view line : kMakerContact) centred(row++, line, kText);
-  centred(13, "--oOo--", kText);
+  for (std::string_view line : kMakerContact) writeCentred(panel, row++, line, kText);
+  writeCentred(panel, 13, "--oOo--", kText);
   m_screen.show();
 }
 

@@ -6,6 +6,7 @@
 
 #include <curses.h>
 #include <langinfo.h>
+#include <poll.h>
 #include <term.h>
 
 #include <algorithm>
@@ -59,6 +60,9 @@ constexpr std::array<short, 8> kPcToCurses = {COLOR_BLACK,  COLOR_BLUE, COLOR_GR
 constexpr std::array<int, 8> kPcToAnsi = {0, 4, 2, 6, 1, 5, 3, 7};
 
 constexpr int kPollSliceMs = 100;
+// Reads that find the input readable yet bring nothing, in a row, before the
+// input counts as ended (one alone may be a key arriving just after a wait).
+constexpr int kEmptyReadsAtEnd = 3;
 
 struct FallbackKey {
   const char* sequence;
@@ -147,6 +151,11 @@ TerminalSignal::TerminalSignal(int signalNumber)
 struct TerminalBackend::State {
   SCREEN* screen = nullptr;
   std::FILE* output = nullptr;
+  int inputFd = -1;
+  int emptyReads = 0;
+  // The terminal switches to a screen of its own while the program runs and
+  // back on leaving; without one, the last frame simply stays where it is.
+  bool hasOwnScreen = false;
   std::map<int, Key> keys;  // curses key code -> program key
   std::map<std::pair<short, short>, short> pairs;
   short nextPair = 1;
@@ -185,6 +194,7 @@ TerminalBackend::TerminalBackend(TerminalOptions options)
   std::FILE* out = options.output != nullptr ? options.output : stdout;
   std::FILE* in = options.input != nullptr ? options.input : stdin;
   m_state->output = out;
+  m_state->inputFd = fileno(in);
   const char* term = options.term.empty() ? nullptr : options.term.c_str();
   m_state->screen = newterm(term, out, in);
   if (m_state->screen == nullptr) {
@@ -195,6 +205,9 @@ TerminalBackend::TerminalBackend(TerminalOptions options)
                         "\"");
   }
   set_term(m_state->screen);
+  const char* leaveScreen = tigetstr("rmcup");
+  m_state->hasOwnScreen =
+      leaveScreen != nullptr && leaveScreen != reinterpret_cast<char*>(-1) && *leaveScreen != '\0';
   raw();
   noecho();
   nonl();
@@ -250,7 +263,7 @@ void TerminalBackend::restore() {
   }
   curs_set(1);
   endwin();
-  if (m_keepFinalFrame) {
+  if (m_keepFinalFrame && m_state->hasOwnScreen) {
     // The terminal's own screen is back; print the last frame on it.
     std::string text;
     int lastRow = m_frame.rows() - 1;
@@ -262,21 +275,29 @@ void TerminalBackend::restore() {
       int shownAttr = -1;
       for (int c = 0; c <= lastCol; ++c) {
         const Cell& cell = m_frame.at(r, c);
-        if (cell.attr != shownAttr) {
-          shownAttr = cell.attr;
-          const int fg = foregroundOf(cell.attr);
-          const int bg = backgroundOf(cell.attr);
+        // Blanks of the empty screen take the terminal's own colours, so the
+        // panel stands on the terminal as the program left it.
+        const int attr = cell == Cell{} ? -2 : cell.attr;
+        if (attr != shownAttr) {
+          shownAttr = attr;
           text += "\033[0";
-          if (m_colours) {
+          if (attr < 0) {
+            // the terminal's own colours
+          } else if (m_colours) {
+            const int fg = foregroundOf(cell.attr);
+            const bool bright = (fg & kBright) != 0;
+            const int fgBase = bright && m_state->brightColours ? 90 : 30;
             text += ';';
-            text += std::to_string(30 + kPcToAnsi[fg & 7]);
+            text += std::to_string(fgBase + kPcToAnsi[fg & 7]);
             text += ';';
-            text += std::to_string(40 + kPcToAnsi[bg]);
-            if (fg & kBright) text += ";1";
+            text += std::to_string(40 + kPcToAnsi[backgroundOf(cell.attr)]);
+            if (bright && !m_state->brightColours) text += ";1";
+            if (blinks(cell.attr)) text += ";5";
           } else {
             const MonoLook look = monoLook(cell.attr);
             if (look.reverse) text += ";7";
             if (look.bold) text += ";1";
+            if (look.blink) text += ";5";
           }
           text += "m";
         }
@@ -361,16 +382,29 @@ void TerminalBackend::showSizeNotice() {
   const TerminalSize now = size();
   erase();
   attrset(A_NORMAL);
-  const std::string lines[] = {
-      "RVX needs a terminal of at least " + std::to_string(kScreenCols) + " x " +
-          std::to_string(kScreenRows) + " characters.",
-      "This terminal is " + std::to_string(now.cols) + " x " + std::to_string(now.rows) + ".",
-      "Please make it larger; RVX carries on at once.",
+  const auto sizeText = [](int cols, int rows) {
+    return std::to_string(cols) + " x " + std::to_string(rows);
+  };
+  // Words of each paragraph; a size stays in one piece. Paragraphs are
+  // wrapped to the terminal's width so the sizes show on any terminal.
+  const std::vector<std::vector<std::string>> paragraphs = {
+      {"RVX", "needs", "a", "terminal", "of", "at", "least", sizeText(kScreenCols, kScreenRows),
+       "characters."},
+      {"This", "terminal", "is", sizeText(now.cols, now.rows) + "."},
+      {"Please", "make", "it", "larger;", "RVX", "carries", "on", "at", "once."},
   };
   int row = 0;
-  for (const auto& line : lines) {
-    if (row >= now.rows) break;
+  for (const auto& words : paragraphs) {
+    std::string line;
+    for (const auto& word : words) {
+      if (!line.empty() && static_cast<int>(line.size() + 1 + word.size()) > now.cols) {
+        mvaddnstr(row++, 0, line.c_str(), now.cols);
+        line.clear();
+      }
+      line += (line.empty() ? "" : " ") + word;
+    }
     mvaddnstr(row++, 0, line.c_str(), now.cols);
+    if (row >= now.rows) break;
   }
   curs_set(0);
   refresh();
@@ -484,6 +518,16 @@ std::optional<Key> TerminalBackend::decodeEscape() {
   return std::nullopt;  // undecoded: dropped whole
 }
 
+bool TerminalBackend::inputEnded() {
+  pollfd input{m_state->inputFd, POLLIN, 0};
+  if (poll(&input, 1, 0) <= 0) {
+    m_state->emptyReads = 0;
+    return false;
+  }
+  if ((input.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0) return true;
+  return ++m_state->emptyReads >= kEmptyReadsAtEnd;
+}
+
 std::optional<Key> TerminalBackend::readKey(std::optional<std::chrono::milliseconds> wait) {
   using Clock = std::chrono::steady_clock;
   const auto deadline = wait ? std::optional(Clock::now() + *wait) : std::nullopt;
@@ -499,7 +543,13 @@ std::optional<Key> TerminalBackend::readKey(std::optional<std::chrono::milliseco
     wtimeout(stdscr, slice);
     wint_t ch = 0;
     const int rc = wget_wch(stdscr, &ch);
-    if (rc == ERR) continue;
+    if (rc == ERR) {
+      // A terminal that has gone away without a hang-up signal (or input
+      // that has reached its end) would otherwise be polled for ever.
+      if (inputEnded()) throw TerminalSignal(SIGHUP);
+      continue;
+    }
+    m_state->emptyReads = 0;
     if (rc == KEY_CODE_YES) {
       if (ch == KEY_RESIZE) {
         checkSize();

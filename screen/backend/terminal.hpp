@@ -6,7 +6,8 @@
 // modes and colours. The restore also runs when the process ends through
 // exit() or an uncaught exception. SIGTERM, SIGHUP, SIGQUIT and SIGINT only
 // set a flag; the next key read notices it and throws TerminalSignal, so
-// the program can save what it must while unwinding to the owner.
+// the program can save what it must while unwinding to the owner. Key input
+// that ends (the terminal gone without a signal) counts as a hang-up.
 //
 // The program's 80 x 25 screen is drawn at the top left; a smaller terminal
 // shows a notice with the size needed and the size it has until it is made
@@ -93,6 +94,8 @@ class TerminalBackend : public Backend {
   void showSizeNotice();
   void checkSize();
   std::optional<Key> decodeEscape();
+  // Whether the key input has ended, after a read that brought nothing.
+  bool inputEnded();
 
   std::unique_ptr<State> m_state;
   CellGrid m_frame;    // what the program asked to show

@@ -27,6 +27,7 @@ struct ChildEnv {
   const char* term = "xterm-256color";
   const char* locale = "C.UTF-8";
   bool noColor = false;
+  bool inputAtEnd = false;  // standard input reads end-of-file at once
   int rows = 25;
   int cols = 80;
 };
@@ -41,9 +42,9 @@ int runChild(int report) {
     for (std::size_t i = 0; i < hello.size(); ++i) {
       frame.at(0, static_cast<int>(i)) = Cell{static_cast<std::uint8_t>(hello[i]), 0x1F};
     }
-    frame.at(1, 0) = Cell{0xDA, 0x70};
-    frame.at(1, 1) = Cell{0xC4, 0x70};
-    frame.at(1, 2) = Cell{0xBF, 0x70};
+    frame.at(1, 2) = Cell{0xDA, 0x70};
+    frame.at(1, 3) = Cell{0xC4, 0x70};
+    frame.at(1, 4) = Cell{0xBF, 0x70};
     terminal.draw(frame, CursorState{});
     for (;;) {
       const auto key = terminal.readKey(std::nullopt);
@@ -79,6 +80,11 @@ class PtyChild {
         setenv("NO_COLOR", "1", 1);
       } else {
         unsetenv("NO_COLOR");
+      }
+      if (env.inputAtEnd) {
+        const int devNull = open("/dev/null", O_RDONLY);
+        dup2(devNull, STDIN_FILENO);
+        close(devNull);
       }
       _exit(runChild(pipeFds[1]));
     }
@@ -218,12 +224,54 @@ TEST(TerminalBackend, SmallTerminalShowsTheSizeNeededUntilResized) {
   EXPECT_EQ(child.reportedKeys(), std::vector<int>{'q'});
 }
 
-TEST(TerminalBackend, TerminationSignalRestoresTheTerminal) {
+TEST(TerminalBackend, SizeNoticeWrapsOnANarrowTerminal) {
+  ChildEnv env;
+  env.rows = 10;
+  env.cols = 30;
+  PtyChild child(env);
+  ASSERT_TRUE(child.waitFor("least 80 x 25 characters.")) << child.output();
+  EXPECT_TRUE(child.waitFor("This terminal is 30 x 10.")) << child.output();
+}
+
+TEST(TerminalBackend, TerminationSignalsRestoreTheTerminal) {
+  for (const int signalNumber : {SIGTERM, SIGHUP, SIGQUIT}) {
+    PtyChild child(ChildEnv{});
+    ASSERT_TRUE(child.waitFor("HELLO"));
+    kill(child.pid(), signalNumber);
+    EXPECT_EQ(child.wait(), 128 + signalNumber) << signalNumber;
+    // Cursor shown, keypad mode off, the terminal's own screen back.
+    const std::string& out = child.output();
+    const auto cursorShown = out.rfind("\033[?25h");
+    const auto keypadOff = out.rfind("\033[?1l");
+    const auto screenBack = out.rfind("\033[?1049l");
+    ASSERT_NE(screenBack, std::string::npos) << signalNumber;
+    EXPECT_NE(cursorShown, std::string::npos) << signalNumber;
+    EXPECT_NE(keypadOff, std::string::npos) << signalNumber;
+    EXPECT_GT(keypadOff, out.rfind("\033[?1h")) << signalNumber;
+  }
+}
+
+TEST(TerminalBackend, InputAtItsEndCountsAsAHangUp) {
+  ChildEnv env;
+  env.inputAtEnd = true;
+  PtyChild child(env);
+  ASSERT_TRUE(child.waitFor("HELLO"));
+  EXPECT_EQ(child.wait(), 128 + SIGHUP);
+}
+
+TEST(TerminalBackend, FinalFrameKeepsBrightColoursAndLeavesBlanksAlone) {
   PtyChild child(ChildEnv{});
   ASSERT_TRUE(child.waitFor("HELLO"));
-  kill(child.pid(), SIGTERM);
-  EXPECT_EQ(child.wait(), 128 + SIGTERM);
-  EXPECT_NE(child.output().rfind("\033[?1049l"), std::string::npos);
+  child.send("q");
+  EXPECT_EQ(child.wait(), 0);
+  const auto restored = child.output().rfind("\033[?1049l");
+  ASSERT_NE(restored, std::string::npos);
+  const std::string printed = child.output().substr(restored);
+  // White on blue, as while running on a terminal with bright colours.
+  EXPECT_NE(printed.find("\033[0;97;44mHELLO"), std::string::npos) << printed;
+  // No cell of the frame has a black background: blanks are printed in the
+  // terminal's own colours.
+  EXPECT_EQ(printed.find(";40m"), std::string::npos) << printed;
 }
 
 TEST(TerminalBackend, WithoutColoursOrUtf8HighlightsUseReverseVideoAndAscii) {
@@ -239,6 +287,10 @@ TEST(TerminalBackend, WithoutColoursOrUtf8HighlightsUseReverseVideoAndAscii) {
       << out;
   child.send("q");
   EXPECT_EQ(child.wait(), 0);
+  // Without a screen of its own to leave, the last frame simply stays: it is
+  // not printed a second time.
+  const std::string& all = child.output();
+  EXPECT_EQ(all.find("HELLO"), all.rfind("HELLO")) << all;
 }
 
 TEST(TerminalBackend, MonochromeLookKeepsRolesApart) {

@@ -87,6 +87,44 @@ TEST_F(WindowTest, FrameTitleAndMarkerAtFixedCells) {
   EXPECT_EQ(screen.shown().ch(13, 0), 0xC5);  // last inner row
 }
 
+TEST_F(WindowTest, TitleCentredOrCutToTheInnerWidth) {
+  struct Case {
+    int right;  // outer columns 0 ... right
+    std::string title;
+    std::string topRow;
+  };
+  const Case cases[] = {
+      {9, "[ A ]", "┌─[ A ]──┐"},    // 8 inner columns: (8 - 5) / 2 = 1, the odd one right
+      {10, "[ A ]", "┌──[ A ]──┐"},  // 9 inner columns
+      {6, "[ Long ]", "┌[ Lon┐"},    // cut to the 5 inner columns
+      {4, "", "┌───┐"},
+  };
+  for (const auto& c : cases) {
+    WindowSpec spec;
+    spec.bottom = 2;
+    spec.right = c.right;
+    spec.border = BorderStyle::Single;
+    spec.title = c.title;
+    Window* w = screen.open(spec);
+    EXPECT_EQ(screen.shown().rowText(0), c.topRow) << c.title;
+    screen.close(*w);
+  }
+}
+
+TEST_F(WindowTest, HorizontalMarkerFollowsTheFirstVisibleColumn) {
+  WindowSpec spec;
+  spec.bottom = 3;
+  spec.right = 11;  // 10 inner columns
+  spec.border = BorderStyle::Single;
+  spec.scrollMarker = true;
+  spec.contentCols = 30;
+  Window* w = screen.open(spec);
+  EXPECT_EQ(screen.shown().rowText(3), "└┼─────────┘");
+  w->scrollTo(0, 20);
+  EXPECT_EQ(screen.shown().rowText(3), "└─────────┼┘");
+  EXPECT_EQ(screen.shown().ch(1, 0), 0xB3);  // content no taller: no vertical marker
+}
+
 TEST_F(WindowTest, TextInWindowColourOrGivenAttributeAndScrolledContent) {
   Window* w = screen.open(registersSpec());
   w->write(0, 1, "CCAR");

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "screen/backend/headless.hpp"
 #include "shell/app.hpp"
@@ -79,6 +81,39 @@ TEST_F(StartUpScreen, StatusLineIsEmptyOnceStartedAndCarriesDescriptions) {
   const auto& s = shown();
   EXPECT_EQ(s.rowText(24), "");
   for (int col = 0; col < 80; ++col) EXPECT_EQ(s.attr(24, col), 0x4F);
+}
+
+// Keeps the status line of every frame shown while the program starts.
+class FrameRecorder : public HeadlessBackend {
+ public:
+  struct Frame {
+    std::string status;
+    bool initializing;  // the "Initializing data" notice is in W_Fields
+  };
+  void draw(const CellGrid& cells, CursorState cursor) override {
+    HeadlessBackend::draw(cells, cursor);
+    frames.push_back({rowText(24), text(7, 39, 17) == "Initializing data"});
+  }
+  std::vector<Frame> frames;
+};
+
+TEST(VersionLine, IsShownWhileTheRegisterEditorIsBuiltAndGoneAfter) {
+  auto owner = std::make_unique<FrameRecorder>();
+  FrameRecorder& recorder = *owner;
+  Screen screen(std::move(owner));
+  App app(screen);
+  StartUp(app);
+  screen.refresh();
+  ASSERT_FALSE(recorder.frames.empty());
+  bool seen = false;
+  for (const auto& frame : recorder.frames) {
+    if (frame.initializing) {
+      seen = true;
+      EXPECT_EQ(frame.status.rfind("RVX Version 1.2   ", 0), 0u) << frame.status;
+    }
+  }
+  EXPECT_TRUE(seen) << "the notice was shown";
+  EXPECT_EQ(recorder.frames.back().status, "");
 }
 
 TEST(VersionLine, ShowsVersionAndNoticeOnStatusLine) {
