@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <map>
 #include <string>
 
 #include "device/model.hpp"
@@ -19,19 +20,27 @@ constexpr int kSets = 100'000;
 const Stamp kStamp{"01/01/70", "00:00:00.00"};
 
 // Sets as the editors record them: a few fields of several registers each.
-const CodeSequence& LargeSequence() {
-  static CodeSequence sequence;
+// Each size is built once.
+const CodeSequence& LargeSequence(int sets = kSets) {
+  static std::map<int, CodeSequence> sequences;
+  CodeSequence& sequence = sequences[sets];
   if (sequence.CountEntries() > 1) return sequence;
   const Field* fields[] = {FindField("TxMode"), FindField("RxMode"), FindField("TxC_PinControl"),
                            FindField("TimeConst0"), FindField("RxCommand")};
   std::uint16_t value = 1;
-  for (int set = 0; set < kSets; ++set) {
+  for (int set = 0; set < sets; ++set) {
     for (const Field* field : fields)
       sequence.AppendCommand(*field,
                              static_cast<std::uint16_t>(value++ & ((1u << field->width) - 1)));
     sequence.AppendApply();
   }
   return sequence;
+}
+
+// Run at a tenth of the sets and at all of them, so that the time's growth
+// with the size shows (linear: the Big-O line reads N).
+void Sizes(benchmark::internal::Benchmark* b) {
+  b->Arg(kSets / 10)->Arg(kSets)->Complexity(benchmark::oN)->Unit(benchmark::kMillisecond);
 }
 
 void SetBytes(benchmark::State& state, std::size_t bytes) {
@@ -54,53 +63,62 @@ void BM_BufferedWriteOfTheSameSize(benchmark::State& state) {
 BENCHMARK(BM_BufferedWriteOfTheSameSize)->Unit(benchmark::kMillisecond);
 
 void BM_SaveSequenceFile(benchmark::State& state) {
+  const CodeSequence& sequence = LargeSequence(static_cast<int>(state.range(0)));
   LevelSelections levels;
   std::size_t bytes = 0;
   for (auto _ : state) {
-    const std::string text = WriteSequenceFile(LargeSequence(), levels, "B.RVX");
+    const std::string text = WriteSequenceFile(sequence, levels, "B.RVX");
     bytes = text.size();
     benchmark::DoNotOptimize(text.data());
   }
   SetBytes(state, bytes);
+  state.SetComplexityN(state.range(0));
 }
-BENCHMARK(BM_SaveSequenceFile)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SaveSequenceFile)->Apply(Sizes);
 
 void BM_LoadSequenceFile(benchmark::State& state) {
   LevelSelections levels;
-  const std::string text = WriteSequenceFile(LargeSequence(), levels, "B.RVX");
+  const std::string text =
+      WriteSequenceFile(LargeSequence(static_cast<int>(state.range(0))), levels, "B.RVX");
   for (auto _ : state) {
     CodeSequence loaded;
     benchmark::DoNotOptimize(LoadSequenceText(text, loaded, levels));
   }
   SetBytes(state, text.size());
+  state.SetComplexityN(state.range(0));
 }
-BENCHMARK(BM_LoadSequenceFile)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadSequenceFile)->Apply(Sizes);
 
+template <CStyle style>
 void BM_GenerateC(benchmark::State& state) {
-  const CStyle style = state.range(0) == 0 ? CStyle::Out : CStyle::Modify;
+  const CodeSequence& sequence = LargeSequence(static_cast<int>(state.range(0)));
   LevelSelections levels;
   std::size_t bytes = 0;
   for (auto _ : state) {
-    const CFiles files = GenerateCSequence(LargeSequence(), levels, style, "B.C", kStamp,
-                                           IncludeFile{"B.H", kStamp});
+    const CFiles files =
+        GenerateCSequence(sequence, levels, style, "B.C", kStamp, IncludeFile{"B.H", kStamp});
     bytes = files.c.size() + files.include.size();
     benchmark::DoNotOptimize(files.c.data());
   }
   SetBytes(state, bytes);
+  state.SetComplexityN(state.range(0));
 }
-BENCHMARK(BM_GenerateC)->Arg(0)->Arg(1)->ArgName("modify")->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GenerateC<CStyle::Out>)->Apply(Sizes);
+BENCHMARK(BM_GenerateC<CStyle::Modify>)->Apply(Sizes);
 
 void BM_GenerateAsm(benchmark::State& state) {
+  const CodeSequence& sequence = LargeSequence(static_cast<int>(state.range(0)));
   LevelSelections levels;
   std::size_t bytes = 0;
   for (auto _ : state) {
-    const std::string text = GenerateAsmTable(LargeSequence(), levels, "B.ASM", kStamp);
+    const std::string text = GenerateAsmTable(sequence, levels, "B.ASM", kStamp);
     bytes = text.size();
     benchmark::DoNotOptimize(text.data());
   }
   SetBytes(state, bytes);
+  state.SetComplexityN(state.range(0));
 }
-BENCHMARK(BM_GenerateAsm)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GenerateAsm)->Apply(Sizes);
 
 void BM_GenerateResetAndInclude(benchmark::State& state) {
   LevelSelections levels;

@@ -12,15 +12,6 @@ std::string_view AccessText(Access access) {
   return index < kTexts.size() ? kTexts[index] : std::string_view{};
 }
 
-std::uint16_t ExtractField(const Field& field, std::uint16_t word) {
-  return static_cast<std::uint16_t>((word & field.mask) >> field.shift);
-}
-
-std::uint16_t InsertField(const Field& field, std::uint16_t value, std::uint16_t word) {
-  const unsigned shifted = static_cast<unsigned>(value) << field.shift;
-  return static_cast<std::uint16_t>((word & ~field.mask) | (shifted & field.mask));
-}
-
 std::string ToBinaryText(std::uint16_t value, int n) {
   std::string text;
   for (int bit = n - 1; bit >= 0; --bit) {

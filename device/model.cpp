@@ -31,11 +31,35 @@ const RegisterValues& ResetValues() {
   return kValues;
 }
 
-void ResetCommandFields(RegisterValues& values) {
+namespace {
+
+// For every register: the bits outside its command fields, and the NullCommand
+// codes of its command fields in position. Replay puts the command fields back
+// after every apply entry, so this is worked out once.
+struct CommandFieldReset {
+  RegisterValues keep{};
+  RegisterValues nullBits{};
+};
+
+CommandFieldReset ComputeCommandFieldReset() {
+  CommandFieldReset reset;
+  reset.keep.fill(0xFFFF);
   for (const Field& f : AllFields()) {
-    if (f.hasNullCommand()) {
-      values[f.registerIndex] = InsertField(f, f.nullCommand(), values[f.registerIndex]);
-    }
+    if (!f.hasNullCommand()) continue;
+    // Fields sharing bits are written in list order, the later one winning.
+    reset.nullBits[f.registerIndex] =
+        InsertField(f, f.nullCommand(), reset.nullBits[f.registerIndex]);
+    reset.keep[f.registerIndex] &= static_cast<std::uint16_t>(~f.mask);
+  }
+  return reset;
+}
+
+}  // namespace
+
+void ResetCommandFields(RegisterValues& values) {
+  static const CommandFieldReset kReset = ComputeCommandFieldReset();
+  for (int r = 0; r < kRegisterCount; ++r) {
+    values[r] = static_cast<std::uint16_t>((values[r] & kReset.keep[r]) | kReset.nullBits[r]);
   }
 }
 

@@ -96,8 +96,15 @@ struct LevelSelections {
 
 // ---- field arithmetic and text conversions -------------------------------
 
-std::uint16_t ExtractField(const Field& field, std::uint16_t word);
-std::uint16_t InsertField(const Field& field, std::uint16_t value, std::uint16_t word);
+// (word AND mask) shifted right by shift.
+inline std::uint16_t ExtractField(const Field& field, std::uint16_t word) {
+  return static_cast<std::uint16_t>((word & field.mask) >> field.shift);
+}
+// The word with the field's bits replaced by `value`; value bits above the width are dropped.
+inline std::uint16_t InsertField(const Field& field, std::uint16_t value, std::uint16_t word) {
+  const unsigned shifted = static_cast<unsigned>(value) << field.shift;
+  return static_cast<std::uint16_t>((word & ~field.mask) | (shifted & field.mask));
+}
 std::string ToBinaryText(std::uint16_t value, int n);
 std::uint16_t FromBinaryText(std::string_view text);
 std::string ToHexText(std::uint16_t value, int n);
@@ -138,9 +145,9 @@ class Device {
  public:
   Device();  // PrepareEditingRecords: words 0, texts blank
 
-  RegisterValues words{};  // live register words
+  RegisterValues words{};                                // live register words
   std::array<std::string, kRegisterCount> registerText;  // 4 hex digits (blanks before filling)
-  std::vector<FieldState> fields;                         // indexed by Field::id
+  std::vector<FieldState> fields;                        // indexed by Field::id
   LevelSelections levels;
 
   // Resets every runtime member as at start-up.

@@ -160,6 +160,16 @@ class Editor {
 
   // ---- changing values ----------------------------------------------------
 
+  // Every field of the register except the read-only ones takes its value from
+  // the register's word, so fields that share bits with a changed one follow it,
+  // also those that do not apply now (they may apply after the change).
+  void followRegisterWord(int index) {
+    for (const Field& field : RegisterAt(index).fields) {
+      if (field.access != Access::RO)
+        m_device.state(field).editValue = ExtractField(field, m_device.words[index]);
+    }
+  }
+
   bool changeField(const Field& field, std::uint16_t value) {
     FieldState& state = m_device.state(field);
     if (value == state.editValue) return false;
@@ -170,9 +180,7 @@ class Editor {
     const Register& reg = RegisterAt(index);
     const std::uint16_t word = InsertField(field, value, m_device.words[index]);
     m_device.words[index] = word;
-    for (const Field& other : reg.fields) {
-      if (other.access != Access::RO) m_device.state(other).editValue = ExtractField(other, word);
-    }
+    followRegisterWord(index);
     EditorScreen::Batch batch(m_screen);
     EditorScreen::KeepPosition keep(m_screen, Pane::Fields);
     state.text = ToBinaryText(state.editValue, field.width);
@@ -217,15 +225,7 @@ class Editor {
       changed = true;
       affectsAccessibility = affectsAccessibility || field.hasDependants;
     }
-    // Fields that share bits with a changed one follow it, as with a typed
-    // field value, also those that do not apply now (they may apply after the
-    // change).
-    if (changed) {
-      for (const Field& field : reg.fields) {
-        if (field.access != Access::RO)
-          m_device.state(field).editValue = ExtractField(field, m_device.words[index]);
-      }
-    }
+    if (changed) followRegisterWord(index);
     EditorScreen::Batch batch(m_screen);
     m_device.registerText[index] = ToHexText(m_device.words[index], 4);
     drawRegisterLine(index, kCurrentRowColour);

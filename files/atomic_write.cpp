@@ -13,6 +13,9 @@
 namespace rvx {
 namespace {
 
+constexpr std::size_t kLongestName = 255;  // a file name's bytes on the usual file systems
+constexpr std::string_view kTemporaryMarks = ".XXXXXX";
+
 struct TemporaryFile {
   std::string target;
   std::string path;  // empty once renamed or removed
@@ -59,8 +62,11 @@ WriteResult WriteFilesAtomically(std::span<const OutputFile> files) {
     const std::filesystem::path target(file.path);
     std::filesystem::path directory = target.parent_path();
     if (directory.empty()) directory = ".";
+    // A hidden name beside the target's, short enough for the longest name
+    // the directory takes.
     std::string hidden(1, '.');
-    hidden.append(target.filename().string()).append(".XXXXXX");
+    hidden.append(target.filename().string().substr(0, kLongestName - kTemporaryMarks.size() - 1))
+        .append(kTemporaryMarks);
     std::string pattern = (directory / hidden).string();
     const int fd = ::mkstemp(pattern.data());
     if (fd < 0) {

@@ -115,7 +115,7 @@ void RebuildSequence(CodeSequence& sequence, LevelSelections& levels,
     if (RecordDifferences(sequence, old, values, levels)) {
       sequence.AppendApply();
       RunApplyActions(sequence, levels);
-      ResetCommandFieldsFast(values);
+      ResetCommandFields(values);
       old = values;
     }
   }

@@ -23,11 +23,7 @@ bool RecordDifferences(CodeSequence& sequence, const RegisterValues& before,
 }
 
 void RunApplyActions(const CodeSequence& sequence, LevelSelections& levels) {
-  const SequenceEntry* const current = &sequence.current();
-  for (const SequenceEntry* e = sequence.setStart(); e != nullptr && e != current; e = e->next()) {
-    if (e->isCommand() && e->field->applyAction != ApplyAction::None)
-      RunApplyAction(*e->field, e->value, levels);
-  }
+  RunApplyActionsBetween(sequence.setStart(), &sequence.current(), levels);
 }
 
 std::optional<EditPoint> BeginEditAtCurrent(CodeSequence& sequence, LevelSelections& levels,
@@ -40,18 +36,20 @@ std::optional<EditPoint> BeginEditAtCurrent(CodeSequence& sequence, LevelSelecti
   return point;
 }
 
-void FinishEditAtCurrent(CodeSequence& sequence, const EditPoint& point,
-                         const RegisterValues& edited, const LevelSelections& levels) {
+SequenceOutcome FinishEditAtCurrent(CodeSequence& sequence, const EditPoint& point,
+                                    const RegisterValues& edited, const LevelSelections& levels) {
   if (point.liveRecording) {
     const SequenceEntry& tail = sequence.tail();
     if (tail.kind != EntryKind::APPLY_COMMANDS && &tail != &sequence.head()) {
       sequence.setCurrent(tail);
       sequence.AppendApply();
     }
-    return;
+    return SequenceOutcome::Done;
   }
-  if (sequence.current().isCommand()) sequence.DeleteCommandSet();
+  SequenceOutcome outcome = SequenceOutcome::Done;
+  if (sequence.current().isCommand()) outcome = sequence.DeleteCommandSet();
   if (RecordDifferences(sequence, point.before, edited, levels)) sequence.AppendApply();
+  return outcome;
 }
 
 }  // namespace rvx

@@ -23,8 +23,9 @@ bool RecordDifferences(CodeSequence& sequence, const RegisterValues& before,
 // that the level selections follow the set just closed.
 void RunApplyActions(const CodeSequence& sequence, LevelSelections& levels);
 
-// The hidden live-record switch of the main menu's F6 key: every fifth press
-// in a row turns it on (and beeps once); any other press turns it off.
+// The hidden live-record switch of the main menu's F6 key. Every press counts,
+// whatever keys come between; the fifth turns it on (and beeps once) and starts
+// the count again; any other press turns it off.
 class LiveRecordSwitch {
  public:
   // Counts one F6 press; returns true when this press beeps.
@@ -52,7 +53,7 @@ class LiveRecordSwitch {
 //   device.FillValueStore(point->after);
 //   ...run the Register editor from point->startField; while
 //      point->liveRecording, call sequence.AppendCommand for each change...
-//   if (accepted) FinishEditAtCurrent(sequence, *point, device.words, device.levels);
+//   if (accepted) beep BeepCount(FinishEditAtCurrent(sequence, *point, device.words, ...));
 //   else device.FillValueStore(point->after);
 struct EditPoint {
   const Field* startField;  // the field of current, or the first field of CCAR
@@ -69,8 +70,10 @@ std::optional<EditPoint> BeginEditAtCurrent(CodeSequence& sequence, LevelSelecti
 // Records an accepted edit: with live recording the commands are already in
 // the sequence and only get their apply entry; otherwise a set at current is
 // replaced by the difference between the state before it and `edited`,
-// closed by an apply entry when it holds anything.
-void FinishEditAtCurrent(CodeSequence& sequence, const EditPoint& point,
-                         const RegisterValues& edited, const LevelSelections& levels);
+// closed by an apply entry when it holds anything. A set at current without
+// closing marker cannot be replaced: CannotDo (three beeps), and the
+// difference is recorded after the tail.
+SequenceOutcome FinishEditAtCurrent(CodeSequence& sequence, const EditPoint& point,
+                                    const RegisterValues& edited, const LevelSelections& levels);
 
 }  // namespace rvx

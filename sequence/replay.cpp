@@ -1,39 +1,13 @@
 #include "sequence/replay.hpp"
 
 namespace rvx {
-namespace {
 
-// For every register: the bits that are not command fields, and the
-// NullCommand codes of its command fields in position.
-struct CommandFieldReset {
-  RegisterValues keep{};
-  RegisterValues nullBits{};
-};
-
-CommandFieldReset ComputeCommandFieldReset() {
-  CommandFieldReset reset;
-  reset.keep.fill(0xFFFF);
-  for (const Field& field : AllFields()) {
-    if (!field.hasNullCommand()) continue;
-    const int r = field.registerIndex;
-    // Fields sharing bits are written in list order, the later one winning.
-    reset.nullBits[r] = InsertField(field, field.nullCommand(), reset.nullBits[r]);
-    reset.keep[r] &= static_cast<std::uint16_t>(~field.mask);
+void RunApplyActionsBetween(const SequenceEntry* first, const SequenceEntry* end,
+                            LevelSelections& levels) {
+  for (const SequenceEntry* e = first; e != nullptr && e != end; e = e->next()) {
+    if (e->isCommand() && e->field->applyAction != ApplyAction::None)
+      RunApplyAction(*e->field, e->value, levels);
   }
-  return reset;
-}
-
-const CommandFieldReset& CommandFieldResets() {
-  static const CommandFieldReset reset = ComputeCommandFieldReset();
-  return reset;
-}
-
-}  // namespace
-
-void ResetCommandFieldsFast(RegisterValues& values) {
-  const CommandFieldReset& reset = CommandFieldResets();
-  for (int r = 0; r < kRegisterCount; ++r)
-    values[r] = static_cast<std::uint16_t>((values[r] & reset.keep[r]) | reset.nullBits[r]);
 }
 
 Replay::Replay(const CodeSequence& sequence, LevelSelections& levels)
@@ -54,19 +28,14 @@ const SequenceEntry* Replay::ReplayEntry(RegisterValues& values) {
       m_levels = LevelSelections{};
       break;
     case EntryKind::COMMAND: {
-      const Field& field = *entry->field;
-      std::uint16_t& word = values[field.registerIndex];
-      word = static_cast<std::uint16_t>((word & ~field.mask) |
-                                        ((entry->value << field.shift) & field.mask));
+      std::uint16_t& word = values[entry->field->registerIndex];
+      word = InsertField(*entry->field, entry->value, word);
       break;
     }
     case EntryKind::APPLY_COMMANDS:
-      for (const SequenceEntry* e = m_lastApplied; e != nullptr && e != entry; e = e->next()) {
-        if (e->isCommand() && e->field->applyAction != ApplyAction::None)
-          RunApplyAction(*e->field, e->value, m_levels);
-      }
+      RunApplyActionsBetween(m_lastApplied, entry, m_levels);
       m_lastApplied = entry;
-      ResetCommandFieldsFast(values);
+      ResetCommandFields(values);
       break;
   }
   return entry;

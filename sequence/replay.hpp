@@ -35,9 +35,10 @@ class Replay {
   const SequenceEntry* m_lastApplied = nullptr;
 };
 
-// Puts every command field of `values` back to its NullCommand value; the
-// same result as ResetCommandFields, done with one precomputed mask per register.
-void ResetCommandFieldsFast(RegisterValues& values);
+// Runs, in list order, the apply actions of the commands from `first` up to
+// (not including) `end`; to the end of the sequence when `end` is not reached.
+void RunApplyActionsBetween(const SequenceEntry* first, const SequenceEntry* end,
+                            LevelSelections& levels);
 
 // The register values just before and just after the command set at current:
 // at the head the reset values twice (nothing is replayed); at an apply entry

@@ -22,7 +22,8 @@ void EditAtCurrent(App& app) {
     LoadRegisterValues(app, point->after);  // every edit is discarded
     return;
   }
-  FinishEditAtCurrent(sequence, *point, app.device.words, app.device.levels);
+  EditorBeep(app,
+             BeepCount(FinishEditAtCurrent(sequence, *point, app.device.words, app.device.levels)));
 }
 
 void EditAtEnd(App& app) {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+
 namespace rvx {
 namespace {
 
@@ -27,6 +29,21 @@ TEST(ResetValues, CommandFieldsReturnToNullCommand) {
     if (f.access == Access::WOC) {
       EXPECT_EQ(ExtractField(f, values[f.registerIndex]), 0) << f.name;
     }
+  }
+
+  // Any other bits stay as they were: the same as writing each command
+  // field's NullCommand into its bits, one field after the other.
+  std::mt19937 random(7);
+  for (int round = 0; round < 50; ++round) {
+    for (auto& word : values) word = static_cast<std::uint16_t>(random());
+    RegisterValues expected = values;
+    for (const Field& f : AllFields()) {
+      if (f.hasNullCommand()) {
+        expected[f.registerIndex] = InsertField(f, f.nullCommand(), expected[f.registerIndex]);
+      }
+    }
+    ResetCommandFields(values);
+    EXPECT_EQ(values, expected);
   }
 }
 

@@ -57,6 +57,14 @@ TEST_F(AtomicWriteTest, WritesAndReplacesFiles) {
   EXPECT_FALSE(FileExists(dir.string())) << "a directory is no file";
 }
 
+TEST_F(AtomicWriteTest, ANameOfTheLongestLengthIsWritten) {
+  // The temporary file's name must fit too, beside the target's.
+  const fs::path path = dir / (std::string(251, 'n') + ".RVX");
+  ASSERT_TRUE(WriteFileAtomically(path.string(), "text").ok());
+  EXPECT_EQ(Read(path), "text");
+  EXPECT_EQ(EntriesInDir(), 1u);
+}
+
 TEST_F(AtomicWriteTest, APathThatCannotBeCreatedFailsToOpen) {
   Put(dir / "plain", "x");  // a regular file where a directory is needed
   const WriteResult result = WriteFileAtomically((dir / "plain" / "A.C").string(), "text");

@@ -36,7 +36,7 @@ TEST(SequenceListing, GroupsCommandsByRegisterWithValueLines) {
   const Field& timeConst = FieldNamed("TimeConst0");
   CodeSequence sequence;
   sequence.AppendCommand(txMode, Code(txMode, "HDLC"));
-  sequence.AppendCommand(rxMode, 0xF);      // no name for 1111?
+  sequence.AppendCommand(rxMode, 0xF);      // 1111 has no name
   sequence.AppendCommand(timeConst, 0x1A);  // numeric
   sequence.AppendCommand(txMode, Code(txMode, "Asynchronous"));
   const SequenceEntry& apply = sequence.AppendApply();
@@ -50,7 +50,6 @@ TEST(SequenceListing, GroupsCommandsByRegisterWithValueLines) {
       With(With(reset, txMode, Code(txMode, "HDLC")), rxMode, 0xF)[RegisterNamed("CMR")];
   const std::uint16_t tc0r = With(reset, timeConst, 0x1A)[RegisterNamed("TC0R")];
   const std::uint16_t cmrSecond = With(With(reset, txMode, 0), rxMode, 0xF)[RegisterNamed("CMR")];
-  const std::string rxModeText = CommandValueText(rxMode, 0xF);
 
   const std::vector<ListingText> expected = {
       {1, 10, std::string(kResetBanner), ListingColour::Banner},
@@ -61,7 +60,7 @@ TEST(SequenceListing, GroupsCommandsByRegisterWithValueLines) {
       {2, 37, "HDLC", ListingColour::Text},
       {3, 18, "RxMode", ListingColour::Text},
       {3, 35, "=", ListingColour::Text},
-      {3, 37, rxModeText, ListingColour::Text},
+      {3, 37, "0xF", ListingColour::Text},
       {3, 55, "CMR", ListingColour::Text},
       {3, 61, "=", ListingColour::Text},
       {3, 63, Hex4(cmrAfterGroup), ListingColour::Text},
@@ -86,7 +85,7 @@ TEST(SequenceListing, GroupsCommandsByRegisterWithValueLines) {
       {7, 15, ":", ListingColour::Text},
       {7, 18, "RxMode", ListingColour::Text},
       {7, 35, "=", ListingColour::Text},
-      {7, 37, CommandValueText(rxMode, 6), ListingColour::Text},
+      {7, 37, "HDLC", ListingColour::Text},
   };
   EXPECT_EQ(cmr, "CMR");
   EXPECT_EQ(listing.texts, expected);
@@ -100,6 +99,8 @@ TEST(SequenceListing, ValueTextNamesTheCodeOrFallsBackToHex) {
   const Field& timeConst = FieldNamed("TimeConst0");
   EXPECT_EQ(CommandValueText(txMode, Code(txMode, "HDLC")), "HDLC");
   EXPECT_EQ(CommandValueText(timeConst, 0x1A), "0x1A");
+  EXPECT_EQ(CommandValueText(txMode, 0b0001), "0x1");  // a code without a name
+  EXPECT_EQ(CommandValueText(FieldNamed("CTR1_ClkSource"), 0b01), "Disabled_");
   // A numeric field's examples are never used as names.
   EXPECT_EQ(CommandValueText(FieldNamed("RxFIFO_IntLevel"), 15), "0xF");
 }

@@ -178,6 +178,27 @@ TEST_F(EditAtCurrentTest, RestoringASetsValuesDeletesItAndInsertsNothing) {
   EXPECT_EQ(Commands(sequence), (std::vector<std::string>{"RxMode=6"}));
 }
 
+// Once its apply entry has been deleted, a set cannot be replaced: the edit
+// is refused with three beeps and its difference goes after the tail.
+TEST_F(EditAtCurrentTest, EditingInASetWithoutClosingMarkerIsRefusedAndAppends) {
+  editAndAccept({{&txMode, 6}});
+  sequence.DeleteCurrentEntry();
+  ASSERT_EQ(Shape(sequence), "RC");
+  auto point = BeginEditAtCurrent(sequence, levels, false);
+  ASSERT_TRUE(point.has_value());
+  EXPECT_EQ(point->startField, &txMode);
+  const RegisterValues edited = With(point->after, rxMode, 6);
+  EXPECT_EQ(FinishEditAtCurrent(sequence, *point, edited, levels), SequenceOutcome::CannotDo);
+  EXPECT_EQ(Shape(sequence), "RCCCA");
+  EXPECT_EQ(Commands(sequence), (std::vector<std::string>{"TxMode=6", "TxMode=6", "RxMode=6"}));
+
+  // A closed set is replaced without complaint.
+  sequence.setCurrent(*sequence.head().next());
+  point = BeginEditAtCurrent(sequence, levels, false);
+  ASSERT_TRUE(point.has_value());
+  EXPECT_EQ(FinishEditAtCurrent(sequence, *point, point->after, levels), SequenceOutcome::Done);
+}
+
 TEST_F(EditAtCurrentTest, EditingAtTheHeadInsertsASetInFront) {
   editAndAccept({{&txMode, 6}});
   sequence.setCurrent(sequence.head());

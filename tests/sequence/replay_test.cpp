@@ -2,8 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <random>
-
 #include "sequence_test_support.hpp"
 
 namespace rvx {
@@ -108,18 +106,6 @@ TEST(Replay, ReplaySetStopsBeforeEachApplyEntry) {
   EXPECT_EQ(replay.ReplaySet(values), nullptr);
   EXPECT_EQ(values, With(ResetValues(), txMode, 6));
   EXPECT_EQ(replay.ReplaySet(values), nullptr);
-}
-
-TEST(Replay, FastCommandFieldResetMatchesTheDeviceRule) {
-  std::mt19937 random(7);
-  for (int round = 0; round < 50; ++round) {
-    RegisterValues values;
-    for (auto& word : values) word = static_cast<std::uint16_t>(random());
-    RegisterValues expected = values;
-    ResetCommandFields(expected);
-    ResetCommandFieldsFast(values);
-    EXPECT_EQ(values, expected);
-  }
 }
 
 TEST(ValuesAround, AtTheHeadGivesTheResetValuesTwice) {

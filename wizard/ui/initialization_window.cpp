@@ -3,6 +3,7 @@
 #include <optional>
 #include <vector>
 
+#include "editor/pick_one.hpp"
 #include "screen/form.hpp"
 #include "screen/picklist.hpp"
 #include "screen/screen.hpp"
@@ -48,7 +49,7 @@ void buildInitializationWindow(App& app) {
     variable.text = VariableText(info, kUndefined);
     window.write(i, kNameColumn, info.name);
 
-    s.headers.push_back("15 0 7 Pick One");
+    s.headers.push_back(FormatPickHeader(15, 0, 7, "Pick One"));
     std::vector<PickItem> names;
     for (std::string_view name : info.choices)
       names.push_back({std::string(name), std::string(name)});
