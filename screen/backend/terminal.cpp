@@ -28,6 +28,10 @@
 namespace rvx {
 namespace {
 
+// Where the cursor is left when the final frame (the closing panel) stays on
+// the terminal after the program has ended.
+constexpr int kFinalCursorRow = 23;
+
 // The signal handler's only effect. One terminal per process, so one flag.
 volatile std::sig_atomic_t s_pendingSignal = 0;
 
@@ -268,14 +272,18 @@ void TerminalBackend::restore() {
     refresh();
   }
   curs_set(1);
+  if (m_keepFinalFrame) {
+    // The final frame stays; the terminal carries on below it, at row 23.
+    move(kFinalCursorRow, 0);
+    refresh();
+  }
   endwin();
   if (m_keepFinalFrame && m_state->hasOwnScreen) {
-    // The terminal's own screen is back; print the last frame on it.
+    // The terminal's own screen is back; print the last frame on it, down to
+    // the row above the final cursor row so that the terminal's next output
+    // starts at row 23, column 0 of the printed frame.
     std::string text;
-    int lastRow = m_frame.rows() - 1;
-    while (lastRow > 0 && m_frame.rowBytes(lastRow).find_first_not_of(' ') == std::string::npos)
-      --lastRow;
-    for (int r = 0; r <= lastRow; ++r) {
+    for (int r = 0; r < std::min(kFinalCursorRow, m_frame.rows()); ++r) {
       int lastCol = m_frame.cols() - 1;
       while (lastCol >= 0 && m_frame.at(r, lastCol) == Cell{}) --lastCol;
       int shownAttr = -1;

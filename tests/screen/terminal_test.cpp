@@ -45,6 +45,7 @@ int runChild(int report) {
     frame.at(1, 2) = Cell{0xDA, 0x70};
     frame.at(1, 3) = Cell{0xC4, 0x70};
     frame.at(1, 4) = Cell{0xBF, 0x70};
+    frame.at(20, 5) = Cell{' ', 0x3F};  // a coloured blank low in the frame
     terminal.draw(frame, CursorState{});
     for (;;) {
       const auto key = terminal.readKey(std::nullopt);
@@ -279,6 +280,14 @@ TEST(TerminalBackend, FinalFrameKeepsBrightColoursAndLeavesBlanksAlone) {
   // No cell of the frame has a black background: blanks are printed in the
   // terminal's own colours.
   EXPECT_EQ(printed.find(";40m"), std::string::npos) << printed;
+  // Rows of coloured blanks are part of the frame (white on cyan on row 20).
+  EXPECT_NE(printed.find("\033[0;97;46m "), std::string::npos) << printed;
+  // Rows 0 to 22 are printed, so the terminal goes on at row 23, column 0.
+  std::size_t lines = 0;
+  for (std::size_t at = printed.find("\r\n"); at != std::string::npos;
+       at = printed.find("\r\n", at + 2))
+    ++lines;
+  EXPECT_EQ(lines, 23u) << printed;
 }
 
 TEST(TerminalBackend, WithoutColoursOrUtf8HighlightsUseReverseVideoAndAscii) {
