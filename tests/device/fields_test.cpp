@@ -1,15 +1,12 @@
 #include <gtest/gtest.h>
 
 #include "device/model.hpp"
+#include "support/catalogue_support.hpp"
 
 namespace rvx {
 namespace {
 
-const Field& F(std::string_view name) {
-  const Field* f = FindField(name);
-  EXPECT_NE(f, nullptr) << name;
-  return *f;
-}
+using testing::FieldNamed;
 
 TEST(FieldArithmetic, ExtractAndInsert) {
   struct Case {
@@ -29,12 +26,12 @@ TEST(FieldArithmetic, ExtractAndInsert) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.field));
-    const Field& f = F(c.field);
+    const Field& f = FieldNamed(c.field);
     EXPECT_EQ(InsertField(f, c.value, c.word), c.inserted);
     EXPECT_EQ(ExtractField(f, c.inserted), c.value & ((1u << f.width) - 1u));
   }
-  EXPECT_EQ(ExtractField(F("TxMode"), 0x0600), 6);
-  EXPECT_EQ(ExtractField(F("TxStopBitsAsync"), 0xBFFF), 2);
+  EXPECT_EQ(ExtractField(FieldNamed("TxMode"), 0x0600), 6);
+  EXPECT_EQ(ExtractField(FieldNamed("TxStopBitsAsync"), 0xBFFF), 2);
 }
 
 TEST(TextConversions, Binary) {
@@ -96,7 +93,7 @@ TEST(ValueNames, NamedUnnamedAndPlaceholder) {
       {"TxShavedBitLengt", "n", std::nullopt},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(ValueName(F(c.field), c.code), c.name) << c.field << " " << c.code;
+    EXPECT_EQ(ValueName(FieldNamed(c.field), c.code), c.name) << c.field << " " << c.code;
   }
 }
 

@@ -9,15 +9,12 @@
 #include <vector>
 
 #include "device/model.hpp"
+#include "support/catalogue_support.hpp"
 
 namespace rvx {
 namespace {
 
-const Field& F(std::string_view name) {
-  const Field* f = FindField(name);
-  if (f == nullptr) throw std::runtime_error("no field " + std::string(name));
-  return *f;
-}
+using testing::FieldNamed;
 
 using Settings = std::vector<std::pair<std::string_view, std::uint16_t>>;
 
@@ -25,7 +22,7 @@ using Settings = std::vector<std::pair<std::string_view, std::uint16_t>>;
 RegisterValues With(const Settings& settings) {
   RegisterValues words = ResetValues();
   for (const auto& [name, value] : settings) {
-    const Field& f = F(name);
+    const Field& f = FieldNamed(name);
     words[f.registerIndex] = InsertField(f, value, words[f.registerIndex]);
   }
   return words;
@@ -159,7 +156,7 @@ TEST(Rules, EveryRuleAsTheRuleTableStatesIt) {
   for (const RuleRow& row : kRuleRows) {
     for (const auto& [name, reg] : row.fields) {
       SCOPED_TRACE(std::string(name));
-      const Field& f = F(name);
+      const Field& f = FieldNamed(name);
       EXPECT_TRUE(listed.insert(name).second);
       EXPECT_EQ(FindRegister(reg), f.registerIndex);
       ASSERT_NE(f.relevanceRule, nullptr);
@@ -175,14 +172,14 @@ TEST(Rules, EveryRuleAsTheRuleTableStatesIt) {
 }
 
 TEST(Rules, KindsOfRule) {
-  EXPECT_EQ(F("TxStopBitsAsync").relevanceRule->kind, RuleKind::Single);
-  EXPECT_EQ(F("RCC_FIFO_Overflw").relevanceRule->kind, RuleKind::Exclusion);
-  EXPECT_EQ(F("TxCRC_Polynomial").relevanceRule->kind, RuleKind::Set);
-  EXPECT_EQ(F("SharZeroFlagHDLC").relevanceRule->kind, RuleKind::Conjunction);
-  EXPECT_EQ(F("TxShavedBitLengt").relevanceRule->kind, RuleKind::Conjunction);
-  EXPECT_EQ(F("TxPreambleLength").relevanceRule->kind, RuleKind::Disjunction);
-  EXPECT_EQ(F("RxFIFO_IntLevel").relevanceRule->kind, RuleKind::Level);
-  EXPECT_EQ(F("BCR_Zero").relevanceRule->kind, RuleKind::Never);
+  EXPECT_EQ(FieldNamed("TxStopBitsAsync").relevanceRule->kind, RuleKind::Single);
+  EXPECT_EQ(FieldNamed("RCC_FIFO_Overflw").relevanceRule->kind, RuleKind::Exclusion);
+  EXPECT_EQ(FieldNamed("TxCRC_Polynomial").relevanceRule->kind, RuleKind::Set);
+  EXPECT_EQ(FieldNamed("SharZeroFlagHDLC").relevanceRule->kind, RuleKind::Conjunction);
+  EXPECT_EQ(FieldNamed("TxShavedBitLengt").relevanceRule->kind, RuleKind::Conjunction);
+  EXPECT_EQ(FieldNamed("TxPreambleLength").relevanceRule->kind, RuleKind::Disjunction);
+  EXPECT_EQ(FieldNamed("RxFIFO_IntLevel").relevanceRule->kind, RuleKind::Level);
+  EXPECT_EQ(FieldNamed("BCR_Zero").relevanceRule->kind, RuleKind::Never);
 }
 
 // A change of a field that some rule tests must make the editor re-evaluate.
@@ -193,7 +190,7 @@ TEST(Rules, EveryTestedFieldHasDependants) {
     for (int i = 0; i < rule.count; ++i) {
       const Place* place = rule.conditions[i].place;
       if (place != nullptr) {
-        EXPECT_TRUE(F(place->name).hasDependants) << place->name;
+        EXPECT_TRUE(FieldNamed(place->name).hasDependants) << place->name;
       }
     }
   }
@@ -294,9 +291,10 @@ TEST(Rules, ModeCombinations) {
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.what));
     const RegisterValues words = With(c.settings);
-    for (std::string_view name : c.apply) EXPECT_TRUE(IsAccessible(F(name), words, {})) << name;
+    for (std::string_view name : c.apply)
+      EXPECT_TRUE(IsAccessible(FieldNamed(name), words, {})) << name;
     for (std::string_view name : c.notApply) {
-      EXPECT_FALSE(IsAccessible(F(name), words, {})) << name;
+      EXPECT_FALSE(IsAccessible(FieldNamed(name), words, {})) << name;
     }
   }
 }
@@ -319,7 +317,7 @@ TEST(Rules, OneAlternativeOfSharedBitsPerTransmitMode) {
   for (const auto& [mode, expected] : cases) {
     const RegisterValues words = With({{"TxMode", mode}});
     for (std::string_view name : alternatives) {
-      EXPECT_EQ(IsAccessible(F(name), words, {}), name == expected) << mode << " " << name;
+      EXPECT_EQ(IsAccessible(FieldNamed(name), words, {}), name == expected) << mode << " " << name;
     }
   }
 }
@@ -333,9 +331,10 @@ TEST(Rules, LevelSelections) {
     RegisterValues words;
     words.fill(0xA5A5);
     for (int i = 0; i < 3; ++i) {
-      EXPECT_EQ(IsAccessible(F(rx[i]), words, levels), levels.rx == i + 1) << level;
-      EXPECT_EQ(IsAccessible(F(tx[i]), words, levels), levels.tx == i + 1) << level;
-      EXPECT_EQ(IsAccessible(F(rx[i]), ResetValues(), levels), levels.rx == i + 1) << level;
+      EXPECT_EQ(IsAccessible(FieldNamed(rx[i]), words, levels), levels.rx == i + 1) << level;
+      EXPECT_EQ(IsAccessible(FieldNamed(tx[i]), words, levels), levels.tx == i + 1) << level;
+      EXPECT_EQ(IsAccessible(FieldNamed(rx[i]), ResetValues(), levels), levels.rx == i + 1)
+          << level;
     }
   }
 }
@@ -358,22 +357,22 @@ TEST(Rules, ApplyActions) {
   };
   for (const Case& c : cases) {
     LevelSelections levels = c.before;
-    RunApplyAction(F(c.field), c.value, levels);
+    RunApplyAction(FieldNamed(c.field), c.value, levels);
     EXPECT_EQ(levels, c.after) << c.field << " " << c.value;
   }
   // The later of two selections wins.
   LevelSelections levels;
-  RunApplyAction(F("TxCommand"), 0b0111, levels);
-  RunApplyAction(F("TxCommand"), 0b0101, levels);
+  RunApplyAction(FieldNamed("TxCommand"), 0b0111, levels);
+  RunApplyAction(FieldNamed("TxCommand"), 0b0101, levels);
   EXPECT_EQ(levels.tx, 1);
 }
 
 // A rule tests only the fields it names, not whether they apply themselves.
 TEST(Rules, VisLevelFollowsVectIncludeStatEvenWhenThatIsNotAccessible) {
   const RegisterValues words = With({{"IntVectControl", 1}, {"VectIncludeStat", 1}});
-  EXPECT_FALSE(IsAccessible(F("VectIncludeStat"), words, {}));
-  EXPECT_TRUE(IsAccessible(F("VIS_Level"), words, {}));
-  EXPECT_FALSE(IsAccessible(F("VIS_Level"), With({{"IntVectControl", 1}}), {}));
+  EXPECT_FALSE(IsAccessible(FieldNamed("VectIncludeStat"), words, {}));
+  EXPECT_TRUE(IsAccessible(FieldNamed("VIS_Level"), words, {}));
+  EXPECT_FALSE(IsAccessible(FieldNamed("VIS_Level"), With({{"IntVectControl", 1}}), {}));
 }
 
 TEST(Rules, BcrZeroNeverApplies) {
@@ -381,7 +380,7 @@ TEST(Rules, BcrZeroNeverApplies) {
   ones.fill(0xFFFF);
   for (const RegisterValues& words : {RegisterValues{}, ResetValues(), ones}) {
     for (std::uint16_t level = 1; level <= 3; ++level) {
-      EXPECT_FALSE(IsAccessible(F("BCR_Zero"), words, {level, level}));
+      EXPECT_FALSE(IsAccessible(FieldNamed("BCR_Zero"), words, {level, level}));
     }
   }
 }
@@ -391,8 +390,8 @@ TEST(Rules, SeeTheGivenWordsRatherThanTheLiveOnes) {
   Device device;
   device.FillValueStore(ResetValues());
   const RegisterValues other = With({{"TxMode", 0b0110}, {"RxMode", 0b0110}});
-  const Field& stopBits = F("TxStopBitsAsync");
-  const Field& abort = F("RxAbortLatch");
+  const Field& stopBits = FieldNamed("TxStopBitsAsync");
+  const Field& abort = FieldNamed("RxAbortLatch");
   EXPECT_TRUE(device.IsAccessible(stopBits));
   EXPECT_FALSE(device.IsAccessible(abort));
   EXPECT_FALSE(IsAccessible(stopBits, other, device.levels));
@@ -402,15 +401,15 @@ TEST(Rules, SeeTheGivenWordsRatherThanTheLiveOnes) {
   device.FillValueStore(other);
   EXPECT_FALSE(device.IsAccessible(stopBits));
   // Level selections come from the caller too.
-  EXPECT_FALSE(IsAccessible(F("RxFIFO_IntLevel"), other, device.levels));
-  EXPECT_TRUE(IsAccessible(F("RxFIFO_IntLevel"), other, {2, 1}));
+  EXPECT_FALSE(IsAccessible(FieldNamed("RxFIFO_IntLevel"), other, device.levels));
+  EXPECT_TRUE(IsAccessible(FieldNamed("RxFIFO_IntLevel"), other, {2, 1}));
 }
 
 TEST(Rules, DescriptionsOfEachShape) {
-  EXPECT_EQ(DescribeRule(*F("RCC_FIFO_Overflw").relevanceRule), "RxCountLimit != 0");
-  EXPECT_EQ(DescribeRule(*F("ClksMissLatch").relevanceRule),
+  EXPECT_EQ(DescribeRule(*FieldNamed("RCC_FIFO_Overflw").relevanceRule), "RxCountLimit != 0");
+  EXPECT_EQ(DescribeRule(*FieldNamed("ClksMissLatch").relevanceRule),
             "DPLL_Mode not in {Disabled, NRZ_NRZI}");
-  EXPECT_EQ(DescribeRule(*F("TxFIFO_DMA_Level").relevanceRule), "txLevelSelect = 3");
+  EXPECT_EQ(DescribeRule(*FieldNamed("TxFIFO_DMA_Level").relevanceRule), "txLevelSelect = 3");
   EXPECT_EQ(DescribeRule(Never()), "never");
 }
 

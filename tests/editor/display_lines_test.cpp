@@ -2,21 +2,19 @@
 
 #include <gtest/gtest.h>
 
+#include "support/catalogue_support.hpp"
+
 namespace rvx {
 namespace {
 
-const Field& field(std::string_view name) {
-  const Field* f = FindField(name);
-  EXPECT_NE(f, nullptr) << name;
-  return *f;
-}
+using testing::FieldNamed;
 
 TEST(DisplayLines, FieldRowsOfWidthFive) {
   // Accessible: "-" under the 11 other bits, the name of the value at column 47.
-  EXPECT_EQ(FieldLineText(field("ChannelCommand"), "00000"),
+  EXPECT_EQ(FieldLineText(FieldNamed("ChannelCommand"), "00000"),
             "  1) ChannelCommand    WOC  00000-----------   NullCommand   ");
   // Not accessible: blanks instead of "-", "Not Accessible" at column 47.
-  EXPECT_EQ(InaccessibleFieldLineText(field("BCR_Zero"), "00000"),
+  EXPECT_EQ(InaccessibleFieldLineText(FieldNamed("BCR_Zero"), "00000"),
             "  3) BCR_Zero" + std::string(10, ' ') + "WO" + std::string(11, ' ') + "00000" +
                 std::string(6, ' ') + "Not Accessible");
 }
@@ -32,7 +30,7 @@ TEST(DisplayLines, DigitsStandUnderTheFieldsBits) {
                         {"ChannelCommand", "00000", 28},
                         {"AccessByteOn", "1", 43}};
   for (const Case& c : cases) {
-    const Field& f = field(c.name);
+    const Field& f = FieldNamed(c.name);
     EXPECT_EQ(FieldEntryColumn(f), c.firstDigit) << c.name;
     const std::string line = FieldLineText(f, c.text);
     EXPECT_EQ(line.substr(static_cast<std::size_t>(c.firstDigit), f.width), c.text) << c.name;
@@ -46,9 +44,9 @@ TEST(DisplayLines, DigitsStandUnderTheFieldsBits) {
 }
 
 TEST(DisplayLines, UnnamedCodeShowsBlankName) {
-  const std::string line = FieldLineText(field("TxMode"), "0001");
+  const std::string line = FieldLineText(FieldNamed("TxMode"), "0001");
   EXPECT_EQ(line.substr(kValueNameColumn), std::string(14, ' '));
-  EXPECT_EQ(FieldLineText(field("TxMode"), "0110").substr(kValueNameColumn), "HDLC          ");
+  EXPECT_EQ(FieldLineText(FieldNamed("TxMode"), "0110").substr(kValueNameColumn), "HDLC          ");
 }
 
 TEST(DisplayLines, RegisterRowAndHeader) {
@@ -60,10 +58,10 @@ TEST(DisplayLines, RegisterRowAndHeader) {
 TEST(DetailLayout, HeaderFieldAndBlankRows) {
   const DetailLayout layout;
   EXPECT_EQ(layout.headerRow(0), 0);
-  EXPECT_EQ(layout.fieldRow(field("ChannelCommand")), 1);
+  EXPECT_EQ(layout.fieldRow(FieldNamed("ChannelCommand")), 1);
   EXPECT_EQ(layout.headerRow(1), 9);  // CCAR's 7 fields and a blank row
-  EXPECT_EQ(layout.fieldRow(field("TxMode")), 10);
-  EXPECT_EQ(layout.fieldRow(field("SharZeroFlagLoop")), 9 + 43);
+  EXPECT_EQ(layout.fieldRow(FieldNamed("TxMode")), 10);
+  EXPECT_EQ(layout.fieldRow(FieldNamed("SharZeroFlagLoop")), 9 + 43);
   // 31 headers, 266 field rows and 31 blank rows.
   EXPECT_EQ(layout.usedRows(), 328);
 }

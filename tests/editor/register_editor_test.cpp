@@ -9,9 +9,12 @@
 #include "sequence/ui/edit_at.hpp"
 #include "shell/app.hpp"
 #include "shell/startup.hpp"
+#include "support/catalogue_support.hpp"
 
 namespace rvx {
 namespace {
+
+using testing::FieldNamed;
 
 // Screen places of the two windows' inner areas.
 constexpr int kInnerTop = 2;
@@ -24,12 +27,6 @@ constexpr std::uint8_t kWhiteOnBlue = 0x1F;   // normal rows
 constexpr std::uint8_t kBlackOnGrey = 0x70;   // the current row
 constexpr std::uint8_t kYellowOnBlue = 0x1E;  // the owner register and register headers
 constexpr std::uint8_t kCyanOnBlue = 0x13;    // "Not Accessible" rows
-
-const Field& field(std::string_view name) {
-  const Field* f = FindField(name);
-  if (f == nullptr) throw std::invalid_argument(std::string(name));
-  return *f;
-}
 
 class RegisterEditorTest : public ::testing::Test {
  protected:
@@ -100,32 +97,32 @@ class RegisterEditorTest : public ::testing::Test {
 
 TEST_F(RegisterEditorTest, TxModeFromThePickOneListSwitchesCmrToHdlc) {
   // CCAR's first field, PgDn to CMR's first field (TxMode), HDLC is the sixth name.
-  runUntilScriptEnds(field("ChannelCommand"), "PgDn End End End End End Enter");
+  runUntilScriptEnds(FieldNamed("ChannelCommand"), "PgDn End End End End End Enter");
   EXPECT_EQ(app.device.words[1], 0x0600);
   EXPECT_EQ(registerValueShown(1), "0600");
   EXPECT_EQ(registerRowAttr(1), kYellowOnBlue);
-  EXPECT_NE(fieldRowText(field("TxMode")).find("----0110--------   HDLC"), std::string::npos)
-      << fieldRowText(field("TxMode"));
-  EXPECT_EQ(fieldRowAttr(field("TxMode")), kWhiteOnBlue);
+  EXPECT_NE(fieldRowText(FieldNamed("TxMode")).find("----0110--------   HDLC"), std::string::npos)
+      << fieldRowText(FieldNamed("TxMode"));
+  EXPECT_EQ(fieldRowAttr(FieldNamed("TxMode")), kWhiteOnBlue);
   // The cursor went on to the next field, RxMode.
-  EXPECT_EQ(fieldRowAttr(field("RxMode")), kBlackOnGrey);
+  EXPECT_EQ(fieldRowAttr(FieldNamed("RxMode")), kBlackOnGrey);
   // The asynchronous fields no longer apply.
   for (const char* name : {"TxStopBitsAsync", "TxClockRateAsync"}) {
-    EXPECT_EQ(fieldRowText(field(name)).substr(kValueNameColumn), "Not Accessible") << name;
-    EXPECT_EQ(fieldRowAttr(field(name)), kCyanOnBlue) << name;
+    EXPECT_EQ(fieldRowText(FieldNamed(name)).substr(kValueNameColumn), "Not Accessible") << name;
+    EXPECT_EQ(fieldRowAttr(FieldNamed(name)), kCyanOnBlue) << name;
   }
   // RxMode is still asynchronous, so its own asynchronous field stays.
-  EXPECT_EQ(fieldRowAttr(field("RxClockRateAsync")), kWhiteOnBlue);
+  EXPECT_EQ(fieldRowAttr(FieldNamed("RxClockRateAsync")), kWhiteOnBlue);
 }
 
 TEST_F(RegisterEditorTest, HdlcFieldsAppearFurtherDown) {
-  const Field& hdlc = field("TxUnderCondHDLC");
+  const Field& hdlc = FieldNamed("TxUnderCondHDLC");
   EXPECT_EQ(app.device.state(hdlc).accessState, AccessState::NotAccessible);
   // From RxMode (field 2) twenty rows down to TxPreambleEnHDLC (field 22).
   std::string script = "PgDn End End End End End Enter";
   for (int i = 0; i < 20; ++i) script += " Down";
-  runUntilScriptEnds(field("ChannelCommand"), script);
-  EXPECT_EQ(fieldRowAttr(field("TxPreambleEnHDLC")), kBlackOnGrey);
+  runUntilScriptEnds(FieldNamed("ChannelCommand"), script);
+  EXPECT_EQ(fieldRowAttr(FieldNamed("TxPreambleEnHDLC")), kBlackOnGrey);
   EXPECT_EQ(fieldRowAttr(hdlc), kWhiteOnBlue);
   EXPECT_EQ(fieldRowText(hdlc).substr(kAccessColumn, 2), "RW");
   EXPECT_EQ(fieldRowText(hdlc).substr(kValueNameColumn, 14).find("Not Accessible"),
@@ -139,7 +136,7 @@ TEST_F(RegisterEditorTest, CtrlEnterRecordsOneCommandAndAnApplyEntry) {
   const auto all = entries();
   ASSERT_EQ(all.size(), 3u);
   EXPECT_EQ(all[1]->kind, EntryKind::COMMAND);
-  EXPECT_EQ(all[1]->field, &field("TxMode"));
+  EXPECT_EQ(all[1]->field, &FieldNamed("TxMode"));
   EXPECT_EQ(all[1]->value, 6);
   EXPECT_EQ(all[2]->kind, EntryKind::APPLY_COMMANDS);
   EXPECT_EQ(registerValueShown(1), "0600");
@@ -152,7 +149,7 @@ TEST_F(RegisterEditorTest, CtrlEnterRecordsOneCommandAndAnApplyEntry) {
 
 TEST_F(RegisterEditorTest, TypingANonHexadecimalValueIsRefused) {
   // Tab from CCAR's first field to CCAR's row.
-  runUntilScriptEnds(field("ChannelCommand"), "Tab \"12G4\" Enter");
+  runUntilScriptEnds(FieldNamed("ChannelCommand"), "Tab \"12G4\" Enter");
   EXPECT_EQ(registerValueShown(0), "12G4");  // the text as typed
   EXPECT_EQ(app.device.words[0], 0);
   EXPECT_EQ(screen.headless().cursor().row, registerScreenRow(0));
@@ -162,7 +159,7 @@ TEST_F(RegisterEditorTest, TypingANonHexadecimalValueIsRefused) {
 TEST_F(RegisterEditorTest, BitsOfReadOnlyFieldsKeepTheirValues) {
   // MISR: the pin status bits 14, 12, 10 and 8 are read-only.
   const int misr = 12;
-  runUntilScriptEnds(field("RxC_TransStat"), "Tab \"FFFF\" Enter");
+  runUntilScriptEnds(FieldNamed("RxC_TransStat"), "Tab \"FFFF\" Enter");
   const std::uint16_t word = app.device.words[misr];
   EXPECT_EQ(word & 0x5500, 0);
   EXPECT_NE(word & 0x8000, 0);  // the command bit on bit 15 took the typed value
@@ -171,31 +168,31 @@ TEST_F(RegisterEditorTest, BitsOfReadOnlyFieldsKeepTheirValues) {
 }
 
 TEST_F(RegisterEditorTest, EnterStaysOnAChangedRegisterRowOnce) {
-  runUntilScriptEnds(field("ChannelCommand"), "Tab \"0400\" Enter");
+  runUntilScriptEnds(FieldNamed("ChannelCommand"), "Tab \"0400\" Enter");
   EXPECT_EQ(app.device.words[0], 0x0400);
   EXPECT_EQ(screen.headless().cursor().row, registerScreenRow(0));
   EXPECT_EQ(registerRowAttr(0), kBlackOnGrey);
 }
 
 TEST_F(RegisterEditorTest, SecondEnterMovesToTheNextRegister) {
-  runUntilScriptEnds(field("ChannelCommand"), "Tab \"0400\" Enter Enter");
+  runUntilScriptEnds(FieldNamed("ChannelCommand"), "Tab \"0400\" Enter Enter");
   EXPECT_EQ(screen.headless().cursor().row, registerScreenRow(1));
   EXPECT_EQ(registerRowAttr(1), kBlackOnGrey);
   EXPECT_EQ(registerRowAttr(0), kWhiteOnBlue);
 }
 
 TEST_F(RegisterEditorTest, DeleteLeavesABlankThatIsRefused) {
-  runUntilScriptEnds(field("ChannelCommand"), "Tab Right Del Enter");
+  runUntilScriptEnds(FieldNamed("ChannelCommand"), "Tab Right Del Enter");
   EXPECT_EQ(registerValueShown(0), "000 ");
   EXPECT_EQ(screen.headless().cursor().row, registerScreenRow(0));
 }
 
 TEST_F(RegisterEditorTest, TypingCmrChangesWhichFieldsApply) {
-  runUntilScriptEnds(field("TxMode"), "Tab \"0600\" Tab");
+  runUntilScriptEnds(FieldNamed("TxMode"), "Tab \"0600\" Tab");
   EXPECT_EQ(app.device.words[1], 0x0600);
-  EXPECT_EQ(fieldRowAttr(field("TxMode")), kBlackOnGrey);
-  EXPECT_EQ(fieldRowText(field("TxMode")).substr(kValueNameColumn, 4), "HDLC");
-  EXPECT_EQ(fieldRowAttr(field("TxStopBitsAsync")), kCyanOnBlue);
+  EXPECT_EQ(fieldRowAttr(FieldNamed("TxMode")), kBlackOnGrey);
+  EXPECT_EQ(fieldRowText(FieldNamed("TxMode")).substr(kValueNameColumn, 4), "HDLC");
+  EXPECT_EQ(fieldRowAttr(FieldNamed("TxStopBitsAsync")), kCyanOnBlue);
   // Other registers keep their values.
   for (int r = 0; r < kRegisterCount; ++r) {
     if (r != 1) {
@@ -207,8 +204,8 @@ TEST_F(RegisterEditorTest, TypingCmrChangesWhichFieldsApply) {
 TEST_F(RegisterEditorTest, FieldsThatComeToApplyShowTheTypedBits) {
   // 8300: TxMode AsyncCodeViol and 10 in bits 15..14, which TxStopBitsACV reads
   // as "None" once it applies.
-  runUntilScriptEnds(field("TxMode"), "Tab \"8300\" Tab");
-  const Field& acv = field("TxStopBitsACV");
+  runUntilScriptEnds(FieldNamed("TxMode"), "Tab \"8300\" Tab");
+  const Field& acv = FieldNamed("TxStopBitsACV");
   EXPECT_EQ(app.device.state(acv).accessState, AccessState::Accessible);
   EXPECT_EQ(app.device.state(acv).editValue, 2);
   EXPECT_EQ(fieldRowText(acv).substr(kBitsColumn, 2), "10");
@@ -237,7 +234,7 @@ TEST_F(RegisterEditorTest, TypedFieldValues) {
     HeadlessScreen caseScreen;
     App caseApp(caseScreen);
     StartUp(caseApp);
-    const Field& f = field(c.field);
+    const Field& f = FieldNamed(c.field);
     caseScreen.headless().addKeys(c.keys);
     EXPECT_THROW(RunRegisterEditor(caseApp, &f), ScriptExhausted) << c.field << " " << c.keys;
     const HeadlessBackend& view = caseScreen.headless();
@@ -271,15 +268,15 @@ TEST_F(RegisterEditorTest, TypedFieldValues) {
 
 TEST_F(RegisterEditorTest, FieldsSharingBitsFollowEachOther) {
   // TxStopBitsAsync and TxStopBitsACV are two readings of CMR's bits 15..14.
-  const Field& async = field("TxStopBitsAsync");
-  const Field& acv = field("TxStopBitsACV");
+  const Field& async = FieldNamed("TxStopBitsAsync");
+  const Field& acv = FieldNamed("TxStopBitsACV");
   EXPECT_TRUE(ChangeField(app, async, 2));
   EXPECT_FALSE(ChangeField(app, async, 2));
   EXPECT_EQ(app.device.words[1], 0x8000);
   EXPECT_EQ(app.device.state(acv).editValue, 2);
   EXPECT_EQ(app.device.registerText[1], "8000");
   // In AsyncCodeViol mode the other reading applies and shows the same bits.
-  EXPECT_TRUE(ChangeField(app, field("TxMode"), 3));
+  EXPECT_TRUE(ChangeField(app, FieldNamed("TxMode"), 3));
   EXPECT_EQ(app.device.state(acv).accessState, AccessState::Accessible);
   EXPECT_EQ(app.device.state(async).accessState, AccessState::NotAccessible);
   runUntilScriptEnds(acv, "");
@@ -300,18 +297,19 @@ TEST_F(RegisterEditorTest, LoadRegisterValuesRedrawsWhatChanged) {
   values[1] = 0x0600;
   LoadRegisterValues(app, values);
   EXPECT_EQ(app.device.words, values);
-  EXPECT_EQ(app.device.state(field("TxMode")).editValue, 6);
-  EXPECT_EQ(app.device.state(field("TxStopBitsAsync")).accessState, AccessState::NotAccessible);
-  EXPECT_EQ(app.device.state(field("TxUnderCondHDLC")).accessState, AccessState::Accessible);
+  EXPECT_EQ(app.device.state(FieldNamed("TxMode")).editValue, 6);
+  EXPECT_EQ(app.device.state(FieldNamed("TxStopBitsAsync")).accessState,
+            AccessState::NotAccessible);
+  EXPECT_EQ(app.device.state(FieldNamed("TxUnderCondHDLC")).accessState, AccessState::Accessible);
   EXPECT_EQ(app.sequence->CountEntries(), 1u);  // nothing recorded
   EXPECT_EQ(screen.shown().text(kInnerTop + 1, kRegsLeft + kRegisterEntryColumn, 4), "0600");
   LoadRegisterValues(app, ResetValues());
   EXPECT_EQ(screen.shown().text(kInnerTop + 1, kRegsLeft + kRegisterEntryColumn, 4), "0000");
-  EXPECT_EQ(app.device.state(field("TxStopBitsAsync")).accessState, AccessState::Accessible);
+  EXPECT_EQ(app.device.state(FieldNamed("TxStopBitsAsync")).accessState, AccessState::Accessible);
 }
 
 TEST_F(RegisterEditorTest, RunOnOneFieldKeepsTheCursorThere) {
-  const Field& f = field("ChannelReset");
+  const Field& f = FieldNamed("ChannelReset");
   struct Case {
     const char* keys;
     int result;
@@ -356,7 +354,7 @@ TEST_F(RegisterEditorTest, PgUpAndPgDnWrapAround) {
     App caseApp(caseScreen);
     StartUp(caseApp);
     caseScreen.headless().addKeys(c.keys);
-    EXPECT_THROW(RunRegisterEditor(caseApp, &field(c.start)), ScriptExhausted);
+    EXPECT_THROW(RunRegisterEditor(caseApp, &FieldNamed(c.start)), ScriptExhausted);
     const HeadlessBackend& view = caseScreen.headless();
     if (c.registerRow >= 0) {
       const int row = view.cursor().row;
@@ -365,7 +363,7 @@ TEST_F(RegisterEditorTest, PgUpAndPgDnWrapAround) {
           << c.start << " " << c.keys;
       EXPECT_EQ(view.attr(row, kRegsLeft + 1), kBlackOnGrey);
     } else {
-      const Field& f = field(c.currentField);
+      const Field& f = FieldNamed(c.currentField);
       // The register's header row is at the top of the Register Detail window.
       EXPECT_EQ(view.text(kInnerTop, kFieldsLeft + kNameColumn, 4)
                     .substr(0, RegisterAt(f.registerIndex).name.size()),
@@ -406,20 +404,20 @@ TEST_F(RegisterEditorTest, EnteringAnotherRegistersFieldScrollsItsHeaderToTheTop
 }
 
 TEST_F(RegisterEditorTest, TabGoesBetweenAFieldAndItsRegister) {
-  runUntilScriptEnds(field("RxMode"), "Tab");
+  runUntilScriptEnds(FieldNamed("RxMode"), "Tab");
   EXPECT_EQ(screen.headless().cursor().row, registerScreenRow(1));
   EXPECT_EQ(registerRowAttr(1), kBlackOnGrey);
-  EXPECT_EQ(fieldRowAttr(field("RxMode")), kWhiteOnBlue);
+  EXPECT_EQ(fieldRowAttr(FieldNamed("RxMode")), kWhiteOnBlue);
 }
 
 TEST_F(RegisterEditorTest, TabFromARegisterGoesToItsFirstField) {
-  runUntilScriptEnds(field("RxMode"), "Tab Tab");
-  EXPECT_EQ(fieldRowAttr(field("TxMode")), kBlackOnGrey);
+  runUntilScriptEnds(FieldNamed("RxMode"), "Tab Tab");
+  EXPECT_EQ(fieldRowAttr(FieldNamed("TxMode")), kBlackOnGrey);
   EXPECT_EQ(registerRowAttr(1), kYellowOnBlue);
 }
 
 TEST_F(RegisterEditorTest, HelpAndQuickSearchKeysBeepForNow) {
-  runUntilScriptEnds(field("RxMode"), "F1 F4 Tab F1");
+  runUntilScriptEnds(FieldNamed("RxMode"), "F1 F4 Tab F1");
   EXPECT_EQ(screen.headless().bellCount(), 3);
   // F4 ended RxMode's entry and stayed on it; Tab then went to CMR's row.
   EXPECT_EQ(screen.headless().cursor().row, registerScreenRow(1));
@@ -433,7 +431,7 @@ TEST_F(RegisterEditorTest, EscAnsweredNoKeepsEditingAndYesAbandons) {
   EXPECT_EQ(app.device.words[1], 0x0600);  // N: the change is still there
   // Editing goes on in RxMode, whose explanation is back on the status line.
   EXPECT_EQ(screen.headless().text(24, 0, 40), "Basic mode of operation for the receiver");
-  EXPECT_EQ(fieldRowAttr(field("RxMode")), kBlackOnGrey);
+  EXPECT_EQ(fieldRowAttr(FieldNamed("RxMode")), kBlackOnGrey);
 
   HeadlessScreen screen2;
   App app2(screen2);
@@ -458,14 +456,14 @@ TEST_F(RegisterEditorTest, F8EndsTheRunAndQueuesF5) {
   const auto all = entries();
   ASSERT_EQ(all.size(), 5u);
   EXPECT_EQ(all[3]->kind, EntryKind::COMMAND);
-  EXPECT_EQ(all[3]->field, &field("RxMode"));  // only the new change
+  EXPECT_EQ(all[3]->field, &FieldNamed("RxMode"));  // only the new change
   EXPECT_EQ(all[4]->kind, EntryKind::APPLY_COMMANDS);
   EXPECT_EQ(app.device.words[1] & 0x0F00, 0x0600);
 }
 
 TEST_F(RegisterEditorTest, ArrowsPastTheFirstAndLastEntriesEndTheRun) {
   keys("Tab Up");  // CCAR's first field, its register row, then up
-  EXPECT_EQ(RunRegisterEditor(app, &field("ChannelCommand")), kKeyUp);
+  EXPECT_EQ(RunRegisterEditor(app, &FieldNamed("ChannelCommand")), kKeyUp);
   keys("Down");
   EXPECT_EQ(RunRegisterEditor(app, &RegisterAt(30).fields.back()), kKeyDown);
   keys("Enter Ctrl-Enter");  // Enter on BCR's last field wraps to CCAR's row
@@ -478,7 +476,7 @@ TEST_F(RegisterEditorTest, F8OnARegisterRowAppliesItsValue) {
   EditAtEnd(app);
   const auto all = entries();
   ASSERT_EQ(all.size(), 3u);
-  EXPECT_EQ(all[1]->field, &field("ChannelReset"));
+  EXPECT_EQ(all[1]->field, &FieldNamed("ChannelReset"));
   EXPECT_EQ(all[1]->value, 1);
   EXPECT_TRUE(screen.hasQueuedKeys());
 }
@@ -493,7 +491,7 @@ TEST_F(RegisterEditorTest, F8WithoutChangeAddsNothing) {
 // ---- PickOne pop-ups -------------------------------------------------------------
 
 TEST_F(RegisterEditorTest, Ctr1ClkSourceFromItsPopup) {
-  const Field& ctr1 = field("CTR1_ClkSource");
+  const Field& ctr1 = FieldNamed("CTR1_ClkSource");
   runUntilScriptEnds(ctr1, "");
   // Four names under "Pick One": rows 15 to 20, columns 0 to 10.
   EXPECT_EQ(shown().text(15, 0, 11), "╔Pick One═╗");
@@ -504,7 +502,7 @@ TEST_F(RegisterEditorTest, Ctr1ClkSourceFromItsPopup) {
 }
 
 TEST_F(RegisterEditorTest, Ctr1ClkSourceEndEndEnterStoresRxCPin) {
-  const Field& ctr1 = field("CTR1_ClkSource");
+  const Field& ctr1 = FieldNamed("CTR1_ClkSource");
   runUntilScriptEnds(ctr1, "End End Enter");
   EXPECT_EQ(app.device.state(ctr1).editValue, 2);
   EXPECT_EQ(fieldRowText(ctr1).substr(kValueNameColumn), "RxC_Pin       ");
@@ -513,7 +511,7 @@ TEST_F(RegisterEditorTest, Ctr1ClkSourceEndEndEnterStoresRxCPin) {
 }
 
 TEST_F(RegisterEditorTest, PlaceholderIsRefusedAndADigitStartsTyping) {
-  const Field& data = field("TxDataReg");
+  const Field& data = FieldNamed("TxDataReg");
   runUntilScriptEnds(data, "Enter");
   // Refused: the pop-up is open again, the cursor still on the field.
   EXPECT_EQ(fieldRowAttr(data), kBlackOnGrey);
@@ -529,7 +527,7 @@ TEST_F(RegisterEditorTest, PlaceholderIsRefusedAndADigitStartsTyping) {
 }
 
 TEST_F(RegisterEditorTest, ReadOnlyFieldPopupHasNoTitleAndChangesNothing) {
-  const Field& data = field("RxDataReg");
+  const Field& data = FieldNamed("RxDataReg");
   runUntilScriptEnds(data, "");
   EXPECT_EQ(shown().text(15, 0, 10), "╔════════╗");
   runUntilScriptEnds(data, "Enter");
@@ -540,11 +538,11 @@ TEST_F(RegisterEditorTest, ReadOnlyFieldPopupHasNoTitleAndChangesNothing) {
 
 TEST_F(RegisterEditorTest, PopupOfMoreThanSevenNamesScrolls) {
   // TxMode has 11 names: 7 lines show, End past the seventh scrolls.
-  runUntilScriptEnds(field("TxMode"), "");
+  runUntilScriptEnds(FieldNamed("TxMode"), "");
   EXPECT_EQ(shown().text(16, 1, 12), "Asynchronous");
   EXPECT_EQ(shown().text(22, 1, 12), "TranspBisync");
   EXPECT_EQ(shown().text(23, 0, 1), "╚");
-  runUntilScriptEnds(field("TxMode"), "End End End End End End End");
+  runUntilScriptEnds(FieldNamed("TxMode"), "End End End End End End End");
   EXPECT_EQ(shown().text(16, 1, 12), "Isochronous ");
   EXPECT_EQ(shown().text(22, 1, 12), "NBIP        ");
   EXPECT_EQ(shown().attr(22, 1), 0x70);
@@ -552,11 +550,11 @@ TEST_F(RegisterEditorTest, PopupOfMoreThanSevenNamesScrolls) {
 }
 
 TEST_F(RegisterEditorTest, PopupPagesAndBeepsAtItsEnds) {
-  runUntilScriptEnds(field("TxMode"), "Home Ctrl-Home Ctrl-End");
+  runUntilScriptEnds(FieldNamed("TxMode"), "Home Ctrl-Home Ctrl-End");
   EXPECT_EQ(screen.headless().bellCount(), 2);         // already on the first name
   EXPECT_EQ(shown().text(22, 1, 12), "NBIP        ");  // a page of 7 further down
   EXPECT_EQ(shown().attr(22, 1), 0x70);
-  runUntilScriptEnds(field("TxMode"), "Ctrl-End Ctrl-End Ctrl-End End");
+  runUntilScriptEnds(FieldNamed("TxMode"), "Ctrl-End Ctrl-End Ctrl-End End");
   EXPECT_EQ(screen.headless().bellCount(), 4);  // at the last name
   EXPECT_EQ(shown().text(22, 1, 12), "HDLC_Loop   ");
   EXPECT_EQ(shown().attr(22, 1), 0x70);
@@ -565,7 +563,7 @@ TEST_F(RegisterEditorTest, PopupPagesAndBeepsAtItsEnds) {
 // ---- summary -----------------------------------------------------------------------
 
 TEST_F(RegisterEditorTest, F3ShowsTheLiveValues) {
-  runUntilScriptEnds(field("TxMode"), "End End End End End Enter F3");
+  runUntilScriptEnds(FieldNamed("TxMode"), "End End End End End Enter F3");
   // W_Help's inner area starts at row 2, column 1; CMR's entry at row 5, column 21.
   EXPECT_EQ(shown().text(2 + 5, 1 + 21, 12), "CMR   =  600");
   EXPECT_EQ(shown().text(2 + 1, 1 + 31, 16), "Register Summary");
@@ -585,7 +583,7 @@ TEST_F(RegisterEditorTest, FieldRowsMatchCellByCell) {
   for (int c = 0; c < 62; ++c) EXPECT_EQ(shown().attr(row, kFieldsLeft + c), kWhiteOnBlue) << c;
 
   // BCR_Zero (width 5) never applies.
-  runUntilScriptEnds(field("ChannelCommand"), "PgUp");
+  runUntilScriptEnds(FieldNamed("ChannelCommand"), "PgUp");
   const int naRow = kInnerTop + 3;
   EXPECT_EQ(shown().text(naRow, kFieldsLeft, 62), "  3) BCR_Zero" + std::string(10, ' ') + "WO" +
                                                       std::string(11, ' ') + "00000" +
