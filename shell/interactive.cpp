@@ -38,6 +38,16 @@ int rescue(App& app, TerminalBackend& terminal, int signalNumber) {
   return 1;
 }
 
+// A fatal stop: the windows stay on the terminal as they were, the text goes
+// below them from row 23, column 0, and the terminal is given back in order.
+int stopWithWindowsShown(TerminalBackend& terminal, const char* text, int status) {
+  terminal.keepFinalFrame();
+  terminal.restore();
+  std::fputs(text, stdout);
+  std::fflush(stdout);
+  return status;
+}
+
 }  // namespace
 
 int RunInteractive() {
@@ -62,15 +72,10 @@ int RunInteractive() {
   } catch (const TerminalSignal& signal) {
     return rescue(app, terminal, signal.signalNumber());
   } catch (const FatalStop& stop) {
-    terminal.restore();
-    std::fputs(stop.output(), stdout);
-    std::fflush(stdout);
-    return stop.exitStatus();
+    return stopWithWindowsShown(terminal, stop.output(), stop.exitStatus());
   } catch (const std::bad_alloc&) {
-    terminal.restore();
-    std::fputs("sorry, I failed to allocate memory !!!\r\n", stdout);
-    std::fflush(stdout);
-    return 0;
+    for (int i = 0; i < 20; ++i) terminal.beep();
+    return stopWithWindowsShown(terminal, "sorry, I failed to allocate memory !!!\r\n", 0);
   }
 }
 
