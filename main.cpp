@@ -1,3 +1,5 @@
 #include "cli/cli.hpp"
 
-int main(int argc, char** argv) { return rvx::RunCommandLine(argc, argv); }
+int main(int argc, char** argv) {
+  return rvx::RunCommandLine(argc, argv);
+}
