@@ -123,14 +123,6 @@ FormCommand Form::binding(Key key) const {
   return isPrintable(key) ? FormCommand::Default : FormCommand::Ignore;
 }
 
-FormCommand Form::commandFor(Key key) {
-  if (m_keyHook) {
-    const FormCommand command = m_keyHook(*this, key);
-    if (command != FormCommand::Default) return command;
-  }
-  return binding(key);
-}
-
 void Form::placeCursor(EntryField& field) {
   field.window().setCursor(field.row(), field.col() + std::min(field.m_pos, field.width()));
 }
@@ -260,16 +252,16 @@ Form::EntryOutcome Form::edit(EntryField& field) {
           return {FormCommand::Abort, key};
         case PickResult::Kind::Type:
           popup = false;
-          command = commandFor(key);
+          command = binding(key);
           break;
         case PickResult::Kind::Other:
-          command = commandFor(key);
+          command = binding(key);
           if (!endsEntry(command)) continue;
           break;
       }
     } else {
       key = m_screen.readKey();
-      command = commandFor(key);
+      command = binding(key);
     }
     if (!endsEntry(command)) {
       if (command != FormCommand::Ignore) applyEdit(field, command, key, firstKey);

@@ -90,7 +90,6 @@ using FieldAction = std::function<void(EntryField& field)>;
 using PostFieldHook = std::function<NextStep(Form& form, EntryField& left, Key endKey)>;
 // Returns false to keep the form going in the current field.
 using EndOfFormHook = std::function<bool(Form& form, Key endKey)>;
-using FormKeyHook = std::function<FormCommand(Form& form, Key key)>;
 
 struct FieldSpec {
   Window* window = nullptr;
@@ -119,19 +118,15 @@ class EntryField {
   std::string& text() const { return *m_spec.text; }
   const std::string& pattern() const { return m_spec.pattern; }
   const std::string& explanation() const { return m_spec.explanation; }
-  void setExplanation(std::string text) { m_spec.explanation = std::move(text); }
   int accessCode() const { return m_spec.accessCode; }
   void setAccessCode(int code) { m_spec.accessCode = code; }
   // By the access level: tens digit against tens digit, units against units.
   bool mayChange() const;
   bool mayVisit() const;
   const PickList* pickList() const { return m_spec.pickList; }
-  void setPickList(const PickList* list) { m_spec.pickList = list; }
-  void setCheck(EntryCheck check) { m_spec.check = std::move(check); }
   void setOnEnter(FieldAction action) { m_spec.onEnter = std::move(action); }
   void setOnLeave(FieldAction action) { m_spec.onLeave = std::move(action); }
   std::optional<std::uint8_t> attr() const { return m_spec.attr; }
-  void setAttr(std::optional<std::uint8_t> attr) { m_spec.attr = attr; }
   // The colour it is drawn in while not edited.
   std::uint8_t normalAttr() const;
 
@@ -143,7 +138,6 @@ class EntryField {
 
   Form& form() const { return m_form; }
   // Where the cursor stands inside the text while the field is edited.
-  int cursorPos() const { return m_pos; }
 
  private:
   friend class Form;
@@ -181,11 +175,8 @@ class Form {
 
   void bindKey(Key key, FormCommand command) { m_bindings[key] = command; }
   FormCommand binding(Key key) const;
-  void setKeyHook(FormKeyHook hook) { m_keyHook = std::move(hook); }
   void setPostFieldHook(PostFieldHook hook) { m_postField = std::move(hook); }
   void setEndOfFormHook(EndOfFormHook hook) { m_endOfForm = std::move(hook); }
-  const PostFieldHook& postFieldHook() const { return m_postField; }
-  const EndOfFormHook& endOfFormHook() const { return m_endOfForm; }
 
   // Runs the form from `start` (the first field when null) until it ends;
   // returns the key that ended it.
@@ -195,8 +186,6 @@ class Form {
   // Where to go once the current entry has been accepted (cleared when the
   // entry is refused).
   void setPendingStep(NextStep step) { m_pending = step; }
-  void clearPendingStep() { m_pending.reset(); }
-  bool insertMode() const { return m_insert; }
 
  private:
   struct EntryOutcome {
@@ -209,13 +198,11 @@ class Form {
   // Applies an editing command or a typed key (FormCommand::Default).
   void applyEdit(EntryField& field, FormCommand command, Key key, bool& firstKey);
   void placeCursor(EntryField& field);
-  FormCommand commandFor(Key key);
 
   Screen& m_screen;
   FormOptions m_options;
   std::vector<std::unique_ptr<EntryField>> m_fields;
   std::map<Key, FormCommand> m_bindings;
-  FormKeyHook m_keyHook;
   PostFieldHook m_postField;
   EndOfFormHook m_endOfForm;
   EntryField* m_current = nullptr;

@@ -110,17 +110,14 @@ class Screen {
   // Puts a key back so that it is the very next one read.
   void unreadKey(Key key) { m_queue.push_front(key); }
   bool hasQueuedKeys() const { return !m_queue.empty(); }
-  void clearQueuedKeys() { m_queue.clear(); }
 
   // Defines a hot key; false when the key is already defined.
   bool defineHotKey(Key key, HotKeyAction action);
   // Undefines a hot key; false when it was not defined.
   bool undefineHotKey(Key key);
   bool isHotKey(Key key) const { return m_hotKeys.contains(key); }
-  void undefineAllHotKeys() { m_hotKeys.clear(); }
   // The dispatcher as a whole: while disabled no key is looked up.
   void setHotKeysEnabled(bool enabled) { m_hotKeysEnabled = enabled; }
-  bool hotKeysEnabled() const { return m_hotKeysEnabled; }
 
   // The bell; while switched off, beeps are silent.
   void beep();

@@ -65,7 +65,6 @@ class CodeSequence {
   const SequenceEntry& head() const { return *m_head; }
   const SequenceEntry& current() const { return *m_current; }
   const SequenceEntry& tail() const { return *m_tail; }
-  bool isCurrentHead() const { return m_current == m_head.get(); }
   bool isCurrentTail() const { return m_current == m_tail; }
   // Moves the insertion point; `entry` must belong to this sequence.
   void setCurrent(const SequenceEntry& entry);

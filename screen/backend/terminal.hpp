@@ -73,7 +73,6 @@ class TerminalBackend : public Backend {
 
   bool usesColours() const { return m_colours; }
   bool usesUtf8() const { return m_utf8; }
-  bool tooSmall() const { return m_tooSmall; }
 
   // The termination signal that arrived (0: none). Set by the signal handler.
   static int pendingSignal();
