@@ -1,0 +1,108 @@
+// The Function editor's dialogue steps, without a screen.
+//
+// A routine is written as a sequence of steps on a Dialogue (set or ask a
+// field, set or ask a variable, note, question, pause, apply). The Dialogue
+// keeps the model side: the device changes through ChangeField, the variables'
+// values, fast mode, and Apply commands on the code sequence. What is shown and
+// asked goes through a DialogueView: the windows in the program, a script of
+// answers in tests.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+#include "device/model.hpp"
+#include "editor/register_values.hpp"
+#include "wizard/init_variables.hpp"
+
+namespace rvx {
+
+class CodeSequence;
+
+// How an ask step ended.
+enum class StepEnd { Accept, Abort };
+
+// The Function editor's state shared by the routines.
+struct FunctionState {
+  bool stepByStep = true;  // false: fast mode for the rest of this implementation
+  bool interruptsAsked = false;
+  bool brg0Programmed = false;
+  bool brg1Programmed = false;
+};
+
+// The screen side of a dialogue.
+class DialogueView {
+ public:
+  virtual ~DialogueView() = default;
+  // The message window with a note; every note opened is closed again.
+  virtual void openNote(std::string_view note) = 0;
+  virtual void closeNote() = 0;
+  // stepPause while in step-by-step mode: "Press" any key...; false when the
+  // key was Esc (the implementation goes on in fast mode).
+  virtual bool pause() = 0;
+  // A Y/N question on the status line with the label "??? ".
+  virtual bool askYesNo(std::string_view question) = 0;
+  // The registers changed (a set field, a load, an apply): redraw them.
+  virtual void showChanges(const ChangeSet& changes) = 0;
+  // setFieldShown / setVariableShown: the field or variable highlighted (and
+  // brought into view) before it is set, and back to normal afterwards.
+  virtual void highlightField(const Field& field, bool on) = 0;
+  virtual void highlightVariable(int variable, bool on) = 0;
+  // A variable's value changed: redisplay it.
+  virtual void showVariable(int variable) = 0;
+  // Lets the user edit a field of the Dialogue's device (changes go through
+  // ChangeField) or a variable (stores its value as acceptEntry does).
+  virtual StepEnd editField(const Field& field) = 0;
+  virtual StepEnd editVariable(int variable) = 0;
+  virtual void beep(int count) = 0;
+};
+
+class Dialogue {
+ public:
+  Dialogue(Device& device, CodeSequence& sequence, InitVariables& variables,
+           FunctionState& state, DialogueView& view);
+
+  Device& device() { return m_device; }
+  CodeSequence& sequence() { return m_sequence; }
+  InitVariables& variables() { return m_variables; }
+  FunctionState& state() { return m_state; }
+  DialogueView& view() { return m_view; }
+  std::uint32_t value(int variable) const;
+
+  // The steps; an empty note shows nothing.
+  void stepSetField(const Field& field, std::uint16_t value, std::string_view note);
+  void setFieldShown(const Field& field, std::uint16_t value);
+  StepEnd stepAskField(const Field& field, std::string_view note);
+  void stepSetVariable(int variable, std::uint32_t value, std::string_view note);
+  void setVariableShown(int variable, std::uint32_t value);
+  StepEnd stepAskVariable(int variable, std::string_view note);
+  void stepNote(std::string_view note);
+  bool stepQuestion(std::string_view note, std::string_view question);
+  void stepPause();
+  // Apply commands: the changes since the baseline become a closed command set.
+  void applyCommands();
+  // Runs another variable's routine; 1 = abandoned.
+  int runVariableRoutine(int variable);
+
+  RegisterValues& applyBaseline() { return m_applyBaseline; }
+
+ private:
+  Device& m_device;
+  CodeSequence& m_sequence;
+  InitVariables& m_variables;
+  FunctionState& m_state;
+  DialogueView& m_view;
+  RegisterValues m_applyBaseline{};
+};
+
+// A routine: 1 = abandoned, 0 = done.
+using VariableRoutine = int (*)(Dialogue& dialogue);
+// The routine of a variable, or null when it has none.
+VariableRoutine RoutineOf(int variable);
+
+// The implement driver: runs the variable's routine from `startValues` and
+// commits its command sets, or removes them again and restores the registers,
+// the variable and the Function-editor flags when it is abandoned.
+void implementVariable(Dialogue& dialogue, int variable, const RegisterValues& startValues);
+
+}  // namespace rvx
