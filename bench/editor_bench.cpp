@@ -10,7 +10,7 @@
 #include <memory>
 #include <vector>
 
-#include "editor/register_editor.hpp"
+#include "editor/ui/register_editor.hpp"
 #include "screen/backend/terminal.hpp"
 #include "screen/screen.hpp"
 #include "shell/app.hpp"

@@ -1,7 +1,7 @@
 #include "shell/app.hpp"
 
-#include "editor/quick_search.hpp"
-#include "editor/register_editor.hpp"
+#include "editor/ui/quick_search.hpp"
+#include "editor/ui/register_editor.hpp"
 #include "screen/screen.hpp"
 #include "sequence/code_sequence.hpp"
 #include "shell/key_sets.hpp"

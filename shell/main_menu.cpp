@@ -1,8 +1,8 @@
 #include "shell/main_menu.hpp"
 
 #include "device/model.hpp"
-#include "editor/register_editor.hpp"
-#include "editor/register_summary.hpp"
+#include "editor/ui/register_editor.hpp"
+#include "editor/ui/register_summary.hpp"
 #include "files/file_name.hpp"
 #include "files/ui/file_commands.hpp"
 #include "screen/screen.hpp"

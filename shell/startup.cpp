@@ -3,8 +3,8 @@
 #include <string>
 
 #include "device/model.hpp"
-#include "editor/quick_search.hpp"
-#include "editor/register_editor.hpp"
+#include "editor/ui/quick_search.hpp"
+#include "editor/ui/register_editor.hpp"
 #include "files/file_name.hpp"
 #include "screen/screen.hpp"
 #include "sequence/code_sequence.hpp"

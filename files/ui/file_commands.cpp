@@ -3,7 +3,7 @@
 #include <functional>
 #include <utility>
 
-#include "editor/register_editor.hpp"
+#include "editor/ui/register_editor.hpp"
 #include "files/commands.hpp"
 #include "files/ui/file_dialogue.hpp"
 #include "shell/app.hpp"

@@ -1,6 +1,6 @@
 #include "sequence/ui/edit_at.hpp"
 
-#include "editor/register_editor.hpp"
+#include "editor/ui/register_editor.hpp"
 #include "sequence/code_sequence.hpp"
 #include "sequence/recording.hpp"
 #include "shell/app.hpp"

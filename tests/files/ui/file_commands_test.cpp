@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "editor/register_editor.hpp"
+#include "editor/ui/register_editor.hpp"
 #include "screen/backend/headless.hpp"
 #include "sequence/code_sequence.hpp"
 #include "shell/app.hpp"

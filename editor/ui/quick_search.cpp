@@ -1,4 +1,4 @@
-#include "editor/quick_search.hpp"
+#include "editor/ui/quick_search.hpp"
 
 #include "screen/form.hpp"
 #include "screen/screen.hpp"

@@ -1,5 +1,5 @@
 // Scenario tests of the Register editor, driven by keys on a headless screen.
-#include "editor/register_editor.hpp"
+#include "editor/ui/register_editor.hpp"
 
 #include <gtest/gtest.h>
 

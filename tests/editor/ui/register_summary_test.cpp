@@ -1,4 +1,4 @@
-#include "editor/register_summary.hpp"
+#include "editor/ui/register_summary.hpp"
 
 #include <gtest/gtest.h>
 

@@ -12,7 +12,7 @@
 #include <memory>
 
 #include "device/model.hpp"
-#include "editor/register_summary.hpp"
+#include "editor/ui/register_summary.hpp"
 
 namespace rvx {
 

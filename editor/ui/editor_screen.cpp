@@ -1,7 +1,7 @@
-#include "editor/editor_screen.hpp"
+#include "editor/ui/editor_screen.hpp"
 
-#include "editor/register_editor.hpp"
-#include "editor/register_summary.hpp"
+#include "editor/ui/register_editor.hpp"
+#include "editor/ui/register_summary.hpp"
 #include "screen/screen.hpp"
 #include "sequence/code_sequence.hpp"
 #include "shell/app.hpp"

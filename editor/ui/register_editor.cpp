@@ -1,10 +1,10 @@
-#include "editor/register_editor.hpp"
+#include "editor/ui/register_editor.hpp"
 
 #include <cctype>
 #include <functional>
 
 #include "editor/display_lines.hpp"
-#include "editor/editor_screen.hpp"
+#include "editor/ui/editor_screen.hpp"
 #include "editor/pick_one.hpp"
 #include "screen/picklist.hpp"
 #include "screen/screen.hpp"
