@@ -308,26 +308,26 @@ TEST_F(FilesMenuTest, AnExistingFileIsOverwrittenOnlyAfterYes) {
   }
 }
 
-TEST_F(FilesMenuTest, AWriteThatFailsShowsUnableToWriteAndKeepsTheOldFiles) {
-  // A directory where the file should go: the new text cannot take its place.
+TEST_F(FilesMenuTest, ADirectoryGivenAsFileNameIsRefusedAtThePrompt) {
   // A directory where the file should go: it is no file to overwrite (no
-  // question), and the new text cannot take its place.
+  // question), and it cannot be opened for writing.
   fs::create_directory(dir / "DEMO.RVX");
   {
     Program p;
     const auto& s = p.run("Enter S Enter \"DEMO\" Enter");
-    EXPECT_EQ(s.rowText(24), "Unable to write file");
+    EXPECT_EQ(s.rowText(24), "Unable to open file");
     EXPECT_TRUE(fs::is_directory(dir / "DEMO.RVX"));
     EXPECT_EQ(filesInDir(), 1u) << "no temporary file left";
     EXPECT_EQ(p.indicator(), " -- No File -- ") << "the sequence went nowhere";
   }
-  // With an include file that cannot be written, the C file keeps its text.
+  // An include file that cannot be opened ends the command at its prompt;
+  // the C file keeps its text.
   Put(dir / "OLD.C", "old C");
   fs::create_directory(dir / "OLD.H");
   {
     Program p;
     const auto& s = p.run("Enter t Enter \"OLD\" Enter y y Enter");
-    EXPECT_EQ(s.rowText(24), "Unable to write file");
+    EXPECT_EQ(s.rowText(24), "Unable to open file");
     EXPECT_EQ(Read(dir / "OLD.C"), "old C");
     EXPECT_EQ(filesInDir(), 3u);
   }
