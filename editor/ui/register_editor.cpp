@@ -4,8 +4,9 @@
 #include <functional>
 
 #include "editor/display_lines.hpp"
-#include "editor/ui/editor_screen.hpp"
 #include "editor/pick_one.hpp"
+#include "editor/register_values.hpp"
+#include "editor/ui/editor_screen.hpp"
 #include "screen/picklist.hpp"
 #include "screen/screen.hpp"
 #include "shell/app.hpp"
@@ -120,35 +121,55 @@ class Editor {
     drawFieldRowAs(field, kNormalColour, kNotAccessibleColour);
   }
 
-  // ---- accessibility ------------------------------------------------------
+  // ---- changes ------------------------------------------------------------
 
-  bool updateAccessibility(const Field& field, Attr colour) {
-    FieldState& state = m_device.state(field);
-    if (m_device.IsAccessible(field)) {
-      if (state.accessState == AccessState::Accessible) return false;
-      state.accessState = AccessState::Accessible;
-      drawFieldLine(field, colour);
-    } else {
-      if (state.accessState == AccessState::NotAccessible) return false;
-      state.accessState = AccessState::NotAccessible;
-      drawInaccessibleFieldLine(field, kNotAccessibleColour);
-    }
-    return true;
-  }
-  void updateRegisterAccessibility(int index) {
-    for (const Field& field : RegisterAt(index).fields)
-      updateAccessibility(field, rowColour(field));
-  }
-  // The register's own fields first, then every other register's.
-  void updateAllAccessibility(int first) {
-    updateRegisterAccessibility(first);
-    for (int r = 0; r < kRegisterCount; ++r) {
-      if (r != first) updateRegisterAccessibility(r);
-    }
-  }
-  void refreshAccessibility() {
+  // Draws what a change touched, leaving W_Fields where it was. `focus` is the
+  // field whose entry made the change (drawn as the current row); a register
+  // row takes its highlight colour when highlighted, else `registerColour`.
+  void drawChanges(const ChangeSet& changes, const Field* focus, Attr registerColour) {
+    if (changes.empty()) return;
     EditorScreen::Batch batch(m_screen);
-    for (const Field& field : AllFields()) updateAccessibility(field, kNormalColour);
+    EditorScreen::KeepPosition keep(m_screen, Pane::Fields);
+    for (int r = 0; r < kRegisterCount; ++r) {
+      if (!changes.registers.test(static_cast<std::size_t>(r))) continue;
+      drawRegisterLine(r, r == m_s.highlighted ? highlightColour() : registerColour);
+    }
+    for (const Field& field : AllFields()) {
+      if (!changes.fields.test(field.id)) continue;
+      const bool current = &field == focus || m_s.current == entryOf(field);
+      drawFieldRowAs(field, current ? kCurrentRowColour : kNormalColour, kNotAccessibleColour);
+    }
+  }
+
+  // In live recording every field a change set gives a value is appended at once.
+  void recordLive(const ChangeSet& changes) {
+    if (!m_s.liveRecording || changes.assigned.none()) return;
+    for (const Field& field : AllFields()) {
+      if (changes.assigned.test(field.id))
+        m_screen.appendCommand(m_app, field, m_device.state(field).editValue);
+    }
+  }
+
+  bool changeField(const Field& field, std::uint16_t value) {
+    const ChangeSet changes = ChangeField(m_device, field, value);
+    recordLive(changes);
+    drawChanges(changes, &field, kOwnerColour);
+    return changes.assigned.any();
+  }
+
+  bool changeRegister(int index, std::uint16_t value) {
+    const ChangeSet changes = ChangeRegister(m_device, index, value);
+    recordLive(changes);
+    drawChanges(changes, nullptr, kNormalColour);
+    return changes.assigned.any();
+  }
+
+  void loadRegisterValues(const RegisterValues& values) {
+    drawChanges(LoadRegisterValues(m_device, values), nullptr, kNormalColour);
+  }
+
+  void refreshAccessibility() {
+    drawChanges(RefreshAccessibility(m_device), nullptr, kNormalColour);
   }
 
   // A field may be changed (access code 43) unless it is read-only, has no
@@ -156,124 +177,6 @@ class Editor {
   bool mayChange(const Field& field) const {
     if (field.access == Access::RO || field.access == Access::None) return false;
     return m_device.state(field).accessState != AccessState::NotAccessible;
-  }
-
-  // ---- changing values ----------------------------------------------------
-
-  // Every field of the register except the read-only ones takes its value from
-  // the register's word, so fields that share bits with a changed one follow it,
-  // also those that do not apply now (they may apply after the change).
-  void followRegisterWord(int index) {
-    for (const Field& field : RegisterAt(index).fields) {
-      if (field.access != Access::RO)
-        m_device.state(field).editValue = ExtractField(field, m_device.words[index]);
-    }
-  }
-
-  bool changeField(const Field& field, std::uint16_t value) {
-    FieldState& state = m_device.state(field);
-    if (value == state.editValue) return false;
-    state.editValue = value;
-    recordLive(field, value);
-    const bool affectsAccessibility = field.hasDependants;
-    const int index = field.registerIndex;
-    const Register& reg = RegisterAt(index);
-    const std::uint16_t word = InsertField(field, value, m_device.words[index]);
-    m_device.words[index] = word;
-    followRegisterWord(index);
-    EditorScreen::Batch batch(m_screen);
-    EditorScreen::KeepPosition keep(m_screen, Pane::Fields);
-    state.text = ToBinaryText(state.editValue, field.width);
-    drawFieldRowAs(field, kCurrentRowColour, kNotAccessibleColour);
-    const std::string hex = ToHexText(word, 4);
-    if (m_device.registerText[index] != hex) {
-      m_device.registerText[index] = hex;
-      drawRegisterLine(index, kOwnerColour);
-    }
-    for (const Field& other : reg.fields) {
-      if (&other == &field) continue;
-      FieldState& otherState = m_device.state(other);
-      const std::string text = ToBinaryText(otherState.editValue, other.width);
-      if (otherState.text == text) continue;
-      otherState.text = text;
-      // A field that does not apply keeps its old digits until its row is next drawn.
-      if (otherState.accessState == AccessState::Accessible) drawFieldLine(other, kNormalColour);
-    }
-    if (affectsAccessibility) updateAllAccessibility(index);
-    return true;
-  }
-
-  bool changeRegister(int index, std::uint16_t value) {
-    if (value == m_device.words[index]) return false;
-    const Register& reg = RegisterAt(index);
-    bool changed = false;
-    bool affectsAccessibility = false;
-    std::vector<bool> textChanged(reg.fields.size(), false);
-    std::size_t n = 0;
-    for (const Field& field : reg.fields) {
-      FieldState& state = m_device.state(field);
-      const std::size_t i = n++;
-      if (!mayChange(field)) continue;
-      const std::uint16_t bits = ExtractField(field, value);
-      const std::string text = ToBinaryText(bits, field.width);
-      textChanged[i] = state.text != text;
-      state.text = text;
-      if (bits == state.editValue) continue;
-      state.editValue = bits;
-      recordLive(field, bits);
-      m_device.words[index] = InsertField(field, bits, m_device.words[index]);
-      changed = true;
-      affectsAccessibility = affectsAccessibility || field.hasDependants;
-    }
-    if (changed) followRegisterWord(index);
-    EditorScreen::Batch batch(m_screen);
-    m_device.registerText[index] = ToHexText(m_device.words[index], 4);
-    drawRegisterLine(index, kCurrentRowColour);
-    if (!changed) return false;
-    EditorScreen::KeepPosition keep(m_screen, Pane::Fields);
-    n = 0;
-    for (const Field& field : reg.fields) {
-      FieldState& state = m_device.state(field);
-      const std::size_t i = n++;
-      const std::string text = ToBinaryText(state.editValue, field.width);
-      if (state.text != text) {
-        state.text = text;
-        textChanged[i] = true;
-      }
-      if (textChanged[i] && state.accessState == AccessState::Accessible) {
-        drawFieldLine(field, kNormalColour);
-      }
-    }
-    if (affectsAccessibility) updateAllAccessibility(index);
-    return true;
-  }
-
-  void loadRegisterValues(const RegisterValues& values) {
-    std::array<bool, kRegisterCount> changed{};
-    for (int r = 0; r < kRegisterCount; ++r) {
-      if (m_device.words[r] == values[r]) continue;
-      m_device.words[r] = values[r];
-      for (const Field& field : RegisterAt(r).fields) {
-        m_device.state(field).editValue = ExtractField(field, values[r]);
-      }
-      changed[r] = true;
-    }
-    EditorScreen::Batch batch(m_screen);
-    for (int r = 0; r < kRegisterCount; ++r) {
-      if (changed[r]) {
-        m_device.registerText[r] = ToHexText(m_device.words[r], 4);
-        drawRegisterLine(r, kNormalColour);
-        for (const Field& field : RegisterAt(r).fields) {
-          FieldState& state = m_device.state(field);
-          const std::string text = ToBinaryText(state.editValue, field.width);
-          if (state.text != text) {
-            state.text = text;
-            redrawFieldRow(field);
-          }
-        }
-      }
-      for (const Field& field : RegisterAt(r).fields) updateAccessibility(field, kNormalColour);
-    }
   }
 
   // ---- entry checks -------------------------------------------------------
@@ -650,11 +553,8 @@ class Editor {
   }
 
  private:
-  Attr rowColour(const Field& field) const {
-    return m_s.current == entryOf(field) ? kCurrentRowColour : kNormalColour;
-  }
-  void recordLive(const Field& field, std::uint16_t value) {
-    if (m_s.liveRecording) m_screen.appendCommand(m_app, field, value);
+  Attr highlightColour() const {
+    return m_s.highlight == State::Highlight::Current ? kCurrentRowColour : kOwnerColour;
   }
 
   App& m_app;
@@ -696,7 +596,7 @@ void BuildRegisterEditor(App& app, const RegisterValues& values) {
                     kHeaderColour);
   }
   device.ResetDeviceState();
-  for (const Field& field : AllFields()) editor.updateAccessibility(field, kNormalColour);
+  editor.refreshAccessibility();
   screen.scrollTo(Pane::Fields, 0);
 }
 
