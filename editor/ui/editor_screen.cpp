@@ -121,11 +121,4 @@ void EditorScreen::appendCommand(App& app, const Field& field, std::uint16_t val
   app.sequence->AppendCommand(field, value);
 }
 
-EditorScreen::Batch::Batch(EditorScreen& screen) : m_screen(screen) {
-  if (m_screen.m_windows->screen != nullptr) m_screen.m_windows->screen->suspendUpdates();
-}
-EditorScreen::Batch::~Batch() {
-  if (m_screen.m_windows->screen != nullptr) m_screen.m_windows->screen->resumeUpdates();
-}
-
 }  // namespace rvx

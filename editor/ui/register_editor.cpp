@@ -113,7 +113,6 @@ class Editor {
   // row takes its highlight colour when highlighted, else `registerColour`.
   void drawChanges(const ChangeSet& changes, const Field* focus, Attr registerColour) {
     if (changes.empty()) return;
-    EditorScreen::Batch batch(m_screen);
     EditorScreen::KeepPosition keep(m_screen, Pane::Fields);
     for (int r = 0; r < kRegisterCount; ++r) {
       if (!changes.registers.test(static_cast<std::size_t>(r))) continue;
@@ -221,7 +220,6 @@ class Editor {
   }
 
   void enterEntry(int entry) {
-    EditorScreen::Batch batch(m_screen);
     m_s.current = entry;
     if (isRegisterEntry(entry)) {
       highlightRegister(entry, State::Highlight::Current);
@@ -440,13 +438,9 @@ void BuildRegisterEditor(App& app, const RegisterValues& values) {
   screen.registerKeySets(app);
   screen.showNotice();
   device.FillValueStore(values);
-  {
-    EditorScreen::Batch batch(screen);
-    for (int r = 0; r < kRegisterCount; ++r) editor.drawRegisterLine(r, kNormalColour);
-    screen.scrollTo(Pane::Registers, 0);
-  }
+  for (int r = 0; r < kRegisterCount; ++r) editor.drawRegisterLine(r, kNormalColour);
+  screen.scrollTo(Pane::Registers, 0);
   screen.removeNotice();
-  EditorScreen::Batch batch(screen);
   s.pickLists.clear();
   for (const Field& field : AllFields()) {
     std::vector<PickItem> items;
