@@ -119,18 +119,6 @@ Key CodeSequenceWindow::CodeSequenceKeys() {
 
 namespace {
 
-// Closes W_Cmds when an opening of the window ends, however it ends.
-class CommandsWindowScope {
- public:
-  explicit CommandsWindowScope(App& app) : m_app(app) {}
-  ~CommandsWindowScope() { m_app.windows->close(WindowId::W_Cmds); }
-  CommandsWindowScope(const CommandsWindowScope&) = delete;
-  CommandsWindowScope& operator=(const CommandsWindowScope&) = delete;
-
- private:
-  App& m_app;
-};
-
 // The window's F3 refers to the run in progress; it is unbound again when the
 // run ends.
 class CursorSummaryKey {
@@ -175,13 +163,13 @@ void RunCodeSequenceWindow(App& app, bool editAllowed) {
       }
       Window* window = app.windows->openOptional(WindowId::W_Cmds);
       if (window == nullptr) return;  // the low-memory notice has been shown
-      CommandsWindowScope closing(app);
       CodeSequenceWindow view(app, *window, *listing, editAllowed);
       open = &view;
       view.MoveHighlight(&sequence.current());
       opening.action = view.CodeSequenceKeys();
       opening.cursor = view.cursorEntry();
       open = nullptr;
+      app.windows->close(WindowId::W_Cmds);
     }
     const SequenceEntry& cursor = *opening.cursor;
     switch (opening.action) {
