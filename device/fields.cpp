@@ -61,11 +61,4 @@ std::optional<std::string_view> ValueName(const Field& field, std::string_view c
   return std::nullopt;
 }
 
-std::optional<std::uint16_t> ValueCode(const Field& field, std::string_view name) {
-  for (const NamedValue& v : field.choices) {
-    if (!v.isPlaceholder() && v.name == name) return FromBinaryText(v.code);
-  }
-  return std::nullopt;
-}
-
 }  // namespace rvx

@@ -111,8 +111,6 @@ std::string ToHexText(std::uint16_t value, int n);
 std::optional<std::uint16_t> FromHexText(std::string_view text);
 // The name of the field's named value whose code equals `code`; never a placeholder.
 std::optional<std::string_view> ValueName(const Field& field, std::string_view code);
-// The right-aligned code of the field's named value `name`; never a placeholder.
-std::optional<std::uint16_t> ValueCode(const Field& field, std::string_view name);
 
 // ---- relevance ------------------------------------------------------------
 
