@@ -4,7 +4,7 @@
 #include "wizard/routines/routines.hpp"
 #include "wizard/routines/steps.hpp"
 
-namespace rvx::routines {
+namespace rvx {
 namespace {
 
 bool sixteenBitBus(Dialogue& d) {
@@ -15,8 +15,8 @@ bool sixteenBitBus(Dialogue& d) {
 // mode. `latchedByAS`: the 8-bit interface latches the address with /AS, so the
 // pin must not be tied to VDD and the advice to do so is left out.
 int checkAddressStrobe(Dialogue& d, bool latchedByAS) {
-  const bool multiplexed = sixteenBitBus(d) ? variableIs(d, kInterface16, "Multiplexed")
-                                            : variableIs(d, kInterface8, "Multiplexed");
+  const bool multiplexed = sixteenBitBus(d) ? variableIs(d, var::Interface16, "Multiplexed")
+                                            : variableIs(d, var::Interface8, "Multiplexed");
   if (multiplexed) {
     d.stepNote("The KPX must see activity on its /AS pin for a multiplexed bus");
     return askField(d, "ShiftedAddr", " Select \"Shift Mode\"") ? kAbandoned : kDone;
@@ -28,7 +28,7 @@ int checkAddressStrobe(Dialogue& d, bool latchedByAS) {
 }  // namespace
 
 int configurationRoutine(Dialogue& d) {
-  if (!variableIs(d, kConfiguration, "Defined")) return kAbandoned;
+  if (!variableIs(d, var::Configuration, "Defined")) return kAbandoned;
   // Cleared before the first question: a new set-up starts with no interrupt
   // vectors asked and no generator programmed, even when it is abandoned.
   FunctionState& state = d.state();
@@ -39,14 +39,14 @@ int configurationRoutine(Dialogue& d) {
   if (askField(d, "BusWidth", "8 or 16 bit bus choice")) return kAbandoned;
   if (sixteenBitBus(d)) {
     setField(d, "SepAdd8BitBus", "No", "This field must be set to 0 for a 16-bit bus");
-    if (askVariable(d, kInterface16, "Select a type of interface")) return kAbandoned;
-    if (d.runVariableRoutine(kInterface16) == kAbandoned) return kAbandoned;
+    if (askVariable(d, var::Interface16, "Select a type of interface")) return kAbandoned;
+    if (d.runVariableRoutine(var::Interface16) == kAbandoned) return kAbandoned;
   } else {
-    if (askVariable(d, kInterface8, "Select a type of interface")) return kAbandoned;
-    if (d.runVariableRoutine(kInterface8) == kAbandoned) return kAbandoned;
+    if (askVariable(d, var::Interface8, "Select a type of interface")) return kAbandoned;
+    if (d.runVariableRoutine(var::Interface8) == kAbandoned) return kAbandoned;
   }
-  if (askVariable(d, kProcessor, "Which processor is used with the KPX?")) return kAbandoned;
-  if (d.runVariableRoutine(kProcessor) == kAbandoned) return kAbandoned;
+  if (askVariable(d, var::Processor, "Which processor is used with the KPX?")) return kAbandoned;
+  if (d.runVariableRoutine(var::Processor) == kAbandoned) return kAbandoned;
   d.applyCommands();
 
   // The reset pulse: two command sets of its own, set then cleared.
@@ -74,8 +74,8 @@ int configurationRoutine(Dialogue& d) {
 }
 
 int interface8Routine(Dialogue& d) {
-  const bool separate = variableIs(d, kInterface8, "Separate");
-  const bool separateLatch = variableIs(d, kInterface8, "SeparateLatch");
+  const bool separate = variableIs(d, var::Interface8, "Separate");
+  const bool separateLatch = variableIs(d, var::Interface8, "SeparateLatch");
   if (separate) {
     setField(d, "SepAdd8BitBus", "Yes",
              "Tie /AS to VDD; the address will be latched at the falling edge of /CS or "
@@ -97,9 +97,9 @@ int interface16Routine(Dialogue& d) {
 }
 
 int processorRoutine(Dialogue& d) {
-  const bool telvo = variableIs(d, kProcessor, "Telvo_K90xx");
-  const bool intel = variableIs(d, kProcessor, "Intel_8x86");
-  const bool motorola = variableIs(d, kProcessor, "Motorola_680x0");
+  const bool telvo = variableIs(d, var::Processor, "Telvo_K90xx");
+  const bool intel = variableIs(d, var::Processor, "Intel_8x86");
+  const bool motorola = variableIs(d, var::Processor, "Motorola_680x0");
 
   if (telvo || intel) {
     d.stepNote("Write the BCR to channel A to select a WAIT function for the WAIT//READY pin");
@@ -112,23 +112,23 @@ int processorRoutine(Dialogue& d) {
   }
 
   if (telvo || motorola) {
-    setVariable(d, kIntAckPin, "SITACK",
+    setVariable(d, var::IntAckPin, "SITACK",
                 "Use the /SITACK pin for a status interrupt acknowledge signal");
   } else if (intel) {
-    setVariable(d, kIntAckPin, "PITACK", "Use /PITACK pin...");
+    setVariable(d, var::IntAckPin, "PITACK", "Use /PITACK pin...");
     setField(d, "IntAckMode", "DoublePulse", "...for a double-pulsed interrupt acknowledge signal");
   } else {
-    if (askVariable(d, kIntAckPin, "Status or Pulsed Interrupt acknowledge signal?")) {
+    if (askVariable(d, var::IntAckPin, "Status or Pulsed Interrupt acknowledge signal?")) {
       return kAbandoned;
     }
-    if (d.runVariableRoutine(kIntAckPin) == kAbandoned) return kAbandoned;
+    if (d.runVariableRoutine(var::IntAckPin) == kAbandoned) return kAbandoned;
   }
   d.stepNote("Note: tie any unused interrupt acknowledge pin to a high level");
   return kDone;
 }
 
 int intAckPinRoutine(Dialogue& d) {
-  if (!variableIs(d, kIntAckPin, "PITACK")) return kDone;
+  if (!variableIs(d, var::IntAckPin, "PITACK")) return kDone;
   return askField(d, "IntAckMode", "Single or double pulse?") ? kAbandoned : kDone;
 }
 
@@ -141,4 +141,4 @@ int modemControlRoutine(Dialogue& d) {
   return kDone;
 }
 
-}  // namespace rvx::routines
+}  // namespace rvx

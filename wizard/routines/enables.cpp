@@ -7,7 +7,7 @@
 #include "wizard/routines/routines.hpp"
 #include "wizard/routines/steps.hpp"
 
-namespace rvx::routines {
+namespace rvx {
 namespace {
 
 // An interrupt source: its enable bit and the pending bit that is cleared with it.
@@ -32,7 +32,7 @@ constexpr std::array<InterruptSource, 6> kSources{{
 // True when the user left with Esc.
 bool enableDirection(Dialogue& d, std::string_view enableField, bool pinIsInput,
                      std::string_view question, std::string_view note) {
-  if (variableIs(d, kModemControl, "Yes")) {
+  if (variableIs(d, var::ModemControl, "Yes")) {
     if (pinIsInput) return askField(d, enableField, question);
     return false;
   }
@@ -43,7 +43,7 @@ bool enableDirection(Dialogue& d, std::string_view enableField, bool pinIsInput,
 }  // namespace
 
 int enablesRoutine(Dialogue& d) {
-  for (int v : {kProtocol, kBaudRate, kTxMethod, kRxMethod}) {
+  for (int v : {var::Protocol, var::BaudRate, var::TxMethod, var::RxMethod}) {
     if (variableUndefined(d, v)) {
       d.stepNote(
           "Set the other main variables (Protocol, BaudRate, TxMethod, RxMethod) before setting "
@@ -54,14 +54,14 @@ int enablesRoutine(Dialogue& d) {
   const FunctionState& state = d.state();
   if (state.brg0Programmed) setField(d, "BRG0_Enable", "Yes", "Enable Baud Rate Generator");
   if (state.brg1Programmed) setField(d, "BRG1_Enable", "Yes", "Enable Baud Rate Generator");
-  if (variableIs(d, kUseDPLL, "Yes")) {
+  if (variableIs(d, var::UseDPLL, "Yes")) {
     setField(d, "DPLL_SyncCmd", "ReSync", "Reset synchronization of the DPLL");
   }
   setField(d, "ChannelCommand", "RxTxFIFO_Purge",
            "Purge the FIFOs - if any Status Block is enabled, this command prepares the device to "
            "receive the Status Block");
 
-  if (!variableIs(d, kRxMethod, "Disabled")) {
+  if (!variableIs(d, var::RxMethod, "Disabled")) {
     setField(d, "RxCommand", "SelectFilLevel",
              "Select access to the receive FIFO fill level in the upper byte of RICR");
     const bool dcdInput =
@@ -72,7 +72,7 @@ int enablesRoutine(Dialogue& d) {
       return kAbandoned;
     }
   }
-  if (!variableIs(d, kTxMethod, "Disabled")) {
+  if (!variableIs(d, var::TxMethod, "Disabled")) {
     setField(d, "TxCommand", "SelectFilLevel",
              "Select access to the transmit FIFO fill level in the upper byte of TICR");
     const bool ctsInput =
@@ -100,10 +100,10 @@ int enablesRoutine(Dialogue& d) {
     setField(d, "MasterIntEnable", "Yes", "Set the Master Interrupt Enable bit");
   }
 
-  if (variableIs(d, kRxMethod, "DMA")) {
+  if (variableIs(d, var::RxMethod, "DMA")) {
     setField(d, "RxREQ_PinControl", "RxRequstOutput", "Enable Receive DMA requests");
   }
-  if (variableIs(d, kTxMethod, "DMA")) {
+  if (variableIs(d, var::TxMethod, "DMA")) {
     setField(d, "TxREQ_PinControl", "TxRequstOutput", "Enable Transmit DMA requests");
   }
   d.applyCommands();
@@ -115,4 +115,4 @@ int tsaRoutine(Dialogue& d) {
   return kDone;
 }
 
-}  // namespace rvx::routines
+}  // namespace rvx

@@ -13,7 +13,7 @@
 #include "wizard/routines/routines.hpp"
 #include "wizard/routines/steps.hpp"
 
-namespace rvx::routines {
+namespace rvx {
 namespace {
 
 constexpr std::string_view kSetIE = "Set the Interrupt Enable bit...";
@@ -22,7 +22,7 @@ bool sixteenBitBus(Dialogue& d) {
   return fieldIs(d, "BusWidth", "16BitBus");
 }
 bool hdlc(Dialogue& d) {
-  return variableIs(d, kProtocol, "HDLC");
+  return variableIs(d, var::Protocol, "HDLC");
 }
 
 bool anyYes(Dialogue& d, std::initializer_list<std::string_view> fields) {
@@ -88,15 +88,15 @@ int askInterruptVectors(Dialogue& d) {
 // The StatusIntEnable question (with the interrupt vectors when the answer is
 // Yes). Returns 1 to abandon; `enabled` tells whether status interrupts follow.
 int askStatusIntEnable(Dialogue& d, bool& enabled) {
-  if (!variableIs(d, kStatusIntEnable, "Yes")) {
-    if (askVariable(d, kStatusIntEnable, "Do you want to enable any status interrupt?")) {
+  if (!variableIs(d, var::StatusIntEnable, "Yes")) {
+    if (askVariable(d, var::StatusIntEnable, "Do you want to enable any status interrupt?")) {
       return kAbandoned;
     }
-    if (variableIs(d, kStatusIntEnable, "Yes")) askInterruptVectors(d);
+    if (variableIs(d, var::StatusIntEnable, "Yes")) askInterruptVectors(d);
   } else {
     d.stepNote("Enable or disable the following status interrupts");
   }
-  enabled = variableIs(d, kStatusIntEnable, "Yes");
+  enabled = variableIs(d, var::StatusIntEnable, "Yes");
   return kDone;
 }
 
@@ -286,7 +286,7 @@ int finishTransmitter(Dialogue& d) {
                  "SendFramMessag command in TCSR to restart")) {
       return kAbandoned;
     }
-    if (variableIs(d, kTxMethod, "DMA")) {
+    if (variableIs(d, var::TxMethod, "DMA")) {
       d.stepNote(
           "Note: although the transmitter is held off, the transmit DMA requests are still "
           "active...");
@@ -382,16 +382,16 @@ struct Direction {
 };
 
 constexpr Direction kTransmitter{
-    kTxMethod,      "Set Protocol and BaudRate before programming TxMethod",
+    var::TxMethod,  "Set Protocol and BaudRate before programming TxMethod",
     setUpTxPolling, setUpTxInterrupt,
     setUpTxDma,     finishTransmitter};
 constexpr Direction kReceiver{
-    kRxMethod,      "Set Protocol and BaudRate before programming RxMethod",
+    var::RxMethod,  "Set Protocol and BaudRate before programming RxMethod",
     setUpRxPolling, setUpRxInterrupt,
     setUpRxDma,     finishReceiver};
 
 int methodRoutine(Dialogue& d, const Direction& direction) {
-  if (variableUndefined(d, kProtocol) || variableUndefined(d, kBaudRate)) {
+  if (variableUndefined(d, var::Protocol) || variableUndefined(d, var::BaudRate)) {
     d.stepNote(direction.prerequisite);
     return kAbandoned;
   }
@@ -417,4 +417,4 @@ int rxMethodRoutine(Dialogue& d) {
   return methodRoutine(d, kReceiver);
 }
 
-}  // namespace rvx::routines
+}  // namespace rvx

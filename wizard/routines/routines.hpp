@@ -1,10 +1,11 @@
-// The implementation routines of the initialization variables. Each runs on a
-// Dialogue and returns 1 when abandoned, 0 when done.
+// The implementation routines of the initialization variables, each written
+// as a sequence of dialogue steps. A routine returns 1 when the implementation
+// is abandoned and 0 when it is done.
 #pragma once
 
 #include "wizard/dialogue.hpp"
 
-namespace rvx::routines {
+namespace rvx {
 
 // Bus interface and processor.
 int configurationRoutine(Dialogue& dialogue);
@@ -22,4 +23,4 @@ int rxMethodRoutine(Dialogue& dialogue);
 int enablesRoutine(Dialogue& dialogue);
 int tsaRoutine(Dialogue& dialogue);
 
-}  // namespace rvx::routines
+}  // namespace rvx

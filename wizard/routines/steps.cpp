@@ -5,21 +5,7 @@
 
 #include "wizard/init_variables.hpp"
 
-namespace rvx::routines {
-
-const Field& fieldNamed(std::string_view name) {
-  const Field* field = FindField(name);
-  if (field == nullptr) throw std::logic_error("no field " + std::string(name));
-  return *field;
-}
-
-std::uint16_t codeNamed(const Field& field, std::string_view valueName) {
-  const auto code = ValueCode(field, valueName);
-  if (!code) {
-    throw std::logic_error(std::string(field.name) + " has no value " + std::string(valueName));
-  }
-  return *code;
-}
+namespace rvx {
 
 std::uint32_t choiceNamed(int variable, std::string_view choice) {
   const InitVariableInfo& info = InitVariableTable()[static_cast<std::size_t>(variable)];
@@ -30,8 +16,8 @@ std::uint32_t choiceNamed(int variable, std::string_view choice) {
 }
 
 bool fieldIs(Dialogue& dialogue, std::string_view field, std::string_view valueName) {
-  const Field& f = fieldNamed(field);
-  return dialogue.device().FieldValue(f) == codeNamed(f, valueName);
+  const Field& f = RoutineField(field);
+  return dialogue.fieldValue(f) == NamedCode(f, valueName);
 }
 
 bool variableIs(Dialogue& dialogue, int variable, std::string_view choice) {
@@ -44,12 +30,12 @@ bool variableUndefined(Dialogue& dialogue, int variable) {
 
 void setField(Dialogue& dialogue, std::string_view field, std::string_view valueName,
               std::string_view note) {
-  const Field& f = fieldNamed(field);
-  dialogue.stepSetField(f, codeNamed(f, valueName), note);
+  const Field& f = RoutineField(field);
+  dialogue.stepSetField(f, NamedCode(f, valueName), note);
 }
 
 bool askField(Dialogue& dialogue, std::string_view field, std::string_view note) {
-  return dialogue.stepAskField(fieldNamed(field), note) == StepEnd::Abort;
+  return dialogue.stepAskField(RoutineField(field), note) == StepEnd::Abort;
 }
 
 bool askVariable(Dialogue& dialogue, int variable, std::string_view note) {
@@ -60,4 +46,4 @@ void setVariable(Dialogue& dialogue, int variable, std::string_view choice, std:
   dialogue.stepSetVariable(variable, choiceNamed(variable, choice), note);
 }
 
-}  // namespace rvx::routines
+}  // namespace rvx
