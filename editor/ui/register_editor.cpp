@@ -435,7 +435,6 @@ void BuildRegisterEditor(App& app, const RegisterValues& values) {
   Editor editor(app);
 
   screen.open(app);
-  screen.registerKeySets(app);
   screen.showNotice();
   device.FillValueStore(values);
   for (int r = 0; r < kRegisterCount; ++r) editor.drawRegisterLine(r, kNormalColour);
@@ -467,18 +466,15 @@ int RunRegisterEditor(App& app, const Field* start) {
   RegisterEditor::State& s = app.registerEditor->state();
   const Field& first = start != nullptr ? *start : RegisterAt(0).fields.front();
   s.applyAndRestart = false;
-  s.screen.pushKeySet(app, EditorKeySet::RegisterEditor);
+  const ScopedKeySet keys = EditorScreen::keySet(app, EditorKeySet::RegisterEditor);
   const int key = Editor(app).run(entryOf(first), nullptr);
-  s.screen.popKeySet(app);
   if (s.applyAndRestart) s.screen.queueKey(app, kKeyF5);
   return key;
 }
 
 int RunRegisterEditorOnField(App& app, const Field& field) {
-  RegisterEditor::State& s = app.registerEditor->state();
-  s.screen.pushKeySet(app, EditorKeySet::FieldEdit);
+  const ScopedKeySet keys = EditorScreen::keySet(app, EditorKeySet::FieldEdit);
   const int key = Editor(app).run(entryOf(field), &field);
-  s.screen.popKeySet(app);
   return key;
 }
 
