@@ -9,6 +9,7 @@
 #include "sequence/code_sequence.hpp"
 #include "sequence/ui/edit_at.hpp"
 #include "shell/app.hpp"
+#include "shell/help_pages.hpp"
 #include "shell/key_sets.hpp"
 #include "shell/messages.hpp"
 #include "shell/windows.hpp"
@@ -195,6 +196,28 @@ CommandResult RunShellCommand(App& app, ShellCommand command) {
       return SaveCReset(app);
     case C::SaveCInclude:
       return SaveCInclude(app);
+    case C::ShowRegistersHelp:
+      showRegistersHelp(app);
+      return CommandResult::Done;
+    case C::ShowCodeSequenceHelp:
+      // From the menu the page describes the whole window, editing keys included.
+      showCodeSequenceHelp(app, true);
+      return CommandResult::Done;
+    case C::ShowInitializationHelp:
+      showInitializationHelp(app);
+      return CommandResult::Done;
+    case C::ShowQuickSearchHelp:
+      showQuickSearchHelp(app);
+      return CommandResult::Done;
+    case C::ShowEditorsHelp:
+      showEditorsHelp(app);
+      return CommandResult::Done;
+    case C::ShowFieldTypesHelp:
+      showFieldTypesHelp(app);
+      return CommandResult::Done;
+    case C::ShowCodeGenerationHelp:
+      showCodeGenerationHelp(app);
+      return CommandResult::Done;
     default:
       // Not part of the program yet.
       app.screen.beep();

@@ -5,6 +5,7 @@
 #include "screen/screen.hpp"
 #include "sequence/code_sequence.hpp"
 #include "shell/app.hpp"
+#include "shell/help_pages.hpp"
 #include "shell/key_sets.hpp"
 #include "shell/messages.hpp"
 #include "shell/windows.hpp"
@@ -86,11 +87,6 @@ void EditorScreen::showExplanation(App& app, std::string_view text) {
 
 void EditorScreen::registerKeySets(App& app) {
   KeySetStack& keySets = *app.keySets;
-  // Help screens come with their own code; until then F1 only beeps.
-  auto help = [&app](Key) -> std::optional<Key> {
-    app.screen.beep();
-    return std::nullopt;
-  };
   auto summary = [&app](Key) -> std::optional<Key> {
     SummaryLive(app);
     return std::nullopt;
@@ -100,8 +96,16 @@ void EditorScreen::registerKeySets(App& app) {
     if (LiveRecording(app)) return std::nullopt;
     return key;
   };
+  // A Function-editor question on one field has its own, shorter help screen.
+  keySets.setAction(REGISTER_EDITOR_KEYS, kKeyF1, [&app](Key) -> std::optional<Key> {
+    showRegistersHelp(app);
+    return std::nullopt;
+  });
+  keySets.setAction(FIELD_EDIT_KEYS, kKeyF1, [&app](Key) -> std::optional<Key> {
+    showQuestionHelp(app);
+    return std::nullopt;
+  });
   for (KeySetId set : {REGISTER_EDITOR_KEYS, FIELD_EDIT_KEYS}) {
-    keySets.setAction(set, kKeyF1, help);
     keySets.setAction(set, kKeyF3, summary);
     keySets.setAction(set, kKeyAbort, abort);
   }

@@ -4,8 +4,9 @@
 #include <functional>
 
 #include "editor/display_lines.hpp"
-#include "editor/ui/editor_screen.hpp"
 #include "editor/pick_one.hpp"
+#include "editor/ui/editor_screen.hpp"
+#include "editor/ui/quick_search.hpp"
 #include "screen/picklist.hpp"
 #include "screen/screen.hpp"
 #include "shell/app.hpp"
@@ -567,11 +568,10 @@ class Editor {
         if (end.key == kKeyF8) m_s.applyAndRestart = true;
         break;
       }
-      if (next != entry || end.key != kKeyF4) {
-        if (next != entry) leaveEntry(entry);
-        entry = next;
-        enterEntry(entry);
-      }
+      // Entering the same entry again puts the cursor back after QuickSearch.
+      if (next != entry) leaveEntry(entry);
+      entry = next;
+      enterEntry(entry);
     }
     leaveEntry(entry);
     clearRegisterHighlight();
@@ -620,9 +620,14 @@ class Editor {
         }
         m_s.current = 0;
         return kEndRun;
-      case kKeyF4:
-        m_screen.beep(m_app);
-        return entry;
+      case kKeyF4: {
+        const SearchPlace here =
+            onRegister ? SearchPlace::ofRegister(entry) : SearchPlace::ofField(fieldOf(entry));
+        const std::optional<SearchPlace> target = RunQuickSearch(m_app, here);
+        if (!target) return entry;
+        const Field* field = target->fieldRecord();
+        return field != nullptr ? entryOf(*field) : target->registerIndex;
+      }
       default:
         return entry;
     }
