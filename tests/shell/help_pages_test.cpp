@@ -20,8 +20,7 @@ namespace {
 const std::filesystem::path kGolden = std::filesystem::path(__FILE__).parent_path() / "golden";
 
 // W_Help covers screen rows 1 to 24; its inner area starts at row 2, column 1.
-constexpr int kHelpTop = 1;
-constexpr int kHelpBottom = 24;
+constexpr testing::ScreenArea kHelpArea{1, 24, 0, 79};
 constexpr int kInnerTop = 2;
 constexpr int kInnerLeft = 1;
 
@@ -58,7 +57,7 @@ TEST(HelpScreens, EachIsDrawnAsItsGoldenScreen) {
     Program program;
     EXPECT_THROW(ShowHelp(program.app, help), ScriptExhausted);
     testing::ExpectGoldenScreen(program.screen.headless(),
-                                kGolden / (std::string(file) + ".screen"), kHelpTop, kHelpBottom);
+                                kGolden / (std::string(file) + ".screen"), kHelpArea);
   }
 }
 
@@ -87,14 +86,12 @@ TEST(HelpScreens, AnyKeyClosesTheScreenWithHotKeysSuspendedAndRestoresWhatItCove
       return std::nullopt;
     });
     ScopedKeySet keys(*program.app.keySets, MAIN_MENU_KEYS);
-    const testing::GoldenScreen before =
-        testing::CaptureScreen(program.screen.shown(), kHelpTop, kHelpBottom);
+    const testing::GoldenScreen before = testing::CaptureScreen(program.screen.shown(), kHelpArea);
     showEditorsHelp(program.app);
     EXPECT_FALSE(program.app.windows->isOpen(WindowId::W_Help)) << key;
     EXPECT_EQ(program.screen.headless().keysLeft(), 0u) << key << ": one key, consumed";
     EXPECT_EQ(hotKeyRuns, 0) << key;
-    const testing::GoldenScreen after =
-        testing::CaptureScreen(program.screen.shown(), kHelpTop, kHelpBottom);
+    const testing::GoldenScreen after = testing::CaptureScreen(program.screen.shown(), kHelpArea);
     EXPECT_EQ(after.rows, before.rows) << key;
     EXPECT_EQ(after.colours, before.colours) << key;
   }

@@ -35,14 +35,28 @@ struct GoldenScreen {
   std::map<char, std::uint8_t> legend;
 };
 
-// Rows `first` to `last` of the shown screen.
-inline GoldenScreen CaptureScreen(const HeadlessBackend& shown, int first, int last) {
+// The cells of a screen rectangle, rows and columns inclusive.
+struct ScreenArea {
+  int top = 0;
+  int bottom = kScreenRows - 1;
+  int left = 0;
+  int right = kScreenCols - 1;
+};
+
+// Text of a row's span, trailing blanks removed.
+inline std::string SpanText(const HeadlessBackend& shown, int row, int left, int right) {
+  std::string text = shown.text(row, left, right - left + 1);
+  while (!text.empty() && text.back() == ' ') text.pop_back();
+  return text;
+}
+
+inline GoldenScreen CaptureScreen(const HeadlessBackend& shown, const ScreenArea& area) {
   GoldenScreen golden;
   std::map<std::uint8_t, char> letters;
-  for (int row = first; row <= last; ++row) {
-    golden.rows.push_back(shown.rowText(row));
+  for (int row = area.top; row <= area.bottom; ++row) {
+    golden.rows.push_back(SpanText(shown, row, area.left, area.right));
     std::string map;
-    for (int col = 0; col < kScreenCols; ++col) {
+    for (int col = area.left; col <= area.right; ++col) {
       const std::uint8_t attr = shown.attr(row, col);
       auto it = letters.find(attr);
       if (it == letters.end()) {
@@ -88,12 +102,12 @@ inline GoldenScreen ParseGolden(std::istream& in, std::size_t rowCount) {
   return golden;
 }
 
-// Compares rows `first` to `last` of the shown screen with the golden file
-// `path`; the test names its files beside itself:
+// Compares an area of the shown screen with the golden file `path`; the test
+// names its files beside itself:
 //   std::filesystem::path(__FILE__).parent_path() / "golden" / "name.screen"
 inline void ExpectGoldenScreen(const HeadlessBackend& shown, const std::filesystem::path& path,
-                               int first, int last) {
-  const GoldenScreen actual = CaptureScreen(shown, first, last);
+                               const ScreenArea& area) {
+  const GoldenScreen actual = CaptureScreen(shown, area);
   const std::string name = path.filename().string();
   if (std::getenv("RVX_UPDATE_GOLDEN") != nullptr) {
     std::filesystem::create_directories(path.parent_path());
@@ -106,12 +120,12 @@ inline void ExpectGoldenScreen(const HeadlessBackend& shown, const std::filesyst
   ASSERT_EQ(expected.rows.size(), actual.rows.size()) << path;
   ASSERT_EQ(expected.colours.size(), actual.colours.size()) << path << ": colour map";
   for (std::size_t i = 0; i < actual.rows.size(); ++i) {
-    const int row = first + static_cast<int>(i);
+    const int row = area.top + static_cast<int>(i);
     EXPECT_EQ(actual.rows[i], expected.rows[i]) << name << ": text of screen row " << row;
     const std::string& map = expected.colours[i];
-    for (int col = 0; col < kScreenCols; ++col) {
-      const auto it = col < static_cast<int>(map.size()) ? expected.legend.find(map[col])
-                                                         : expected.legend.end();
+    for (int col = area.left; col <= area.right; ++col) {
+      const auto at = static_cast<std::size_t>(col - area.left);
+      const auto it = at < map.size() ? expected.legend.find(map[at]) : expected.legend.end();
       ASSERT_NE(it, expected.legend.end()) << name << ": colour map, row " << row << " col " << col;
       if (shown.attr(row, col) != it->second) {
         ADD_FAILURE() << name << ": colour of screen row " << row << ", column " << col << ": "
