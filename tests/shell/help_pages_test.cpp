@@ -167,5 +167,26 @@ TEST(ContextHelp, F1InAFieldQuestionShowsTheShortScreen) {
   EXPECT_FALSE(after.app.windows->isOpen(WindowId::W_Help));
 }
 
+TEST(ContextHelp, F1InTheCodeSequenceWindowShowsItsScreenWithTheEditingKeysOnlyWhenEditing) {
+  struct Case {
+    const char* keys;
+    bool editing;
+  };
+  const Case cases[] = {{"Right Enter C Enter F1", true}, {"Right Right Enter C Enter F1", false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.keys);
+    Program program(c.keys);
+    EXPECT_THROW(RunMainMenu(program.app), ScriptExhausted);
+    const HeadlessBackend& s = program.screen.headless();
+    EXPECT_EQ(titleShown(s, HelpScreen::CodeSequence), "Code Sequence window");
+    EXPECT_EQ(s.text(kInnerTop + 13, kInnerLeft + 15, 2) == "F7", c.editing);
+  }
+  // Any key goes back to the window, which Esc then leaves.
+  Program back("Right Enter C Enter F1 x Esc");
+  EXPECT_THROW(RunMainMenu(back.app), ScriptExhausted);
+  EXPECT_FALSE(back.app.windows->isOpen(WindowId::W_Help));
+  EXPECT_FALSE(back.app.windows->isOpen(WindowId::W_Cmds));
+}
+
 }  // namespace
 }  // namespace rvx
