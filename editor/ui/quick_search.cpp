@@ -32,9 +32,10 @@ bool isSearchCharacter(Key key) {
          key == '_';
 }
 
-void registerQuickSearchKeys(App& app) {
+// What every key of QUICKSEARCH_KEYS does in the search line.
+HotKeyAction searchTyping(App& app) {
   QuickSearch::State& s = app.quickSearch->state();
-  app.keySets->setActionForAll(QUICKSEARCH_KEYS, [&app, &s](Key key) -> std::optional<Key> {
+  return [&app, &s](Key key) -> std::optional<Key> {
     if (isSearchCharacter(key)) {
       // The entry line types the character; the done key right behind it
       // ends the line, and the search runs with the text as it then stands.
@@ -60,7 +61,7 @@ void registerQuickSearchKeys(App& app) {
       default:
         return key;  // Backspace: the entry line deletes
     }
-  });
+  };
 }
 
 }  // namespace
@@ -87,7 +88,6 @@ void BuildQuickSearch(App& app) {
   spec.check = [](EntryField&, Key) { return true; };
   s.field = &s.form->add(std::move(spec));
   s.field->draw();
-  registerQuickSearchKeys(app);
 }
 
 bool QuickSearchActive(App& app) {
@@ -103,6 +103,7 @@ std::optional<SearchPlace> RunQuickSearch(App& app, const SearchPlace& current) 
   s.searchPending = false;
   Key end = kKeyNone;
   {
+    app.keySets->setActionForAll(QUICKSEARCH_KEYS, searchTyping(app));
     ScopedKeySet keys(*app.keySets, QUICKSEARCH_KEYS);
     // The cursor goes after the text typed so far. Being the line's first
     // keys, the arrows also keep the first typed character from clearing it.
