@@ -7,6 +7,7 @@
 #include "editor/pick_one.hpp"
 #include "editor/register_values.hpp"
 #include "editor/ui/editor_screen.hpp"
+#include "editor/ui/quick_search.hpp"
 #include "screen/form.hpp"
 #include "screen/picklist.hpp"
 #include "screen/screen.hpp"
@@ -336,9 +337,14 @@ class Editor {
           enterEntry(0);
         }
         return NextStep::end(kKeyDone);
-      case kKeyF4:
-        m_screen.beep(m_app);
-        return NextStep::stay();
+      case kKeyF4: {
+        const SearchPlace here =
+            onRegister ? SearchPlace::ofRegister(entry) : SearchPlace::ofField(fieldOf(entry));
+        const std::optional<SearchPlace> target = RunQuickSearch(m_app, here);
+        if (!target) return NextStep::stay();
+        const Field* field = target->fieldRecord();
+        return to(field != nullptr ? entryOf(*field) : target->registerIndex);
+      }
       default:
         return NextStep::stay();
     }

@@ -10,6 +10,7 @@
 #include "sequence/code_sequence.hpp"
 #include "sequence/ui/edit_at.hpp"
 #include "shell/app.hpp"
+#include "shell/help_pages.hpp"
 #include "shell/key_sets.hpp"
 #include "shell/messages.hpp"
 #include "shell/windows.hpp"
@@ -131,7 +132,10 @@ void RunCodeSequenceWindow(App& app, bool editAllowed) {
   // F3 shows the values at the highlighted entry of the opening in progress.
   const CodeSequenceWindow* open = nullptr;
   const ScopedKeySet keySet(*app.keySets, CODE_SEQUENCE_KEYS,
-                            {{kKeyF3, consumeKey([&app, &open] {
+                            {{kKeyF1, consumeKey([&app, editAllowed] {
+                                showCodeSequenceHelp(app, editAllowed);
+                              })},
+                             {kKeyF3, consumeKey([&app, &open] {
                                 ShowRegisterSummaryAt(app, open != nullptr
                                                                ? open->cursorEntry()
                                                                : &app.sequence->current());
