@@ -162,8 +162,7 @@ int RunGenerate(int argc, char** argv, std::ostream& out, std::ostream& err) {
   CodeSequence sequence;
   LevelSelections levels;
   if (format->needsSequence) {
-    if (auto error = LoadSequenceFile(operands[1], sequence, levels))
-      return FileError(err, *error);
+    if (auto error = LoadSequenceFile(operands[1], sequence, levels)) return FileError(err, *error);
   }
 
   std::vector<OutputFile> files;

@@ -16,4 +16,10 @@ std::optional<std::string> LoadSequenceFile(const std::string& path, CodeSequenc
   return std::nullopt;
 }
 
+int OutputStatus(std::ostream& out, std::ostream& err, const char* command) {
+  if (out.flush()) return 0;
+  err << "rvx: " << command << ": cannot write standard output\n";
+  return 1;
+}
+
 }  // namespace rvx

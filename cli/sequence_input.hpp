@@ -1,8 +1,10 @@
-// Reading the code sequence file a batch command was given, with the checks
-// of "Open", and the message the batch commands print when that fails.
+// What the batch commands that print share: reading the code sequence file
+// they were given, with the checks of "Open", and the check that what they
+// printed reached standard output.
 #pragma once
 
 #include <optional>
+#include <ostream>
 #include <string>
 
 #include "device/model.hpp"
@@ -14,5 +16,10 @@ namespace rvx {
 // to print after "rvx: " ("DEMO.RVX: cannot open: No such file or directory").
 std::optional<std::string> LoadSequenceFile(const std::string& path, CodeSequence& sequence,
                                             LevelSelections& levels);
+
+// After printing: 0, or 1 with "rvx: COMMAND: cannot write standard output"
+// on `err` when `out` failed (a full disk, a closed pipe), so that a listing
+// cut short is not taken for a whole one.
+int OutputStatus(std::ostream& out, std::ostream& err, const char* command);
 
 }  // namespace rvx

@@ -74,7 +74,8 @@ int RunShow(int argc, char** argv, std::ostream& out, std::ostream& err) {
     }
   }
   if (optind >= argc) return UsageError(err, "SEQUENCE missing");
-  if (optind + 1 < argc) return UsageError(err, std::string("unexpected argument: ") + argv[optind + 1]);
+  if (optind + 1 < argc)
+    return UsageError(err, std::string("unexpected argument: ") + argv[optind + 1]);
 
   const std::string path = argv[optind];
   CodeSequence sequence;
@@ -94,7 +95,7 @@ int RunShow(int argc, char** argv, std::ostream& out, std::ostream& err) {
     }
     putSummary(out, end);
   }
-  return 0;
+  return OutputStatus(out, err, "show");
 }
 
 }  // namespace rvx

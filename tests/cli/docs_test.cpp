@@ -120,16 +120,15 @@ std::string complete(const std::string& line, const std::string& in) {
                         << "COMP_CWORD=$((${#COMP_WORDS[@]} - 1))\n"
                         << "_rvx\n"
                         << "printf '%s\\n' \"${COMPREPLY[@]}\" | sort | tr '\\n' ' '\n";
-  const std::string out =
-      shell("cd '" + in + "' && bash --norc --noprofile .complete.sh 2>&1").out;
+  const std::string out = shell("cd '" + in + "' && bash --norc --noprofile .complete.sh 2>&1").out;
   fs::remove(script);
   return out;
 }
 
 TEST(Docs, CompletionLoadsAndCompletesSubcommandsFormatsAndOptions) {
   if (!have("bash")) GTEST_SKIP() << "bash is not installed";
-  const Shell loaded = shell("bash --norc --noprofile -c \"source '" + kCompletion +
-                             "' && complete -p rvx\" 2>&1");
+  const Shell loaded =
+      shell("bash --norc --noprofile -c \"source '" + kCompletion + "' && complete -p rvx\" 2>&1");
   EXPECT_EQ(loaded.status, 0);
   EXPECT_EQ(loaded.out, "complete -F _rvx rvx\n");
 

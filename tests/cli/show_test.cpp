@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -36,8 +37,8 @@ std::string rvxFile(std::initializer_list<const char*> lines) {
   return text;
 }
 
-const std::string kDemo = rvxFile({"009,0024", "021,001a", "998,ffff", "001,0606", "998,ffff",
-                                   "999,ffff"});
+const std::string kDemo =
+    rvxFile({"009,0024", "021,001a", "998,ffff", "001,0606", "998,ffff", "999,ffff"});
 
 // Several sets: the second changes nothing and folds away when loaded, as
 // does the fourth, which sets only bits of fields that do not apply; CMR is
@@ -116,10 +117,20 @@ TEST_F(ShowTest, ListsTheDemoSequenceAtTheWindowsColumns) {
   const std::vector<std::string> expected = {
       at({{10, kReset}}),
       at({{10, "IOCR"}, {15, ":"}, {18, "TxC_PinControl"}, {35, "="}, {37, "BRG0_Output"}}),
-      at({{18, "RxC_PinControl"}, {35, "="}, {37, "BRG0_Output"}, {55, "IOCR"}, {61, "="},
+      at({{18, "RxC_PinControl"},
+          {35, "="},
+          {37, "BRG0_Output"},
+          {55, "IOCR"},
+          {61, "="},
           {63, "0x0024"}}),
-      at({{10, "TC0R"}, {15, ":"}, {18, "TimeConst0"}, {35, "="}, {37, "0x1A"}, {55, "TC0R"},
-          {61, "="}, {63, "0x001A"}}),
+      at({{10, "TC0R"},
+          {15, ":"},
+          {18, "TimeConst0"},
+          {35, "="},
+          {37, "0x1A"},
+          {55, "TC0R"},
+          {61, "="},
+          {63, "0x001A"}}),
       at({{10, kApply}}),
       at({{10, "CMR"}, {15, ":"}, {18, "TxMode"}, {35, "="}, {37, "HDLC"}}),
       at({{18, "RxMode"}, {35, "="}, {37, "HDLC"}, {55, "CMR"}, {61, "="}, {63, "0x0606"}}),
@@ -147,7 +158,8 @@ TEST_F(ShowTest, PrintsOneLinePerListingRow) {
   }
   EXPECT_EQ(banners, 3);
   EXPECT_EQ(cmrGroups, 2);
-  EXPECT_EQ(linesOf(show({write("R.RVX", kResetOnly)}).out), std::vector<std::string>{at({{10, kReset}})});
+  EXPECT_EQ(linesOf(show({write("R.RVX", kResetOnly)}).out),
+            std::vector<std::string>{at({{10, kReset}})});
 }
 
 TEST_F(ShowTest, ValuesAddTheSummaryAtTheEnd) {
@@ -180,7 +192,9 @@ TEST_F(ShowTest, RefusesWhatOpenRefuses) {
     std::string message;  // the start of standard error
   };
   const Case cases[] = {
-      {{(dir / "MISSING.RVX").string()}, 1, "rvx: " + (dir / "MISSING.RVX").string() + ": cannot open: "},
+      {{(dir / "MISSING.RVX").string()},
+       1,
+       "rvx: " + (dir / "MISSING.RVX").string() + ": cannot open: "},
       {{(dir / "SUB.RVX").string()}, 1, "rvx: " + (dir / "SUB.RVX").string() + ": cannot read: "},
       {{(dir / "BAD.RVX").string()}, 1, "rvx: " + (dir / "BAD.RVX").string() + ": line 3: "},
       {{(dir / "SHORT.RVX").string()}, 1, "rvx: " + (dir / "SHORT.RVX").string() + ": "},
@@ -195,6 +209,19 @@ TEST_F(ShowTest, RefusesWhatOpenRefuses) {
     EXPECT_EQ(run.out, "") << what;
     EXPECT_EQ(run.err.rfind(c.message, 0), 0u) << what << "\n" << run.err;
   }
+}
+
+TEST_F(ShowTest, AListingThatCannotBeWrittenIsNotReportedAsDone) {
+  const std::string path = write("DEMO.RVX", kDemo);
+  const std::string command = std::string("'") + RVX_BINARY + "' show '" + path +
+                              "' --values >/dev/full 2>'" + (dir / "err").string() + "'";
+  const int status = std::system(command.c_str());
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 1);
+  std::ifstream in(dir / "err");
+  std::string message;
+  std::getline(in, message);
+  EXPECT_EQ(message, "rvx: show: cannot write standard output");
 }
 
 // A shell command's standard output and exit status.
@@ -229,10 +256,12 @@ TEST_F(ShowTest, GitDiffShowsListingsThroughTheTextconv) {
 
   const auto [status, diff] = shell(git + "diff --no-color");
   ASSERT_EQ(status, 0);
-  EXPECT_NE(diff.find("\n-" + at({{10, "CMR"}, {15, ":"}, {18, "TxMode"}, {35, "="}, {37, "HDLC"}})),
-            std::string::npos)
+  EXPECT_NE(
+      diff.find("\n-" + at({{10, "CMR"}, {15, ":"}, {18, "TxMode"}, {35, "="}, {37, "HDLC"}})),
+      std::string::npos)
       << diff;
-  EXPECT_NE(diff.find("\n+" + at({{10, "RMR"}, {15, ":"}, {18, "RxCharLength"}})), std::string::npos)
+  EXPECT_NE(diff.find("\n+" + at({{10, "RMR"}, {15, ":"}, {18, "RxCharLength"}})),
+            std::string::npos)
       << diff;
   EXPECT_EQ(diff.find("001,0606"), std::string::npos) << diff;
   // git log -p reads the committed version the same way.
