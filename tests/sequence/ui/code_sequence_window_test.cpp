@@ -245,6 +245,21 @@ TEST_F(CodeSequenceWindowTest, F5OnAnApplyEntryInsertsASetAfterIt) {
   EXPECT_EQ(&app.sequence->current(), &entry(4));
 }
 
+TEST_F(CodeSequenceWindowTest, F8InTheEditorStartsItAgainAfterTheSetJustClosed) {
+  addSet({{"TxMode", 6}});
+  addSet({{"RxMode", 6}});
+  // From the first apply: ChannelReset = Yes, F8; the queued F5 reaches the
+  // window, which has put its highlight on the new set's apply entry, and the
+  // editor starts again there: TxMode back to Asynchronous, accepted.
+  runUntilOut("Home PgDn F5 Down End Enter F8 PgDn Enter Ctrl-Enter");
+  EXPECT_EQ(shape(), "RCACACACA");
+  EXPECT_EQ(entry(3).field, FindField("ChannelReset"));
+  EXPECT_EQ(entry(5).field, FindField("TxMode"));
+  EXPECT_EQ(entry(5).value, 0);
+  EXPECT_EQ(entry(7).field, FindField("RxMode"));
+  EXPECT_EQ(barLines(), std::vector<int>{7});
+}
+
 TEST_F(CodeSequenceWindowTest, F5OnACommandReplacesItsSet) {
   addSet({{"TxMode", 6}, {"RxMode", 6}});
   addSet({{"TimeConst0", 0x1A}});
