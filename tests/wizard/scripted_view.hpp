@@ -17,6 +17,7 @@
 
 #include "device/model.hpp"
 #include "editor/register_values.hpp"
+#include "sequence/code_sequence.hpp"
 #include "wizard/dialogue.hpp"
 #include "wizard/init_variables.hpp"
 
@@ -24,7 +25,7 @@ namespace rvx::testing {
 
 struct Answer {
   enum class Kind { Field, Variable, YesNo };
-  Kind kind;
+  Kind kind = Kind::Field;
   std::string field;             // Field: the field expected to be asked
   std::string valueName;         // Field: a named value; empty when `number` is used
   std::uint32_t number = 0;      // Field or Variable: the value given
@@ -35,33 +36,42 @@ struct Answer {
 };
 
 // Answers for the script, e.g. {AskField("TxStopBitsAsync", "One"), AskVariable(var::ModemControl, 0)}.
+inline Answer FieldAnswer(std::string field) {
+  Answer a;
+  a.kind = Answer::Kind::Field;
+  a.field = std::move(field);
+  return a;
+}
 inline Answer AskField(std::string field, std::string valueName) {
-  return {Answer::Kind::Field, std::move(field), std::move(valueName)};
+  Answer a = FieldAnswer(std::move(field));
+  a.valueName = std::move(valueName);
+  return a;
 }
 inline Answer AskFieldNumber(std::string field, std::uint32_t number) {
-  Answer a{Answer::Kind::Field, std::move(field), ""};
+  Answer a = FieldAnswer(std::move(field));
   a.number = number;
   return a;
 }
 inline Answer EscAtField(std::string field) {
-  Answer a{Answer::Kind::Field, std::move(field), ""};
+  Answer a = FieldAnswer(std::move(field));
   a.escape = true;
   return a;
 }
 inline Answer AskVariable(int variable, std::uint32_t value) {
-  Answer a{Answer::Kind::Variable};
+  Answer a;
+  a.kind = Answer::Kind::Variable;
   a.variable = variable;
   a.number = value;
   return a;
 }
 inline Answer EscAtVariable(int variable) {
-  Answer a{Answer::Kind::Variable};
-  a.variable = variable;
+  Answer a = AskVariable(variable, 0);
   a.escape = true;
   return a;
 }
 inline Answer Confirm(bool yes, std::string question = "") {
-  Answer a{Answer::Kind::YesNo};
+  Answer a;
+  a.kind = Answer::Kind::YesNo;
   a.yes = yes;
   a.question = std::move(question);
   return a;
@@ -105,7 +115,9 @@ class ScriptedView : public DialogueView {
     asked.push_back("question " + std::string(label) + std::string(question));
     const std::optional<Answer> a = next(Answer::Kind::YesNo, asked.back());
     if (!a) return false;
-    if (!a->question.empty()) EXPECT_EQ(question, a->question);
+    if (!a->question.empty()) {
+      EXPECT_EQ(question, a->question);
+    }
     return a->yes;
   }
   void showChanges(const ChangeSet& changes) override { shown |= changes; }
@@ -160,5 +172,30 @@ class ScriptedView : public DialogueView {
   std::deque<Answer> m_script;
   std::deque<bool> m_pauseKeys;
 };
+
+// The command sets of a sequence, each as its commands "Field=Value" (the
+// value's name, or the number for a numeric field); a set not closed by an
+// apply entry ends with "(open)".
+inline std::vector<std::vector<std::string>> CommandSets(const CodeSequence& sequence) {
+  std::vector<std::vector<std::string>> sets;
+  bool inSet = false;
+  for (const SequenceEntry& e : sequence) {
+    if (!e.isCommand()) {
+      if (e.kind == EntryKind::APPLY_COMMANDS && !inSet) sets.emplace_back();  // an empty set
+      inSet = false;
+      continue;
+    }
+    if (!inSet) sets.emplace_back();
+    inSet = true;
+    const std::optional<std::string_view> name =
+        ValueName(*e.field, ToBinaryText(e.value, e.field->width));
+    sets.back().push_back(std::string(e.field->name) + "=" +
+                          (name && !e.field->numeric ? std::string(*name) : std::to_string(e.value)));
+  }
+  if (inSet) sets.back().push_back("(open)");
+  return sets;
+}
+
+using CommandSetList = std::vector<std::vector<std::string>>;
 
 }  // namespace rvx::testing
