@@ -57,7 +57,9 @@ class RoutineRig {
     LoadRegisterValues(device, ResetValues());
   }
 
-  void set(int variable, std::string_view choice) { setValue(variable, choiceNamed(variable, choice)); }
+  void set(int variable, std::string_view choice) {
+    setValue(variable, choiceNamed(variable, choice));
+  }
   void setValue(int variable, std::uint32_t value) {
     variables[variable].value = value;
     variables[variable].text =
@@ -71,8 +73,9 @@ class RoutineRig {
     for (const FieldValue& fv : fields) {
       const Field& f = RoutineField(fv.field);
       const bool number = fv.value.find_first_not_of("0123456789") == std::string::npos;
-      ChangeField(device, f,
-                  number ? static_cast<std::uint16_t>(std::stoul(fv.value)) : NamedCode(f, fv.value));
+      ChangeField(
+          device, f,
+          number ? static_cast<std::uint16_t>(std::stoul(fv.value)) : NamedCode(f, fv.value));
     }
     ASSERT_TRUE(RecordDifferences(sequence, before, device.words, device.levels));
     sequence.AppendApply();
