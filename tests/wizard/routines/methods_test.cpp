@@ -299,6 +299,19 @@ TEST(MethodRoutines, EscInsideTheInterruptVectorsEndsOnlyThatDialogue) {
   EXPECT_TRUE(rig.state.interruptsAsked);
 }
 
+TEST(MethodRoutines, AbandonedAfterTheInterruptVectorsStillCountsThemAsAsked) {
+  RoutineRig rig;
+  Prepared(rig, "Asynchronous").set(var::TxMethod, "Interrupt");
+  rig.implement(var::TxMethod,
+                {AskFieldNumber("TxFIFO_IntLevel", 1), AskField("IntVectControl", "Disabled"),
+                 AskField("LowerChainIntCtl", "Enabled"), AskChoice(var::StatusIntEnable, "No"),
+                 EscAtField("TxStatBlockXfer")});
+  EXPECT_EQ(rig.sequence.CountEntries(), 1u);
+  EXPECT_EQ(rig.valueOf("IntVectControl"), "Enabled");
+  EXPECT_EQ(rig.variables[var::TxMethod].value, kUndefined);
+  EXPECT_TRUE(rig.state.interruptsAsked);
+}
+
 TEST(MethodRoutines, EscAfterAHalfWaySetRemovesItAndRestoresTheLevel) {
   RoutineRig rig;
   Prepared(rig, "HDLC").set(var::RxMethod, "DMA");

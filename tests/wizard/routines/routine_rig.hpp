@@ -50,6 +50,9 @@ class RoutineRig {
   InitVariables variables;
   FunctionState state;
   ScriptedView view{device, variables};
+  // Off where a routine sets a field that does not apply, which no command
+  // records: the live word then holds a bit the sequence does not.
+  bool liveMatchesSequence = true;
   Dialogue dialogue{device, sequence, variables, state, view};
 
   RoutineRig() {
@@ -100,7 +103,9 @@ class RoutineRig {
     EXPECT_TRUE(view.scriptDone()) << "answers left over";
     EXPECT_EQ(view.openNotes, 0);
     EXPECT_EQ(sequence.current().kind == EntryKind::COMMAND, false) << "a set left open";
-    EXPECT_EQ(device.words, endValues(levels)) << "live registers differ from the sequence";
+    if (liveMatchesSequence) {
+      EXPECT_EQ(device.words, endValues(levels)) << "live registers differ from the sequence";
+    }
     EXPECT_EQ(device.levels, levels) << "level selections differ from the sequence";
   }
 
