@@ -60,8 +60,7 @@ TEST_F(ApplyCommands, ClosesTheSetRunsApplyActionsAndShowsNullCommand) {
   dialogue.stepSetField(rxCommand, Code(rxCommand, "SelectIntLevel"), "");
   view.shown = {};
   dialogue.applyCommands();
-  EXPECT_EQ(CommandSets(sequence),
-            (CommandSetList{{"TxMode=HDLC", "RxCommand=SelectIntLevel"}}));
+  EXPECT_EQ(CommandSets(sequence), (CommandSetList{{"TxMode=HDLC", "RxCommand=SelectIntLevel"}}));
   EXPECT_EQ(view.notes, std::vector<std::string>{kApplyNote});
   EXPECT_EQ(view.pauses, 3);  // two set fields and the apply note
   EXPECT_EQ(view.openNotes, 0);
@@ -132,9 +131,8 @@ TEST_F(Implement, DoneCommitsTheLastSet) {
   view.setScript({AskField("TxCharLength", "7Bits")});
   variables[var::Protocol].value = 1;
   implementVariable(dialogue, var::Protocol, valuesAtEnd(), applyThenAbandon);
-  EXPECT_EQ(CommandSets(sequence),
-            (CommandSetList{{"TxMode=HDLC", "RxCommand=SelectReqLevel"},
-                            {"RxMode=HDLC", "TxCharLength=7Bits"}}));
+  EXPECT_EQ(CommandSets(sequence), (CommandSetList{{"TxMode=HDLC", "RxCommand=SelectReqLevel"},
+                                                   {"RxMode=HDLC", "TxCharLength=7Bits"}}));
   EXPECT_EQ(device.levels.rx, 3);
   EXPECT_TRUE(state.brg0Programmed);
   EXPECT_EQ(variables[var::Protocol].value, 1u);

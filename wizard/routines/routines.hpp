@@ -5,7 +5,4 @@
 
 #include "wizard/dialogue.hpp"
 
-namespace rvx {
-
-
-}  // namespace rvx
+namespace rvx {}  // namespace rvx
