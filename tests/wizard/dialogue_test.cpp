@@ -19,27 +19,7 @@ using testing::FieldNamed;
 const char* const kApplyNote =
     "Apply commands to the device; command fields are reset to \"NullCommand\" values";
 
-struct DialogueFixture : ::testing::Test {
-  DialogueFixture() {
-    LoadRegisterValues(device, ResetValues());
-    dialogue.applyBaseline() = device.words;
-  }
-
-  Device device;
-  CodeSequence sequence;
-  InitVariables variables;
-  FunctionState state;
-  testing::ScriptedView view{device, variables};
-  Dialogue dialogue{device, sequence, variables, state, view};
-
-  // The values at the end of the sequence, as the Function editor starts from.
-  RegisterValues valuesAtEnd() {
-    RegisterValues before{}, after{};
-    sequence.setCurrent(sequence.tail());
-    EXPECT_EQ(ValuesAround(sequence, device.levels, before, after), SequenceOutcome::Done);
-    return after;
-  }
-};
+using testing::DialogueFixture;
 
 using ApplyCommands = DialogueFixture;
 

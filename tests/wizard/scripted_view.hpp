@@ -18,6 +18,7 @@
 #include "device/model.hpp"
 #include "editor/register_values.hpp"
 #include "sequence/code_sequence.hpp"
+#include "sequence/replay.hpp"
 #include "wizard/dialogue.hpp"
 #include "wizard/init_variables.hpp"
 
@@ -199,5 +200,39 @@ inline std::vector<std::vector<std::string>> CommandSets(const CodeSequence& seq
 }
 
 using CommandSetList = std::vector<std::vector<std::string>>;
+
+// A device at its reset values, an empty sequence, the variables and a
+// Dialogue over a scripted view, as the Function editor has them.
+struct DialogueFixture : ::testing::Test {
+  DialogueFixture() {
+    LoadRegisterValues(device, ResetValues());
+    dialogue.applyBaseline() = device.words;
+  }
+
+  // The values at the end of the sequence, as the Function editor starts from.
+  RegisterValues valuesAtEnd() {
+    RegisterValues before{}, after{};
+    sequence.setCurrent(sequence.tail());
+    EXPECT_EQ(ValuesAround(sequence, device.levels, before, after), SequenceOutcome::Done);
+    return after;
+  }
+  // Implements the variable from the end of the sequence with the given answers.
+  void implement(int variable, std::vector<Answer> script) {
+    view.setScript(std::move(script));
+    implementVariable(dialogue, variable, valuesAtEnd());
+    EXPECT_TRUE(view.scriptDone()) << "answers left over";
+    EXPECT_EQ(view.openNotes, 0);
+  }
+  std::uint16_t field(std::string_view name) const {
+    return device.FieldValue(*FindField(name));
+  }
+
+  Device device;
+  CodeSequence sequence;
+  InitVariables variables;
+  FunctionState state;
+  ScriptedView view{device, variables};
+  Dialogue dialogue{device, sequence, variables, state, view};
+};
 
 }  // namespace rvx::testing

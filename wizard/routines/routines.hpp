@@ -5,4 +5,9 @@
 
 #include "wizard/dialogue.hpp"
 
-namespace rvx {}  // namespace rvx
+namespace rvx {
+
+int ProtocolRoutine(Dialogue& dialogue);
+int BaudRateRoutine(Dialogue& dialogue);
+
+}  // namespace rvx
