@@ -19,7 +19,7 @@
 #include "sequence/replay.hpp"
 #include "wizard/dialogue.hpp"
 #include "wizard/init_variables.hpp"
-#include "wizard/routines/steps.hpp"
+#include "wizard/routines/named_steps.hpp"
 #include "wizard/scripted_view.hpp"
 
 namespace rvx::testing {
@@ -32,7 +32,7 @@ struct FieldValue {
 
 // The answer choosing a named choice of a variable.
 inline Answer AskChoice(int variable, std::string_view choice) {
-  return AskVariable(variable, choiceNamed(variable, choice));
+  return AskVariable(variable, ChoiceNamed(variable, choice));
 }
 
 // A command's value as the Register Detail window names it, or its number.
@@ -61,7 +61,7 @@ class RoutineRig {
   }
 
   void set(int variable, std::string_view choice) {
-    setValue(variable, choiceNamed(variable, choice));
+    setValue(variable, ChoiceNamed(variable, choice));
   }
   void setValue(int variable, std::uint32_t value) {
     variables[variable].value = value;
