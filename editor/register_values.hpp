@@ -14,12 +14,17 @@ namespace rvx {
 
 // What a change touched.
 struct ChangeSet {
-  std::bitset<kRegisterCount> registers;  // registers whose word changed
-  std::bitset<kFieldCount> fields;        // fields whose text or accessibility changed
+  std::bitset<kRegisterCount> registers;  // registers whose word or display text changed
+  std::bitset<kFieldCount> fields;        // fields whose value, text or accessibility changed
+  // Fields given a new value as a typed entry gives it (not those that merely
+  // follow shared bits): what live recording appends, in field id order, each
+  // with its edit value.
+  std::bitset<kFieldCount> assigned;
   bool empty() const { return registers.none() && fields.none(); }
   ChangeSet& operator|=(const ChangeSet& other) {
     registers |= other.registers;
     fields |= other.fields;
+    assigned |= other.assigned;
     return *this;
   }
 };
@@ -29,7 +34,8 @@ struct ChangeSet {
 // field's accessibility is evaluated again.
 ChangeSet ChangeField(Device& device, const Field& field, std::uint16_t value);
 // Sets a register as a typed entry does: read-only and inaccessible bits keep
-// their values; every other field takes its bits from the new word.
+// their values; every other field takes its bits from the new word. A value
+// equal to the word changes nothing but the display text, which is put back.
 ChangeSet ChangeRegister(Device& device, int registerIndex, std::uint16_t value);
 // Makes `values` the live values (LoadRegisterValues); records nothing.
 ChangeSet LoadRegisterValues(Device& device, const RegisterValues& values);

@@ -4,6 +4,9 @@
 
 namespace rvx {
 
+// Half a million entries must stay well inside the program's memory budget.
+static_assert(sizeof(SequenceEntry) <= 5 * sizeof(void*));
+
 CodeSequence::CodeSequence()
     : m_head(std::make_unique<SequenceEntry>(EntryKind::RESET_VALUES, nullptr, 0)),
       m_current(m_head.get()),
@@ -30,6 +33,7 @@ void CodeSequence::ClearCodeSequence() {
   m_current = m_tail = m_head.get();
   m_count = 1;
   m_setStart = nullptr;
+  ++m_revision;
 }
 
 void CodeSequence::swapEntries(CodeSequence& other) noexcept {
@@ -67,6 +71,7 @@ SequenceEntry& CodeSequence::insertAfterCurrent(EntryKind kind, const Field* fie
   m_current->m_next = std::move(entry);
   m_current = &added;
   ++m_count;
+  ++m_revision;
   return added;
 }
 
@@ -88,6 +93,7 @@ SequenceOutcome CodeSequence::DeleteCurrentEntry() {
   if (predecessor->m_next) predecessor->m_next->m_previous = predecessor;
   m_current = predecessor;
   --m_count;
+  ++m_revision;
   return SequenceOutcome::Done;
 }
 

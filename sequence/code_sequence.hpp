@@ -31,15 +31,16 @@ constexpr int BeepCount(SequenceOutcome outcome) {
 class SequenceEntry {
  public:
   SequenceEntry(EntryKind kind, const Field* field, std::uint16_t value)
-      : kind(kind), field(field), value(value) {}
+      : kind(kind), value(value), field(field) {}
   SequenceEntry(const SequenceEntry&) = delete;
   SequenceEntry& operator=(const SequenceEntry&) = delete;
 
+  // The two small members come first so that an entry stays five words long.
   const EntryKind kind;
-  const Field* const field;   // commands only; null for markers
   const std::uint16_t value;  // commands only: the field's value, right-aligned
+  const Field* const field;   // commands only; null for markers
   // The row this entry took in the latest sequence listing (1 = the head).
-  mutable int row = 0;
+  mutable std::size_t row = 0;
 
   bool isCommand() const { return kind == EntryKind::COMMAND; }
   // The reset entry and apply entries open and close command sets.
@@ -76,6 +77,9 @@ class CodeSequence {
   void swapEntries(CodeSequence& other) noexcept;
   // Entries including the head.
   std::size_t CountEntries() const { return m_count; }
+  // Changes with every entry added or removed, so that what was worked out
+  // from the sequence (a listing) can tell whether it still holds.
+  std::uint64_t revision() const { return m_revision; }
 
   // Inserts a new entry right after current and makes it current. An entry
   // that cannot be allocated throws std::bad_alloc, which ends the program.
@@ -127,6 +131,7 @@ class CodeSequence {
   SequenceEntry* m_tail;
   const SequenceEntry* m_setStart = nullptr;
   std::size_t m_count = 1;
+  std::uint64_t m_revision = 0;
 };
 
 }  // namespace rvx

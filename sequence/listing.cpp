@@ -1,7 +1,7 @@
 #include "sequence/listing.hpp"
 
 #include <cstdio>
-#include <optional>
+#include <stdexcept>
 
 #include "sequence/replay.hpp"
 
@@ -16,56 +16,96 @@ std::string CommandValueText(const Field& field, std::uint16_t value) {
   return text;
 }
 
-SequenceListing BuildSequenceListing(const CodeSequence& sequence, LevelSelections& levels) {
-  SequenceListing listing;
+SequenceListing::SequenceListing(const CodeSequence& sequence, LevelSelections& levels)
+    : m_sequence(sequence), m_revision(sequence.revision()) {
+  const std::size_t count = sequence.CountEntries();
+  m_words.reserve(count);
+  m_checkpoints.reserve(count / kCheckpointRows + 1);
   RegisterValues values{};
-  std::optional<int> pending;
   Replay replay(sequence, levels);
-
-  const auto valueLine = [&](int row) {
-    if (!pending) return;
-    const Register& reg = RegisterAt(*pending);
-    char word[8];
-    std::snprintf(word, sizeof word, "0x%0*X", 4, static_cast<unsigned>(values[*pending]));
-    listing.texts.push_back({row, 55, std::string(reg.name), ListingColour::Text});
-    listing.texts.push_back({row, 61, "=", ListingColour::Text});
-    listing.texts.push_back({row, 63, word, ListingColour::Text});
-  };
-
-  int row = 0;
+  std::size_t row = 0;
   for (const SequenceEntry& entry : sequence) {
-    ++row;
-    switch (entry.kind) {
-      case EntryKind::RESET_VALUES:
-        listing.texts.push_back({row, 10, std::string(kResetBanner), ListingColour::Banner});
-        pending.reset();
-        break;
-      case EntryKind::APPLY_COMMANDS:
-        valueLine(row - 1);
-        listing.texts.push_back({row, 10, std::string(kApplyBanner), ListingColour::Banner});
-        pending.reset();
-        break;
-      case EntryKind::COMMAND: {
-        const Field& field = *entry.field;
-        if (pending != field.registerIndex) {
-          valueLine(row - 1);
-          pending = field.registerIndex;
-          listing.texts.push_back(
-              {row, 10, std::string(RegisterAt(field.registerIndex).name), ListingColour::Text});
-          listing.texts.push_back({row, 15, ":", ListingColour::Text});
-        }
-        listing.texts.push_back({row, 18, std::string(field.name), ListingColour::Text});
-        listing.texts.push_back({row, 35, "=", ListingColour::Text});
-        listing.texts.push_back(
-            {row, 37, CommandValueText(field, entry.value), ListingColour::Text});
-        break;
-      }
-    }
-    entry.row = row;
+    if (row % kCheckpointRows == 0) m_checkpoints.push_back(&entry);
+    entry.row = ++row;
     replay.ReplayEntry(values);
+    m_words.push_back(entry.isCommand() ? values[entry.field->registerIndex] : 0);
   }
-  listing.rowCount = row;
-  return listing;
+}
+
+void SequenceListing::check() const {
+  if (!isCurrent()) throw std::logic_error("listing of a sequence that has changed since");
+}
+
+const SequenceEntry& SequenceListing::entryAt(std::size_t row) const {
+  check();
+  if (row == 0 || row > rowCount()) throw std::out_of_range("no such listing row");
+  const SequenceEntry* entry = m_checkpoints[(row - 1) / kCheckpointRows];
+  for (std::size_t steps = (row - 1) % kCheckpointRows; steps > 0; --steps) entry = entry->next();
+  return *entry;
+}
+
+std::size_t SequenceListing::rowOf(const SequenceEntry& entry) const {
+  check();
+  return entry.row;
+}
+
+namespace {
+
+// Whether two neighbouring entries are commands of one register (one group).
+bool sameGroup(const SequenceEntry& command, const SequenceEntry* neighbour) {
+  return neighbour != nullptr && neighbour->isCommand() &&
+         neighbour->field->registerIndex == command.field->registerIndex;
+}
+
+}  // namespace
+
+std::vector<ListingText> SequenceListing::rowTexts(std::size_t row) const {
+  const SequenceEntry& entry = entryAt(row);
+  std::vector<ListingText> texts;
+  switch (entry.kind) {
+    case EntryKind::RESET_VALUES:
+      texts.push_back({row, kEntryColumn, std::string(kResetBanner), ListingColour::Banner});
+      break;
+    case EntryKind::APPLY_COMMANDS:
+      texts.push_back({row, kEntryColumn, std::string(kApplyBanner), ListingColour::Banner});
+      break;
+    case EntryKind::COMMAND: {
+      const Field& field = *entry.field;
+      const std::string regName(RegisterAt(field.registerIndex).name);
+      if (!sameGroup(entry, entry.previous())) {
+        texts.push_back({row, kEntryColumn, regName, ListingColour::Text});
+        texts.push_back({row, kColonColumn, ":", ListingColour::Text});
+      }
+      texts.push_back({row, kFieldColumn, std::string(field.name), ListingColour::Text});
+      texts.push_back({row, kEqualsColumn, "=", ListingColour::Text});
+      texts.push_back(
+          {row, kValueColumn, CommandValueText(field, entry.value), ListingColour::Text});
+      // A group still pending when the list ends has no value line.
+      if (entry.next() != nullptr && !sameGroup(entry, entry.next())) {
+        char word[8];
+        std::snprintf(word, sizeof word, "0x%0*X", 4, static_cast<unsigned>(m_words[row - 1]));
+        texts.push_back({row, kWordNameColumn, regName, ListingColour::Text});
+        texts.push_back({row, kWordEqualsColumn, "=", ListingColour::Text});
+        texts.push_back({row, kWordColumn, word, ListingColour::Text});
+      }
+      break;
+    }
+  }
+  return texts;
+}
+
+std::string SequenceListing::rowLine(std::size_t row) const {
+  std::string line;
+  for (const ListingText& text : rowTexts(row)) {
+    const auto column = static_cast<std::size_t>(text.column);
+    if (line.size() < column) line.resize(column, ' ');
+    line.replace(column, text.text.size(), text.text);
+  }
+  return line;
+}
+
+ListingColour SequenceListing::barColour(std::size_t row) const {
+  return entryAt(row).isMarker() ? ListingColour::Banner : ListingColour::Text;
 }
 
 }  // namespace rvx

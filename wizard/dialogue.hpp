@@ -40,8 +40,9 @@ class DialogueView {
   // stepPause while in step-by-step mode: "Press" any key...; false when the
   // key was Esc (the implementation goes on in fast mode).
   virtual bool pause() = 0;
-  // A Y/N question on the status line with the label "??? ".
-  virtual bool askYesNo(std::string_view question) = 0;
+  // A Y/N question on the status line after the label ("??? " for a step
+  // question); true only for Y.
+  virtual bool askYesNo(std::string_view label, std::string_view question) = 0;
   // The registers changed (a set field, a load, an apply): redraw them.
   virtual void showChanges(const ChangeSet& changes) = 0;
   // setFieldShown / setVariableShown: the field or variable highlighted (and
@@ -59,8 +60,8 @@ class DialogueView {
 
 class Dialogue {
  public:
-  Dialogue(Device& device, CodeSequence& sequence, InitVariables& variables,
-           FunctionState& state, DialogueView& view);
+  Dialogue(Device& device, CodeSequence& sequence, InitVariables& variables, FunctionState& state,
+           DialogueView& view);
 
   Device& device() { return m_device; }
   CodeSequence& sequence() { return m_sequence; }
@@ -68,6 +69,8 @@ class Dialogue {
   FunctionState& state() { return m_state; }
   DialogueView& view() { return m_view; }
   std::uint32_t value(int variable) const;
+  // The live value of a field.
+  std::uint16_t fieldValue(const Field& field) const { return m_device.FieldValue(field); }
 
   // The steps; an empty note shows nothing.
   void stepSetField(const Field& field, std::uint16_t value, std::string_view note);
@@ -95,6 +98,11 @@ class Dialogue {
   RegisterValues m_applyBaseline{};
 };
 
+// The catalogue's field of that name, and the code of one of its named values;
+// the routines name only fields and values that exist.
+const Field& RoutineField(std::string_view name);
+std::uint16_t NamedCode(const Field& field, std::string_view valueName);
+
 // A routine: 1 = abandoned, 0 = done.
 using VariableRoutine = int (*)(Dialogue& dialogue);
 // The routine of a variable, or null when it has none.
@@ -104,5 +112,8 @@ VariableRoutine RoutineOf(int variable);
 // commits its command sets, or removes them again and restores the registers,
 // the variable and the Function-editor flags when it is abandoned.
 void implementVariable(Dialogue& dialogue, int variable, const RegisterValues& startValues);
+// The same with a given routine in place of the variable's own (null: none).
+void implementVariable(Dialogue& dialogue, int variable, const RegisterValues& startValues,
+                       VariableRoutine routine);
 
 }  // namespace rvx

@@ -16,6 +16,31 @@ inline constexpr std::uint32_t kUndefined = 0xFFFFFFFF;
 // Width of a variable's value text in the Initialization window.
 inline constexpr int kVariableTextWidth = 14;
 
+// The variables' positions in the table, by name: var::Protocol is 5.
+namespace var {
+inline constexpr int Configuration = 0;
+inline constexpr int Interface8 = 1;
+inline constexpr int Interface16 = 2;
+inline constexpr int Processor = 3;
+inline constexpr int IntAckPin = 4;
+inline constexpr int Protocol = 5;
+inline constexpr int ModemControl = 6;
+inline constexpr int BaudRate = 7;
+inline constexpr int ExtClockRate = 8;
+inline constexpr int ExtClockPin = 9;
+inline constexpr int ThisBaudRateFor = 10;
+inline constexpr int UseDPLL = 11;
+inline constexpr int DPLL_X = 12;
+inline constexpr int Async_X = 13;
+inline constexpr int CTR_X = 14;
+inline constexpr int BRG_X = 15;
+inline constexpr int TxMethod = 16;
+inline constexpr int StatusIntEnable = 17;
+inline constexpr int RxMethod = 18;
+inline constexpr int TSA = 19;
+inline constexpr int Enables = 20;
+}  // namespace var
+
 struct InitVariableInfo {
   std::string_view name;  // at most 15 characters
   // For a choice variable the value is the index of the chosen name; a numeric

@@ -12,6 +12,15 @@ using testing::FieldNamed;
 using testing::RegisterNamed;
 using testing::With;
 
+// Every text of every row, top to bottom.
+std::vector<ListingText> AllTexts(const SequenceListing& listing) {
+  std::vector<ListingText> texts;
+  for (std::size_t row = 1; row <= listing.rowCount(); ++row) {
+    for (ListingText& text : listing.rowTexts(row)) texts.push_back(std::move(text));
+  }
+  return texts;
+}
+
 std::string Hex4(std::uint16_t word) {
   char text[8];
   std::snprintf(text, sizeof text, "0x%04X", word);
@@ -21,13 +30,15 @@ std::string Hex4(std::uint16_t word) {
 TEST(SequenceListing, AHeadOnlySequenceListsOneBanner) {
   CodeSequence sequence;
   LevelSelections levels;
-  const SequenceListing listing = BuildSequenceListing(sequence, levels);
-  EXPECT_EQ(listing.rowCount, 1);
-  EXPECT_EQ(listing.texts,
+  const SequenceListing listing(sequence, levels);
+  EXPECT_EQ(listing.rowCount(), 1u);
+  EXPECT_EQ(AllTexts(listing),
             (std::vector<ListingText>{{1, 10, std::string(kResetBanner), ListingColour::Banner}}));
   EXPECT_EQ(kResetBanner.size(), 45u);
   EXPECT_EQ(kApplyBanner.size(), 45u);
-  EXPECT_EQ(sequence.head().row, 1);
+  EXPECT_EQ(sequence.head().row, 1u);
+  EXPECT_EQ(&listing.entryAt(1), &sequence.head());
+  EXPECT_EQ(listing.barColour(1), ListingColour::Banner);
 }
 
 TEST(SequenceListing, GroupsCommandsByRegisterWithValueLines) {
@@ -43,7 +54,7 @@ TEST(SequenceListing, GroupsCommandsByRegisterWithValueLines) {
   sequence.AppendCommand(rxMode, 6);  // a pending group at the end gets no value line
 
   LevelSelections levels;
-  const SequenceListing listing = BuildSequenceListing(sequence, levels);
+  const SequenceListing listing(sequence, levels);
   const std::string cmr = std::string(RegisterAt(RegisterNamed("CMR")).name);
   const RegisterValues& reset = ResetValues();
   const std::uint16_t cmrAfterGroup =
@@ -88,10 +99,77 @@ TEST(SequenceListing, GroupsCommandsByRegisterWithValueLines) {
       {7, 37, "HDLC", ListingColour::Text},
   };
   EXPECT_EQ(cmr, "CMR");
-  EXPECT_EQ(listing.texts, expected);
-  EXPECT_EQ(listing.rowCount, 7);
-  EXPECT_EQ(apply.row, 6);
-  EXPECT_EQ(sequence.tail().row, 7);
+  EXPECT_EQ(AllTexts(listing), expected);
+  EXPECT_EQ(listing.rowCount(), 7u);
+  EXPECT_EQ(apply.row, 6u);
+  EXPECT_EQ(listing.rowOf(apply), 6u);
+  EXPECT_EQ(sequence.tail().row, 7u);
+  EXPECT_EQ(listing.barColour(6), ListingColour::Banner);
+  EXPECT_EQ(listing.barColour(7), ListingColour::Text);
+  EXPECT_EQ(listing.rowLine(3), "                  RxMode           = 0xF               CMR   = " +
+                                    Hex4(cmrAfterGroup));
+  EXPECT_EQ(listing.rowLine(6), "          " + std::string(kApplyBanner));
+}
+
+// More entries than a 16-bit count holds, so that rows and counts that wrap
+// would show; every row must find its own entry, across the index's steps.
+TEST(SequenceListing, EveryRowFindsItsEntryBeyondSixteenBitCounts) {
+  const Field& txMode = FieldNamed("TxMode");
+  const Field& timeConst = FieldNamed("TimeConst0");
+  CodeSequence sequence;
+  constexpr std::size_t kSets = 14'000;  // five entries each
+  for (std::size_t i = 0; i < kSets; ++i) {
+    sequence.AppendCommand(txMode, static_cast<std::uint16_t>(i % 8));
+    sequence.AppendCommand(timeConst, static_cast<std::uint16_t>(i & 0xFF));
+    sequence.AppendCommand(timeConst, static_cast<std::uint16_t>((i + 1) & 0xFF));
+    sequence.AppendCommand(txMode, 6);
+    sequence.AppendApply();
+  }
+  const std::size_t count = 1 + 5 * kSets;
+  ASSERT_GT(count, 65'535u);
+  EXPECT_EQ(sequence.CountEntries(), count);
+
+  LevelSelections levels;
+  const SequenceListing listing(sequence, levels);
+  ASSERT_EQ(listing.rowCount(), count);
+  std::size_t row = 0;
+  for (const SequenceEntry& entry : sequence) {
+    ++row;
+    ASSERT_EQ(&listing.entryAt(row), &entry) << row;
+    ASSERT_EQ(listing.rowOf(entry), row);
+  }
+  EXPECT_EQ(&listing.entryAt(count), &sequence.tail());
+  EXPECT_THROW(listing.entryAt(0), std::out_of_range);
+  EXPECT_THROW(listing.entryAt(count + 1), std::out_of_range);
+
+  // The last set's rows, drawn on their own, far from the head.
+  const std::uint16_t last = static_cast<std::uint16_t>((kSets - 1) & 0xFF);
+  const std::uint16_t tc0r =
+      With(ResetValues(), timeConst, (last + 1) & 0xFF)[RegisterNamed("TC0R")];
+  EXPECT_EQ(listing.rowLine(count - 3),
+            "          TC0R :  TimeConst0       = " + CommandValueText(timeConst, last));
+  EXPECT_EQ(
+      listing.rowLine(count - 2),
+      "                  TimeConst0       = " + CommandValueText(timeConst, (last + 1) & 0xFF) +
+          std::string(55 - 37 - CommandValueText(timeConst, (last + 1) & 0xFF).size(), ' ') +
+          "TC0R  = " + Hex4(tc0r));
+}
+
+TEST(SequenceListing, AChangedSequenceMakesTheListingStale) {
+  const Field& txMode = FieldNamed("TxMode");
+  CodeSequence sequence;
+  sequence.AppendCommand(txMode, 6);
+  sequence.AppendApply();
+  LevelSelections levels;
+  const SequenceListing listing(sequence, levels);
+  EXPECT_TRUE(listing.isCurrent());
+  sequence.DeleteCurrentEntry();
+  EXPECT_FALSE(listing.isCurrent());
+  EXPECT_THROW(listing.entryAt(2), std::logic_error);
+  const SequenceListing again(sequence, levels);
+  EXPECT_EQ(again.rowCount(), 2u);
+  // A group still pending at the end of the list has no value line.
+  EXPECT_EQ(again.rowLine(2), "          CMR  :  TxMode           = HDLC");
 }
 
 TEST(SequenceListing, ValueTextNamesTheCodeOrFallsBackToHex) {

@@ -220,12 +220,12 @@ TEST_F(EditAtCurrentTest, ASetLeftEmptyIsAcceptedByEveryWalker) {
   }
   EXPECT_EQ(values, With(ResetValues(), rxMode, 6));
 
-  const SequenceListing listing = BuildSequenceListing(sequence, levels);
-  ASSERT_GE(listing.texts.size(), 2u);
-  EXPECT_EQ(listing.texts[0],
-            (ListingText{1, 10, std::string(kResetBanner), ListingColour::Banner}));
-  EXPECT_EQ(listing.texts[1],
-            (ListingText{2, 10, std::string(kApplyBanner), ListingColour::Banner}));
+  const SequenceListing listing(sequence, levels);
+  ASSERT_EQ(listing.rowCount(), 4u);
+  EXPECT_EQ(listing.rowTexts(1),
+            (std::vector<ListingText>{{1, 10, std::string(kResetBanner), ListingColour::Banner}}));
+  EXPECT_EQ(listing.rowTexts(2),
+            (std::vector<ListingText>{{2, 10, std::string(kApplyBanner), ListingColour::Banner}}));
 
   // Editing at the empty set's closing marker inserts after it.
   sequence.setCurrent(*sequence.head().next());
