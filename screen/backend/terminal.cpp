@@ -32,14 +32,26 @@ namespace {
 // the terminal after the program has ended.
 constexpr int kFinalCursorRow = 23;
 
-// The signal handler's only effect. One terminal per process, so one flag.
+// The signal handlers' only effects. One terminal per process, so one flag
+// each.
 volatile std::sig_atomic_t s_pendingSignal = 0;
+volatile std::sig_atomic_t s_continued = 0;
 
 extern "C" void onTerminationSignal(int signalNumber) {
   s_pendingSignal = signalNumber;
 }
 
+extern "C" void onContinue(int) {
+  s_continued = 1;
+}
+
 constexpr std::array<int, 4> kTerminationSignals = {SIGTERM, SIGHUP, SIGQUIT, SIGINT};
+// Signals that must wake a key wait at once: they are blocked while the
+// program works and let through only inside the wait (ppoll), so none can
+// slip in between looking for input and starting to wait. Resizes and
+// stopping / continuing are handled by curses' own handlers or ours.
+constexpr std::array<int, 7> kWakingSignals = {SIGTERM,  SIGHUP,  SIGQUIT, SIGINT,
+                                               SIGWINCH, SIGCONT, SIGTSTP};
 
 // The terminal to restore when the process ends without unwinding to its
 // owner (exit(), an uncaught exception). Only the owner sets and clears it.
@@ -63,7 +75,6 @@ constexpr std::array<short, 8> kPcToCurses = {COLOR_BLACK,  COLOR_BLUE, COLOR_GR
 // ANSI colour numbers of the PC colours 0-7, for the printed final frame.
 constexpr std::array<int, 8> kPcToAnsi = {0, 4, 2, 6, 1, 5, 3, 7};
 
-constexpr int kPollSliceMs = 100;
 // How long what follows an Esc may take to arrive for the two to be one
 // sequence: short enough for the Esc key to act at once.
 constexpr int kEscapeDelayMs = 25;
@@ -172,6 +183,11 @@ struct TerminalBackend::State {
   bool brightColours = false;
   std::array<std::optional<std::pair<attr_t, short>>, 256> looks;
   std::vector<std::pair<int, struct sigaction>> previousHandlers;
+  // The signal mask before the waking signals were blocked, and the one a
+  // key wait lets them through with.
+  sigset_t previousMask{};
+  sigset_t waitMask{};
+  bool masked = false;
   std::map<std::u32string, Key> ownSequences;  // decoded by hand after a lone Esc
 };
 
@@ -246,6 +262,20 @@ TerminalBackend::TerminalBackend(TerminalOptions options)
       sigaction(signalNumber, &action, &previous);
       m_state->previousHandlers.emplace_back(signalNumber, previous);
     }
+    struct sigaction continued {};
+    continued.sa_handler = onContinue;
+    sigemptyset(&continued.sa_mask);
+    struct sigaction previous {};
+    sigaction(SIGCONT, &continued, &previous);
+    m_state->previousHandlers.emplace_back(SIGCONT, previous);
+
+    sigset_t waking;
+    sigemptyset(&waking);
+    for (int signalNumber : kWakingSignals) sigaddset(&waking, signalNumber);
+    sigprocmask(SIG_BLOCK, &waking, &m_state->previousMask);
+    m_state->waitMask = m_state->previousMask;
+    for (int signalNumber : kWakingSignals) sigdelset(&m_state->waitMask, signalNumber);
+    m_state->masked = true;
   }
   s_active = this;
   static bool registered = false;
@@ -327,6 +357,12 @@ void TerminalBackend::restore() {
     std::fflush(m_state->output);
   }
   delscreen(m_state->screen);
+  // Signals that arrived while blocked reach the flag handlers first; only
+  // then do the previous handlers come back.
+  if (m_state->masked) {
+    sigprocmask(SIG_SETMASK, &m_state->previousMask, nullptr);
+    m_state->masked = false;
+  }
   for (const auto& [signalNumber, previous] : m_state->previousHandlers) {
     sigaction(signalNumber, &previous, nullptr);
   }
@@ -542,60 +578,94 @@ bool TerminalBackend::inputEnded() {
   return ++m_state->emptyReads >= kEmptyReadsAtEnd;
 }
 
+TerminalBackend::Taken TerminalBackend::takeKey() {
+  wtimeout(stdscr, 0);
+  wint_t ch = 0;
+  const int rc = wget_wch(stdscr, &ch);
+  if (rc == ERR) {
+    // A terminal that has gone away without a hang-up signal (or input that
+    // has reached its end) would otherwise wake the wait for ever.
+    if (inputEnded()) throw TerminalSignal(SIGHUP);
+    return {};
+  }
+  m_state->emptyReads = 0;
+  const Taken consumed{std::nullopt, true};
+  if (rc == KEY_CODE_YES) {
+    if (ch == KEY_RESIZE) {
+      checkSize();
+      paint(true);
+      return consumed;
+    }
+    if (m_tooSmall) return consumed;
+    const auto found = m_state->keys.find(static_cast<int>(ch));
+    if (found != m_state->keys.end()) return {found->second, true};
+    return consumed;
+  }
+  if (m_tooSmall) return consumed;
+  switch (ch) {
+    case 27:
+      return {decodeEscape(), true};
+    case 127:
+    case 8:
+      return {kKeyBackspace, true};
+    case 13:
+      return {kKeyEnter, true};
+    case 10:
+      return {kKeyCtrlEnter, true};
+    default:
+      break;
+  }
+  if (ch < 128) return {static_cast<Key>(ch), true};
+  // A typed character beyond ASCII: its PC code, when it has one.
+  for (int code = 128; code < 256; ++code) {
+    if (pcToUnicode(static_cast<std::uint8_t>(code)) == static_cast<char32_t>(ch))
+      return {code, true};
+  }
+  return consumed;
+}
+
+void TerminalBackend::waitForInput(std::optional<std::chrono::milliseconds> timeout) {
+  pollfd input{m_state->inputFd, POLLIN, 0};
+  timespec limit{};
+  if (timeout) {
+    limit.tv_sec = static_cast<time_t>(timeout->count() / 1000);
+    limit.tv_nsec = static_cast<long>(timeout->count() % 1000) * 1000000L;
+  }
+  // Returns on input, on the time limit, or at once when a signal arrives
+  // (the waking signals are let through only here).
+  ppoll(&input, 1, timeout ? &limit : nullptr, m_state->masked ? &m_state->waitMask : nullptr);
+}
+
+void TerminalBackend::resumeAfterStop() {
+  // Whatever ran on the terminal meanwhile may have changed its modes and
+  // its contents.
+  reset_prog_mode();
+  paint(true);
+}
+
 std::optional<Key> TerminalBackend::readKey(std::optional<std::chrono::milliseconds> wait) {
   using Clock = std::chrono::steady_clock;
   const auto deadline = wait ? std::optional(Clock::now() + *wait) : std::nullopt;
   for (;;) {
     if (s_pendingSignal != 0) throw TerminalSignal(s_pendingSignal);
-    int slice = kPollSliceMs;
+    if (s_continued != 0) {
+      s_continued = 0;
+      resumeAfterStop();
+    }
+    const Taken taken = takeKey();
+    if (taken.key) return taken.key;
+    if (taken.consumed) continue;  // a resize, a dropped sequence: look again
+    std::optional<std::chrono::milliseconds> left;
     if (deadline) {
-      const auto left =
-          std::chrono::duration_cast<std::chrono::milliseconds>(*deadline - Clock::now()).count();
-      if (left <= 0) return std::nullopt;
-      slice = static_cast<int>(std::min<long long>(left, kPollSliceMs));
+      left = std::chrono::duration_cast<std::chrono::milliseconds>(*deadline - Clock::now());
+      if (left->count() <= 0) return std::nullopt;
     }
-    wtimeout(stdscr, slice);
-    wint_t ch = 0;
-    const int rc = wget_wch(stdscr, &ch);
-    if (rc == ERR) {
-      // A terminal that has gone away without a hang-up signal (or input
-      // that has reached its end) would otherwise be polled for ever.
-      if (inputEnded()) throw TerminalSignal(SIGHUP);
-      continue;
-    }
-    m_state->emptyReads = 0;
-    if (rc == KEY_CODE_YES) {
-      if (ch == KEY_RESIZE) {
-        checkSize();
-        paint(true);
-        continue;
-      }
-      if (m_tooSmall) continue;
-      const auto found = m_state->keys.find(static_cast<int>(ch));
-      if (found != m_state->keys.end()) return found->second;
-      continue;
-    }
-    if (m_tooSmall) continue;
-    switch (ch) {
-      case 27:
-        if (const auto key = decodeEscape()) return key;
-        continue;
-      case 127:
-      case 8:
-        return kKeyBackspace;
-      case 13:
-        return kKeyEnter;
-      case 10:
-        return kKeyCtrlEnter;
-      default:
-        break;
-    }
-    if (ch < 128) return static_cast<Key>(ch);
-    // A typed character beyond ASCII: its PC code, when it has one.
-    for (int code = 128; code < 256; ++code) {
-      if (pcToUnicode(static_cast<std::uint8_t>(code)) == static_cast<char32_t>(ch)) return code;
-    }
+    waitForInput(left);
   }
+}
+
+std::optional<Key> TerminalBackend::pollKey() {
+  return readKey(std::chrono::milliseconds(0));
 }
 
 }  // namespace rvx
