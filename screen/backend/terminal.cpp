@@ -8,9 +8,11 @@
 #include <langinfo.h>
 #include <poll.h>
 #include <term.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <array>
+#include <cerrno>
 #include <chrono>
 #include <clocale>
 #include <cstdlib>
@@ -178,10 +180,7 @@ struct TerminalBackend::State {
   // back on leaving; without one, the last frame simply stays where it is.
   bool hasOwnScreen = false;
   std::map<int, Key> keys;  // curses key code -> program key
-  std::map<std::pair<short, short>, short> pairs;
-  short nextPair = 1;
   bool brightColours = false;
-  std::array<std::optional<std::pair<attr_t, short>>, 256> looks;
   std::vector<std::pair<int, struct sigaction>> previousHandlers;
   // The signal mask before the waking signals were blocked, and the one a
   // key wait lets them through with.
@@ -189,6 +188,19 @@ struct TerminalBackend::State {
   sigset_t waitMask{};
   bool masked = false;
   std::map<std::u32string, Key> ownSequences;  // decoded by hand after a lone Esc
+  // What the terminal shows now, as far as the frames written tell.
+  std::optional<TerminalBackend::Look> shownLook;
+  int shownAttr = -1;
+  bool cursorKnown = false;
+  int cursorRow = 0;
+  int cursorCol = 0;
+  std::optional<bool> cursorShown;
+  // Terminal capabilities the frames use.
+  std::string showCursor;
+  std::string hideCursor;
+  std::string noAutoMargin;  // around the bottom right cell
+  std::string autoMargin;
+  bool writeLastCell = true;
 };
 
 int TerminalBackend::pendingSignal() {
@@ -231,6 +243,19 @@ TerminalBackend::TerminalBackend(TerminalOptions options)
                         "\"");
   }
   set_term(m_state->screen);
+  const auto capability = [](const char* name) {
+    const char* value = tigetstr(name);
+    return value == nullptr || value == reinterpret_cast<char*>(-1) ? std::string()
+                                                                    : std::string(value);
+  };
+  m_state->showCursor = capability("cnorm");
+  m_state->hideCursor = capability("civis");
+  m_state->noAutoMargin = capability("rmam");
+  m_state->autoMargin = capability("smam");
+  // Without a way to keep the bottom right cell from scrolling the screen,
+  // it is left out unless the terminal does not scroll there.
+  m_state->writeLastCell = (!m_state->noAutoMargin.empty() && !m_state->autoMargin.empty()) ||
+                           tigetflag("xenl") > 0 || tigetflag("am") <= 0;
   const char* leaveScreen = tigetstr("rmcup");
   m_state->hasOwnScreen =
       leaveScreen != nullptr && leaveScreen != reinterpret_cast<char*>(-1) && *leaveScreen != '\0';
@@ -297,6 +322,10 @@ void TerminalBackend::restore() {
   if (m_restored) return;
   m_restored = true;
   set_term(m_state->screen);
+  // Curses did not draw the frames; the terminal is put where curses left
+  // it (home, plain colours) so that its last moves land where they should,
+  // and cleared unless the last frame is to stay.
+  writeOut(m_keepFinalFrame ? "\033[0m\033[H" : "\033[0m\033[H\033[2J");
   if (!m_keepFinalFrame) {
     erase();
     refresh();
@@ -458,9 +487,116 @@ void TerminalBackend::showSizeNotice() {
   }
   curs_set(0);
   refresh();
+  forgetTerminalState();
+  if (!m_state->hideCursor.empty()) writeOut(m_state->hideCursor);
+  m_state->cursorShown = false;
   m_flushedValid = false;
 }
 
+// The SGR parameters that make a cell's attribute show, as the terminal can.
+TerminalBackend::Look TerminalBackend::lookOf(std::uint8_t attr) const {
+  Look look;
+  if (m_colours) {
+    const int fg = foregroundOf(attr);
+    const bool bright = (fg & kBright) != 0;
+    look.fg = (bright && m_state->brightColours ? 90 : 30) + kPcToAnsi[fg & 7];
+    look.bg = 40 + kPcToAnsi[backgroundOf(attr)];
+    look.bold = bright && !m_state->brightColours;
+    look.blink = blinks(attr);
+  } else {
+    const MonoLook mono = monoLook(attr);
+    look.reverse = mono.reverse;
+    look.bold = mono.bold;
+    look.blink = mono.blink;
+  }
+  return look;
+}
+
+void TerminalBackend::appendLook(std::string& out, std::uint8_t attr) {
+  const Look look = lookOf(attr);
+  std::string params;
+  const auto add = [&params](int n) {
+    if (!params.empty()) params += ';';
+    params += std::to_string(n);
+  };
+  const std::optional<Look>& shown = m_state->shownLook;
+  // Bold, blink and reverse go off only with a reset of everything.
+  const bool reset = !shown || (shown->bold && !look.bold) || (shown->blink && !look.blink) ||
+                     (shown->reverse && !look.reverse);
+  if (reset) add(0);
+  if (look.bold && (reset || !shown->bold)) add(1);
+  if (look.blink && (reset || !shown->blink)) add(5);
+  if (look.reverse && (reset || !shown->reverse)) add(7);
+  if (look.fg != 0 && (reset || shown->fg != look.fg)) add(look.fg);
+  if (look.bg != 0 && (reset || shown->bg != look.bg)) add(look.bg);
+  if (!params.empty()) {
+    out += "\033[";
+    out += params;
+    out += 'm';
+  }
+  m_state->shownLook = look;
+  m_state->shownAttr = attr;
+}
+
+void TerminalBackend::appendCell(std::string& out, const Cell& cell) {
+  if (m_state->shownAttr != cell.attr) appendLook(out, cell.attr);
+  if (m_utf8) {
+    appendUtf8(out, pcToUnicode(cell.ch));
+  } else {
+    out.push_back(pcToAscii(cell.ch));
+  }
+}
+
+void TerminalBackend::appendMove(std::string& out, int row, int col) {
+  State& s = *m_state;
+  if (s.cursorKnown && s.cursorRow == row && s.cursorCol == col) return;
+  if (s.cursorKnown && s.cursorRow == row && col > s.cursorCol) {
+    // Forward on the same row: rewriting a few cells that show in the
+    // current colours is shorter than a move.
+    const int gap = col - s.cursorCol;
+    bool rewrite = gap <= 4;
+    for (int c = s.cursorCol; rewrite && c < col; ++c) {
+      const Cell& cell = m_frame.at(row, c);
+      rewrite = cell.attr == s.shownAttr && cell.ch >= 0x20 && cell.ch < 0x7F;
+    }
+    if (rewrite) {
+      for (int c = s.cursorCol; c < col; ++c)
+        out.push_back(static_cast<char>(m_frame.at(row, c).ch));
+    } else {
+      out += "\033[" + std::to_string(gap) + "C";
+    }
+  } else {
+    out += "\033[" + std::to_string(row + 1) + ";" + std::to_string(col + 1) + "H";
+  }
+  s.cursorKnown = true;
+  s.cursorRow = row;
+  s.cursorCol = col;
+}
+
+void TerminalBackend::forgetTerminalState() {
+  m_state->shownLook.reset();
+  m_state->shownAttr = -1;
+  m_state->cursorKnown = false;
+  m_state->cursorShown.reset();
+}
+
+void TerminalBackend::writeOut(const std::string& out) {
+  const int fd = fileno(m_state->output);
+  std::size_t done = 0;
+  while (done < out.size()) {
+    const ssize_t n = ::write(fd, out.data() + done, out.size() - done);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return;  // the terminal has gone; the next key read finds out
+    }
+    done += static_cast<std::size_t>(n);
+  }
+}
+
+// The frame is written by the program itself, not through curses: only the
+// cells that changed, each run after one cursor move, colours only where
+// they change, and all of it in one write, so a keystroke reaches the
+// terminal in one piece. Curses keeps the terminal's modes and reads keys.
 void TerminalBackend::paint(bool everything) {
   if (m_tooSmall) {
     showSizeNotice();
@@ -468,63 +604,44 @@ void TerminalBackend::paint(bool everything) {
   }
   State& s = *m_state;
   if (everything || !m_flushedValid) {
-    clearok(curscr, TRUE);
+    // Whatever curses showed (the size notice) goes, and curses has nothing
+    // left to draw at its next key read.
     erase();
+    refresh();
+    forgetTerminalState();
+    everything = true;
   }
+  std::string out;
+  out.reserve(everything ? 8192 : 512);
   for (int r = 0; r < kScreenRows; ++r) {
     for (int c = 0; c < kScreenCols; ++c) {
       const Cell& cell = m_frame.at(r, c);
-      if (m_flushedValid && !everything && m_flushed.at(r, c) == cell) continue;
-      auto& look = s.looks[cell.attr];
-      if (!look) {
-        attr_t attrs = A_NORMAL;
-        short pair = 0;
-        if (m_colours) {
-          const int fg = foregroundOf(cell.attr);
-          short fgColour = kPcToCurses[fg & 7];
-          if (fg & kBright) {
-            if (s.brightColours) {
-              fgColour = static_cast<short>(fgColour + 8);
-            } else {
-              attrs |= A_BOLD;
-            }
-          }
-          const short bgColour = kPcToCurses[backgroundOf(cell.attr)];
-          const auto key = std::make_pair(fgColour, bgColour);
-          const auto found = s.pairs.find(key);
-          if (found != s.pairs.end()) {
-            pair = found->second;
-          } else if (s.nextPair < COLOR_PAIRS) {
-            pair = s.nextPair++;
-            init_pair(pair, fgColour, bgColour);
-            s.pairs[key] = pair;
-          }
-          if (blinks(cell.attr)) attrs |= A_BLINK;
-        } else {
-          const MonoLook mono = monoLook(cell.attr);
-          if (mono.reverse) attrs |= A_REVERSE;
-          if (mono.bold) attrs |= A_BOLD;
-          if (mono.blink) attrs |= A_BLINK;
-        }
-        look = std::make_pair(attrs, pair);
+      if (!everything && m_flushed.at(r, c) == cell) continue;
+      const bool lastCell = r == kScreenRows - 1 && c == kScreenCols - 1;
+      if (lastCell && !s.writeLastCell) continue;
+      appendMove(out, r, c);
+      // The bottom right cell must not scroll the terminal.
+      if (lastCell && !s.noAutoMargin.empty()) out += s.noAutoMargin;
+      appendCell(out, cell);
+      if (lastCell && !s.autoMargin.empty()) out += s.autoMargin;
+      if (c + 1 < kScreenCols) {
+        s.cursorCol = c + 1;
+      } else {
+        s.cursorKnown = false;  // at the right margin the position is the terminal's
       }
-      wchar_t text[2] = {m_utf8 ? static_cast<wchar_t>(pcToUnicode(cell.ch))
-                                : static_cast<wchar_t>(pcToAscii(cell.ch)),
-                         L'\0'};
-      cchar_t wide{};
-      setcchar(&wide, text, look->first, look->second, nullptr);
-      mvadd_wch(r, c, &wide);
     }
   }
   m_flushed = m_frame;
   m_flushedValid = true;
   if (m_cursor.visible) {
-    move(m_cursor.row, m_cursor.col);
-    curs_set(1);
-  } else {
-    curs_set(0);
+    appendMove(out, m_cursor.row, m_cursor.col);
+    if (s.cursorShown != true) out += s.showCursor;
+    s.cursorShown = true;
+  } else if (s.cursorShown != false) {
+    out += s.hideCursor;
+    s.cursorShown = false;
   }
-  refresh();
+  writeOut(out);
 }
 
 void TerminalBackend::draw(const CellGrid& cells, CursorState cursor) {

@@ -94,8 +94,22 @@ class TerminalBackend : public Backend {
 
  private:
   struct State;
+  // SGR parameters of an attribute (0: none of that kind).
+  struct Look {
+    int fg = 0;
+    int bg = 0;
+    bool bold = false;
+    bool blink = false;
+    bool reverse = false;
+  };
   void setUpKeys();
   void paint(bool everything);
+  Look lookOf(std::uint8_t attr) const;
+  void appendLook(std::string& out, std::uint8_t attr);
+  void appendCell(std::string& out, const Cell& cell);
+  void appendMove(std::string& out, int row, int col);
+  void forgetTerminalState();
+  void writeOut(const std::string& out);
   void showSizeNotice();
   void checkSize();
   std::optional<Key> decodeEscape();
