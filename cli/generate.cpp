@@ -148,8 +148,10 @@ const char* UsageText() {
          "  --rx-level N, --tx-level N   FIFO level shown in RICR / TICR: 1 fill (reset),\n"
          "                               2 interrupt, 3 request\n"
          "\n"
-         "baud plans the clock chain for RATE from an external CLOCK as the BaudRate\n"
-         "function does (defaults: async, no DPLL, auto factor, counter allowed).\n"
+         "baud plans the clock dividers for the bit rate RATE from the external clock\n"
+         "CLOCK (both as 9600, 64K, 1M or 0x...), as the BaudRate variable does, and\n"
+         "prints the plan, the rate achieved and its error. --no-ctr keeps the counter\n"
+         "CTR0 out of the chain. Exit status: 1 when no divider is slow enough.\n"
          "\n"
          "Exit status: 0 done, 1 a file could not be read or written (baud: no plan\n"
          "possible), 2 usage error or a bad REG=VALUE. See rvx(1).\n";

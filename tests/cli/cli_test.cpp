@@ -68,6 +68,10 @@ TEST_F(CommandLineTest, VersionAndHelp) {
   EXPECT_NE(help.out.find("rvx generate FORMAT [SEQUENCE] -o OUTPUT [--include HEADER]"),
             std::string::npos);
   EXPECT_NE(help.out.find("c-include"), std::string::npos);
+  EXPECT_NE(help.out.find("rvx baud RATE CLOCK"), std::string::npos);
+  const Result baud = rvx("baud 9600 9830400");
+  EXPECT_EQ(baud.status, 0);
+  EXPECT_NE(baud.out.find("\nTime constant: 63\n"), std::string::npos);
 }
 
 TEST_F(CommandLineTest, UsageErrorsExitWithTwo) {
