@@ -95,10 +95,7 @@ class Screen {
     explicit CursorHidden(Screen& screen) : m_screen(screen), m_shown(screen.m_cursorShown) {
       m_screen.hideCursor();
     }
-    ~CursorHidden() {
-      m_screen.m_cursorShown = m_shown;
-      m_screen.markChanged();
-    }
+    ~CursorHidden() { m_screen.m_cursorShown = m_shown; }
     CursorHidden(const CursorHidden&) = delete;
     CursorHidden& operator=(const CursorHidden&) = delete;
 
