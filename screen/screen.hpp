@@ -95,6 +95,7 @@ class Screen {
     explicit CursorHidden(Screen& screen) : m_screen(screen), m_shown(screen.m_cursorShown) {
       m_screen.hideCursor();
     }
+    // The next frame notices the cursor is back: frames compare the cursor too.
     ~CursorHidden() { m_screen.m_cursorShown = m_shown; }
     CursorHidden(const CursorHidden&) = delete;
     CursorHidden& operator=(const CursorHidden&) = delete;

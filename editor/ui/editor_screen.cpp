@@ -86,50 +86,24 @@ void EditorScreen::showExplanation(App& app, std::string_view text) {
   app.screen.showMessageLine(text);
 }
 
-void EditorScreen::registerKeySets(App& app) {
-  KeySetStack& keySets = *app.keySets;
-  auto summary = [&app](Key) -> std::optional<Key> {
-    SummaryLive(app);
-    return std::nullopt;
-  };
+ScopedKeySet EditorScreen::keySet(App& app, EditorKeySet set) {
+  // A Function-editor question on one field has its own, shorter help screen.
+  HotKeyAction help = set == EditorKeySet::RegisterEditor
+                          ? consumeKey([&app] { showRegistersHelp(app); })
+                          : consumeKey([&app] { showQuestionHelp(app); });
+  HotKeyAction summary = consumeKey([&app] { SummaryLive(app); });
   // While each change is recorded at once there is nothing to abandon.
-  auto abort = [&app](Key key) -> std::optional<Key> {
+  HotKeyAction abort = [&app](Key key) -> std::optional<Key> {
     if (LiveRecording(app)) return std::nullopt;
     return key;
   };
-  // A Function-editor question on one field has its own, shorter help screen.
-  keySets.setAction(REGISTER_EDITOR_KEYS, kKeyF1, [&app](Key) -> std::optional<Key> {
-    showRegistersHelp(app);
-    return std::nullopt;
-  });
-  keySets.setAction(FIELD_EDIT_KEYS, kKeyF1, [&app](Key) -> std::optional<Key> {
-    showQuestionHelp(app);
-    return std::nullopt;
-  });
-  for (KeySetId set : {REGISTER_EDITOR_KEYS, FIELD_EDIT_KEYS}) {
-    keySets.setAction(set, kKeyF3, summary);
-    keySets.setAction(set, kKeyAbort, abort);
-  }
-}
-
-void EditorScreen::pushKeySet(App& app, EditorKeySet set) {
-  app.keySets->PushKeySet(set == EditorKeySet::RegisterEditor ? REGISTER_EDITOR_KEYS
-                                                              : FIELD_EDIT_KEYS);
-}
-
-void EditorScreen::popKeySet(App& app) {
-  app.keySets->PopKeySet();
+  return ScopedKeySet(
+      *app.keySets, set == EditorKeySet::RegisterEditor ? REGISTER_EDITOR_KEYS : FIELD_EDIT_KEYS,
+      {{kKeyF1, std::move(help)}, {kKeyF3, std::move(summary)}, {kKeyAbort, std::move(abort)}});
 }
 
 void EditorScreen::appendCommand(App& app, const Field& field, std::uint16_t value) {
   app.sequence->AppendCommand(field, value);
-}
-
-EditorScreen::Batch::Batch(EditorScreen& screen) : m_screen(screen) {
-  if (m_screen.m_windows->screen != nullptr) m_screen.m_windows->screen->suspendUpdates();
-}
-EditorScreen::Batch::~Batch() {
-  if (m_screen.m_windows->screen != nullptr) m_screen.m_windows->screen->resumeUpdates();
 }
 
 }  // namespace rvx

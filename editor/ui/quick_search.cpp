@@ -103,8 +103,7 @@ std::optional<SearchPlace> RunQuickSearch(App& app, const SearchPlace& current) 
   s.searchPending = false;
   Key end = kKeyNone;
   {
-    app.keySets->setActionForAll(QUICKSEARCH_KEYS, searchTyping(app));
-    ScopedKeySet keys(*app.keySets, QUICKSEARCH_KEYS);
+    ScopedKeySet keys(*app.keySets, QUICKSEARCH_KEYS, {}, searchTyping(app));
     // The cursor goes after the text typed so far. Being the line's first
     // keys, the arrows also keep the first typed character from clearing it.
     for (std::size_t i = 0; i < s.run.searchText().size(); ++i) app.screen.unreadKey(kKeyRight);

@@ -81,11 +81,8 @@ TEST(HelpScreens, AnyKeyClosesTheScreenWithHotKeysSuspendedAndRestoresWhatItCove
   for (std::string_view key : {"F1", "F3", "Esc", "x", "Enter"}) {
     Program program(key);
     int hotKeyRuns = 0;
-    program.app.keySets->setAction(MAIN_MENU_KEYS, kKeyF3, [&](Key) -> std::optional<Key> {
-      ++hotKeyRuns;
-      return std::nullopt;
-    });
-    ScopedKeySet keys(*program.app.keySets, MAIN_MENU_KEYS);
+    ScopedKeySet keys(*program.app.keySets, MAIN_MENU_KEYS,
+                      {{kKeyF3, consumeKey([&] { ++hotKeyRuns; })}});
     const testing::GoldenScreen before = testing::CaptureScreen(program.screen.shown(), kHelpArea);
     showEditorsHelp(program.app);
     EXPECT_FALSE(program.app.windows->isOpen(WindowId::W_Help)) << key;
