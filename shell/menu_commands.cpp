@@ -8,6 +8,7 @@
 #include "sequence/ui/code_sequence_window.hpp"
 #include "sequence/ui/edit_at.hpp"
 #include "shell/app.hpp"
+#include "shell/help_pages.hpp"
 #include "shell/main_menu.hpp"
 #include "shell/windows.hpp"
 
@@ -67,13 +68,18 @@ constexpr std::array kCommands{
             return Result::Done;
           }},
     // Help
-    Entry{C::ShowRegistersHelp, notBuiltYet},
-    Entry{C::ShowCodeSequenceHelp, notBuiltYet},
-    Entry{C::ShowInitializationHelp, notBuiltYet},
-    Entry{C::ShowQuickSearchHelp, notBuiltYet},
-    Entry{C::ShowEditorsHelp, notBuiltYet},
-    Entry{C::ShowFieldTypesHelp, notBuiltYet},
-    Entry{C::ShowCodeGenerationHelp, notBuiltYet},
+    Entry{C::ShowRegistersHelp, done<showRegistersHelp>},
+    // From the menu the page describes the whole window, editing keys included.
+    Entry{C::ShowCodeSequenceHelp,
+          [](App& app) {
+            showCodeSequenceHelp(app, true);
+            return Result::Done;
+          }},
+    Entry{C::ShowInitializationHelp, done<showInitializationHelp>},
+    Entry{C::ShowQuickSearchHelp, done<showQuickSearchHelp>},
+    Entry{C::ShowEditorsHelp, done<showEditorsHelp>},
+    Entry{C::ShowFieldTypesHelp, done<showFieldTypesHelp>},
+    Entry{C::ShowCodeGenerationHelp, done<showCodeGenerationHelp>},
 };
 
 }  // namespace

@@ -20,6 +20,11 @@ namespace rvx {
 
 class Screen;
 
+// The About box's rows in W_About2: the banner, version, part and device,
+// the maker's notice, and under it "Author:" or "Authors:" (when the credits
+// name others besides the principal author) with the names.
+void DrawAboutBox(Window& about, const AuthorCredits& credits);
+
 class ShellWindows {
  public:
   explicit ShellWindows(Screen& screen);
@@ -41,8 +46,8 @@ class ShellWindows {
   // is already open brings it to the top and returns it.
   Window& open(WindowId id);
   // W_Help and W_Cmds: on failure the low-memory notice is shown and null is
-  // returned; the caller then does nothing. `contentRows` sizes W_Cmds.
-  Window* openOptional(WindowId id, int contentRows = 0);
+  // returned; the caller then does nothing.
+  Window* openOptional(WindowId id);
   // The open window, or null.
   Window* get(WindowId id) const { return m_handles[index(id)]; }
   bool isOpen(WindowId id) const { return get(id) != nullptr; }
@@ -73,7 +78,7 @@ class ShellWindows {
 
  private:
   static std::size_t index(WindowId id) { return static_cast<std::size_t>(id); }
-  Window* tryOpen(WindowId id, int contentRows, int bottomRow);
+  Window* tryOpen(WindowId id, int bottomRow);
   void openAboutWindows(int extraRows);
 
   Screen& m_screen;

@@ -5,6 +5,7 @@
 #include "screen/screen.hpp"
 #include "sequence/code_sequence.hpp"
 #include "shell/app.hpp"
+#include "shell/help_pages.hpp"
 #include "shell/key_sets.hpp"
 #include "shell/messages.hpp"
 #include "shell/windows.hpp"
@@ -86,8 +87,10 @@ void EditorScreen::showExplanation(App& app, std::string_view text) {
 }
 
 ScopedKeySet EditorScreen::keySet(App& app, EditorKeySet set) {
-  // Help screens come with their own code; until then F1 only beeps.
-  HotKeyAction help = consumeKey([&app] { app.screen.beep(); });
+  // A Function-editor question on one field has its own, shorter help screen.
+  HotKeyAction help = set == EditorKeySet::RegisterEditor
+                          ? consumeKey([&app] { showRegistersHelp(app); })
+                          : consumeKey([&app] { showQuestionHelp(app); });
   HotKeyAction summary = consumeKey([&app] { SummaryLive(app); });
   // While each change is recorded at once there is nothing to abandon.
   HotKeyAction abort = [&app](Key key) -> std::optional<Key> {
@@ -101,13 +104,6 @@ ScopedKeySet EditorScreen::keySet(App& app, EditorKeySet set) {
 
 void EditorScreen::appendCommand(App& app, const Field& field, std::uint16_t value) {
   app.sequence->AppendCommand(field, value);
-}
-
-EditorScreen::Batch::Batch(EditorScreen& screen) : m_screen(screen) {
-  if (m_screen.m_windows->screen != nullptr) m_screen.m_windows->screen->suspendUpdates();
-}
-EditorScreen::Batch::~Batch() {
-  if (m_screen.m_windows->screen != nullptr) m_screen.m_windows->screen->resumeUpdates();
 }
 
 }  // namespace rvx

@@ -64,17 +64,6 @@ class EditorScreen {
   static ScopedKeySet keySet(App& app, EditorKeySet set);
   void appendCommand(App& app, const Field& field, std::uint16_t value);
 
-  // Drawing that spans many rows reaches the terminal in one piece.
-  class Batch {
-   public:
-    explicit Batch(EditorScreen& screen);
-    ~Batch();
-    Batch(const Batch&) = delete;
-    Batch& operator=(const Batch&) = delete;
-
-   private:
-    EditorScreen& m_screen;
-  };
   // Puts a window back at its scroll position when the scope ends.
   class KeepPosition {
    public:

@@ -7,6 +7,7 @@
 #include "editor/pick_one.hpp"
 #include "editor/register_values.hpp"
 #include "editor/ui/editor_screen.hpp"
+#include "editor/ui/quick_search.hpp"
 #include "screen/form.hpp"
 #include "screen/picklist.hpp"
 #include "screen/screen.hpp"
@@ -113,7 +114,6 @@ class Editor {
   // row takes its highlight colour when highlighted, else `registerColour`.
   void drawChanges(const ChangeSet& changes, const Field* focus, Attr registerColour) {
     if (changes.empty()) return;
-    EditorScreen::Batch batch(m_screen);
     EditorScreen::KeepPosition keep(m_screen, Pane::Fields);
     for (int r = 0; r < kRegisterCount; ++r) {
       if (!changes.registers.test(static_cast<std::size_t>(r))) continue;
@@ -221,7 +221,6 @@ class Editor {
   }
 
   void enterEntry(int entry) {
-    EditorScreen::Batch batch(m_screen);
     m_s.current = entry;
     if (isRegisterEntry(entry)) {
       highlightRegister(entry, State::Highlight::Current);
@@ -338,9 +337,14 @@ class Editor {
           enterEntry(0);
         }
         return NextStep::end(kKeyDone);
-      case kKeyF4:
-        m_screen.beep(m_app);
-        return NextStep::stay();
+      case kKeyF4: {
+        const SearchPlace here =
+            onRegister ? SearchPlace::ofRegister(entry) : SearchPlace::ofField(fieldOf(entry));
+        const std::optional<SearchPlace> target = RunQuickSearch(m_app, here);
+        if (!target) return NextStep::stay();
+        const Field* field = target->fieldRecord();
+        return to(field != nullptr ? entryOf(*field) : target->registerIndex);
+      }
       default:
         return NextStep::stay();
     }
@@ -439,13 +443,9 @@ void BuildRegisterEditor(App& app, const RegisterValues& values) {
   screen.open(app);
   screen.showNotice();
   device.FillValueStore(values);
-  {
-    EditorScreen::Batch batch(screen);
-    for (int r = 0; r < kRegisterCount; ++r) editor.drawRegisterLine(r, kNormalColour);
-    screen.scrollTo(Pane::Registers, 0);
-  }
+  for (int r = 0; r < kRegisterCount; ++r) editor.drawRegisterLine(r, kNormalColour);
+  screen.scrollTo(Pane::Registers, 0);
   screen.removeNotice();
-  EditorScreen::Batch batch(screen);
   s.pickLists.clear();
   for (const Field& field : AllFields()) {
     std::vector<PickItem> items;
@@ -482,6 +482,24 @@ int RunRegisterEditorOnField(App& app, const Field& field) {
   const ScopedKeySet keys = EditorScreen::keySet(app, EditorKeySet::FieldEdit);
   const int key = Editor(app).run(entryOf(field), &field);
   return key;
+}
+
+bool AcceptInterruptedRun(App& app) {
+  if (!app.registerEditor) return false;
+  RegisterEditor::State& s = app.registerEditor->state();
+  const int entry = s.current;
+  if (entry < 0) return false;
+  Editor editor(app);
+  if (isRegisterEntry(entry)) {
+    editor.hexEntryCheck(entry, kKeyDone);
+  } else {
+    editor.binaryEntryCheck(fieldOf(entry));
+  }
+  editor.clearRegisterHighlight();
+  s.current = -1;
+  s.onlyField = nullptr;
+  s.keepRow = false;
+  return true;
 }
 
 bool ChangeField(App& app, const Field& field, std::uint16_t value) {

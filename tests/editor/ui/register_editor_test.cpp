@@ -292,6 +292,18 @@ TEST_F(RegisterEditorTest, FieldsSharingBitsFollowEachOther) {
   EXPECT_TRUE(found) << view.screenText();
 }
 
+TEST_F(RegisterEditorTest, ANotAccessibleRowShowsTheDigitsItsBitsHoldNow) {
+  // TxStopBitsACV reads CMR's bits 15..14 too but does not apply in Asynchronous
+  // mode; its row must not go on showing the digits from before the change.
+  const Field& acv = FieldNamed("TxStopBitsACV");
+  ChangeField(app, FieldNamed("TxStopBitsAsync"), 2);
+  runUntilScriptEnds(FieldNamed("TxMode"), "");
+  const std::string row = fieldRowText(acv);
+  EXPECT_EQ(row.substr(kBitsColumn, 2), "10") << row;
+  EXPECT_EQ(row.substr(kValueNameColumn, 14), "Not Accessible") << row;
+  EXPECT_EQ(fieldRowAttr(acv), kCyanOnBlue);
+}
+
 TEST_F(RegisterEditorTest, LoadRegisterValuesRedrawsWhatChanged) {
   RegisterValues values = ResetValues();
   values[1] = 0x0600;
@@ -416,10 +428,10 @@ TEST_F(RegisterEditorTest, TabFromARegisterGoesToItsFirstField) {
   EXPECT_EQ(registerRowAttr(1), kYellowOnBlue);
 }
 
-TEST_F(RegisterEditorTest, HelpAndQuickSearchKeysBeepForNow) {
-  runUntilScriptEnds(FieldNamed("RxMode"), "F1 F4 Tab F1");
-  EXPECT_EQ(screen.headless().bellCount(), 3);
-  // F4 ended RxMode's entry and stayed on it; Tab then went to CMR's row.
+TEST_F(RegisterEditorTest, AnyKeyClosesTheHelpScreenAndEditingGoesOn) {
+  runUntilScriptEnds(FieldNamed("RxMode"), "F1 F4 Tab");
+  EXPECT_EQ(screen.headless().bellCount(), 0);
+  // The F4 only closed the help screen; Tab then went to CMR's row.
   EXPECT_EQ(screen.headless().cursor().row, registerScreenRow(1));
 }
 
