@@ -104,9 +104,10 @@ std::optional<SearchPlace> RunQuickSearch(App& app, const SearchPlace& current) 
   Key end = kKeyNone;
   {
     ScopedKeySet keys(*app.keySets, QUICKSEARCH_KEYS, {}, searchTyping(app));
-    // The cursor goes after the text typed so far. Being the line's first
-    // keys, the arrows also keep the first typed character from clearing it.
-    for (std::size_t i = 0; i < s.run.searchText().size(); ++i) app.screen.unreadKey(kKeyRight);
+    // The cursor goes after the text typed so far (a full text stays full).
+    // Being the line's first key, End also keeps the first typed character
+    // from clearing it.
+    if (!s.run.searchText().empty()) app.screen.unreadKey(kKeyEnd);
     end = s.form->run(s.field);
   }
   switch (end) {

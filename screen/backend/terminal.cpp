@@ -3,6 +3,7 @@
 #define _XOPEN_SOURCE_EXTENDED 1
 #endif
 #include "screen/backend/terminal.hpp"
+#include "screen/backend/terminal_type.hpp"
 
 #include <curses.h>
 #include <langinfo.h>
@@ -779,6 +780,22 @@ std::optional<Key> TerminalBackend::readKey(std::optional<std::chrono::milliseco
 
 std::optional<Key> TerminalBackend::pollKey() {
   return readKey(std::chrono::milliseconds(0));
+}
+
+
+TerminalType DescribeTerminalType(const std::string& term) {
+  // Loaded into a description of its own, then given back, so that the
+  // terminal is neither touched nor left set up.
+  TERMINAL* const previous = cur_term;
+  int status = 0;
+  if (setupterm(term.c_str(), STDOUT_FILENO, &status) != OK) {
+    set_curterm(previous);
+    return TerminalType::Unknown;
+  }
+  const char* const address = tigetstr("cup");
+  const bool can = address != nullptr && address != reinterpret_cast<char*>(-1) && *address != 0;
+  del_curterm(set_curterm(previous));
+  return can ? TerminalType::Addressable : TerminalType::CannotAddress;
 }
 
 }  // namespace rvx
