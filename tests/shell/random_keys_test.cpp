@@ -308,6 +308,11 @@ class InScratchDirectory {
     fs::create_directories(m_dir);
     fs::current_path(m_dir);
   }
+  std::size_t fileCount() const {
+    std::size_t n = 0;
+    for ([[maybe_unused]] const auto& entry : fs::directory_iterator(m_dir)) ++n;
+    return n;
+  }
   ~InScratchDirectory() {
     fs::current_path(m_saved);
     std::error_code ignored;
@@ -333,7 +338,7 @@ TEST(RandomKeys, SequenceStaysWellFormedAndNothingEscapes) {
   std::cout << "random keys: seed " << seed << ", " << figures.keys << " keys, " << figures.programs
             << " program runs (" << figures.quits << " quit), " << figures.checks
             << " full checks, longest sequence " << figures.longestSequence << " entries, "
-            << seconds << " s\n";
+            << scratch.fileCount() << " files written, " << seconds << " s\n";
 }
 
 }  // namespace
