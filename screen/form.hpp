@@ -166,6 +166,7 @@ class EntryField {
 
   Form& form() const { return m_form; }
   // Where the cursor stands inside the text while the field is edited.
+  int cursorPos() const { return m_pos; }
 
  private:
   friend class Form;
