@@ -120,7 +120,7 @@ void BM_TerminalFirstFrameBytes(benchmark::State& state) {
       Screen screen(std::make_unique<TerminalBackend>(pty.options()));
       pty.settle();  // the set-up sequences
       drawTypicalScreen(screen);
-      screen.refresh();
+      screen.show();
       bytes = pty.settle();
     }
     pty.settle();
@@ -138,7 +138,7 @@ void BM_TerminalSmallChangeBytes(benchmark::State& state) {
     {
       Screen screen(std::make_unique<TerminalBackend>(pty.options()));
       drawTypicalScreen(screen);
-      screen.refresh();
+      screen.show();
       pty.settle();
       // A row of `changed` cells takes the current-row colour, as when the
       // cursor moves onto a register row.
@@ -151,7 +151,7 @@ void BM_TerminalSmallChangeBytes(benchmark::State& state) {
       std::string text;
       for (int c = 0; c < changed; ++c) text.push_back(static_cast<char>('a' + c % 26));
       screen.open(spec)->write(0, 0, text, 0x70);
-      screen.refresh();
+      screen.show();
       bytes = pty.settle();
     }
     pty.settle();
@@ -176,7 +176,7 @@ void BM_HeadlessComposeAndShow(benchmark::State& state) {
   int i = 0;
   for (auto _ : state) {
     top->write(0, i++ % 70, "x");
-    screen.refresh();
+    screen.show();
   }
 }
 BENCHMARK(BM_HeadlessComposeAndShow);

@@ -4,6 +4,7 @@
 #include <iostream>
 
 #include "cli/baud.hpp"
+#include "cli/decode.hpp"
 #include "cli/generate.hpp"
 #include "shell/app.hpp"
 #include "shell/texts.hpp"
@@ -15,6 +16,8 @@ int RunCommandLine(int argc, char** argv) {
   const char* const command = argv[1];
   if (std::strcmp(command, "generate") == 0)
     return RunGenerate(argc - 1, argv + 1, std::cout, std::cerr);
+  if (std::strcmp(command, "decode") == 0)
+    return RunDecode(argc - 1, argv + 1, std::cin, std::cout, std::cerr);
   if (std::strcmp(command, "baud") == 0) return RunBaud(argc - 1, argv + 1, std::cout, std::cerr);
   const bool version = std::strcmp(command, "--version") == 0;
   const bool help = std::strcmp(command, "--help") == 0 || std::strcmp(command, "-h") == 0;

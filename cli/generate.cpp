@@ -70,6 +70,8 @@ int FileError(std::ostream& err, const std::string& message) {
 const char* UsageText() {
   return "Usage: rvx                 start the interactive program\n"
          "       rvx generate FORMAT [SEQUENCE] -o OUTPUT [--include HEADER]\n"
+         "       rvx show SEQUENCE [--values]\n"
+         "       rvx decode [--rx-level N] [--tx-level N] [REG=VALUE ...]\n"
          "       rvx baud RATE CLOCK [--protocol async|hdlc] [--dpll no|auto|8|16|32]\n"
          "                [--async-factor auto|16|32|64] [--no-ctr]\n"
          "       rvx --help | --version\n"
@@ -89,14 +91,25 @@ const char* UsageText() {
          "                          and name it in the C file's #include line\n"
          "  -h, --help              show this text\n"
          "\n"
-         "baud plans the clock dividers for the bit rate RATE from the external clock\n"
-         "CLOCK (both as 9600, 64K, 1M or 0x...), as the BaudRate variable does, and\n"
-         "prints the plan, the rate achieved and its error. --no-ctr keeps the counter\n"
-         "CTR0 out of the chain. Exit status: 1 when no divider is slow enough.\n"
-         "\n"
          "Files are written with DOS line ends and replaced only once complete. The\n"
          "date and time in headers come from SOURCE_DATE_EPOCH (UTC) when it is set.\n"
-         "Exit status: 0 done, 1 a file could not be read or written, 2 usage error.\n";
+         "\n"
+         "show prints the code sequence file SEQUENCE as the Code Sequence window lists\n"
+         "it; --values then adds the register values at its end as the summary shows them.\n"
+         "\n"
+         "decode prints each register named as the Register Detail window shows it, with\n"
+         "the field rules applied to the words given (the others at their reset values).\n"
+         "REG is a register name, VALUE 1 to 4 hex digits; without them, REG=VALUE or\n"
+         "REG VALUE lines are read from standard input (# starts a comment). The last\n"
+         "value given for a register wins.\n"
+         "  --rx-level N, --tx-level N   FIFO level shown in RICR / TICR: 1 fill (reset),\n"
+         "                               2 interrupt, 3 request\n"
+         "\n"
+         "baud plans the clock chain for RATE from an external CLOCK as the BaudRate\n"
+         "function does (defaults: async, no DPLL, auto factor, counter allowed).\n"
+         "\n"
+         "Exit status: 0 done, 1 a file could not be read or written (baud: no plan\n"
+         "possible), 2 usage error or a bad REG=VALUE. See rvx(1).\n";
 }
 
 int RunGenerate(int argc, char** argv, std::ostream& out, std::ostream& err) {

@@ -112,11 +112,14 @@ void RebuildSequence(CodeSequence& sequence, LevelSelections& levels,
       values[line.index] = line.value;
       continue;
     }
-    if (RecordDifferences(sequence, old, values, levels)) {
+    // The next set is measured from the state the rebuilt sequence holds,
+    // which lacks any bits of the file that no rebuilt command wrote.
+    RegisterValues produced;
+    if (RecordDifferences(sequence, old, values, levels, &produced)) {
       sequence.AppendApply();
       RunApplyActions(sequence, levels);
-      ResetCommandFields(values);
-      old = values;
+      ResetCommandFields(produced);
+      old = values = produced;
     }
   }
 }

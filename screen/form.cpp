@@ -225,12 +225,14 @@ void Form::applyEdit(EntryField& field, FormCommand command, Key key, bool& firs
 
 Form::EntryOutcome Form::edit(EntryField& field) {
   bool popup = field.pickList() != nullptr;
+  std::size_t highlighted = 0;  // a key the pop-up ignores leaves its highlight in place
   bool firstKey = true;
   for (;;) {
     Key key = kKeyNone;
     FormCommand command = FormCommand::Ignore;
     if (popup) {
-      const PickResult result = field.pickList()->run(m_screen, m_options.pickListStyle);
+      const PickResult result =
+          field.pickList()->run(m_screen, m_options.pickListStyle, highlighted);
       key = result.key;
       placeCursor(field);
       switch (result.kind) {
@@ -255,6 +257,7 @@ Form::EntryOutcome Form::edit(EntryField& field) {
           command = binding(key);
           break;
         case PickResult::Kind::Other:
+          highlighted = result.index;
           command = binding(key);
           if (!endsEntry(command)) continue;
           break;

@@ -6,14 +6,15 @@ namespace rvx {
 
 Screen::Screen(std::unique_ptr<Backend> backend)
     : m_backend(std::move(backend)),
-      m_borders{kBlankBorder, kSingleBorder, kDoubleBorder, kMixedBorder} {}
+      m_borders{kBlankBorder, kSingleBorder, kDoubleBorder, kMixedBorder},
+      m_frame(kScreenRows, kScreenCols) {}
 
 Screen::~Screen() = default;
 
 Window* Screen::open(const WindowSpec& spec) {
   if (!windowFits(spec)) return nullptr;
   m_windows.push_back(std::unique_ptr<Window>(new Window(*this, spec)));
-  markChanged();
+  damageRect(spec.top, spec.left, spec.bottom, spec.right);
   return m_windows.back().get();
 }
 
@@ -22,8 +23,8 @@ void Screen::close(Window& window) {
     m_cursorWindow = nullptr;
     m_cursorShown = false;
   }
+  damageRect(window.top(), window.left(), window.bottom(), window.right());
   std::erase_if(m_windows, [&window](const auto& w) { return w.get() == &window; });
-  markChanged();
 }
 
 void Screen::closeAll() {
@@ -33,9 +34,9 @@ void Screen::closeAll() {
 void Screen::bringToTop(Window& window) {
   const auto it = std::find_if(m_windows.begin(), m_windows.end(),
                                [&window](const auto& w) { return w.get() == &window; });
-  if (it == m_windows.end()) return;
+  if (it == m_windows.end() || it + 1 == m_windows.end()) return;
   std::rotate(it, it + 1, m_windows.end());
-  markChanged();
+  damageRect(window.top(), window.left(), window.bottom(), window.right());
 }
 
 bool Screen::isOpen(const Window* window) const {
@@ -53,45 +54,90 @@ const BorderTable& Screen::borderTable(BorderStyle style) const {
 
 void Screen::setBorderTable(BorderStyle style, const BorderTable& table) {
   m_borders[static_cast<std::size_t>(style)] = table;
-  markChanged();
+  damageRect(0, 0, kScreenRows - 1, kScreenCols - 1);
 }
 
-void Screen::drawWindow(CellGrid& grid, const Window& w) const {
-  const auto put = [&grid](int row, int col, std::uint8_t ch, std::uint8_t attr) {
-    if (grid.contains(row, col)) grid.at(row, col) = Cell{ch, attr};
+void Screen::damage(int row, int lo, int hi) {
+  if (row < 0 || row >= kScreenRows) return;
+  lo = std::max(lo, 0);
+  hi = std::min(hi, kScreenCols - 1);
+  if (lo > hi) return;
+  Span& span = m_damage[static_cast<std::size_t>(row)];
+  if (span.lo > span.hi) {
+    span = {lo, hi};
+  } else {
+    span.lo = std::min(span.lo, lo);
+    span.hi = std::max(span.hi, hi);
+  }
+  m_damaged = true;
+}
+
+void Screen::damageRect(int top, int left, int bottom, int right) {
+  for (int r = std::max(top, 0); r <= std::min(bottom, kScreenRows - 1); ++r) {
+    damage(r, left, right);
+  }
+}
+
+void Screen::drawWindowSpan(CellGrid& grid, const Window& w, int row, int lo, int hi) const {
+  if (row < w.top() || row > w.bottom()) return;
+  const int from = std::max(lo, w.left());
+  const int to = std::min(hi, w.right());
+  if (from > to) return;
+  const auto put = [&grid, row](int col, std::uint8_t ch, std::uint8_t attr) {
+    grid.at(row, col) = Cell{ch, attr};
   };
   const ColourSet& colours = w.colours();
   if (w.hasBorder()) {
     const BorderTable& t = borderTable(w.border());
     const std::uint8_t a = colours.border;
-    drawFrame(grid, t, w.top(), w.left(), w.bottom(), w.right(), a);
-    if (!w.title().empty()) {
-      const std::string_view title =
-          std::string_view(w.title()).substr(0, static_cast<std::size_t>(w.innerWidth()));
-      const int start = w.innerLeft() + (w.innerWidth() - static_cast<int>(title.size())) / 2;
-      for (std::size_t i = 0; i < title.size(); ++i) {
-        put(w.top(), start + static_cast<int>(i), static_cast<std::uint8_t>(title[i]),
-            colours.title);
+    if (row == w.top() || row == w.bottom()) {
+      const bool top = row == w.top();
+      for (int c = from; c <= to; ++c) {
+        std::uint8_t ch = t[kBorderHorizontal];
+        if (c == w.left()) ch = t[top ? kBorderTopLeft : kBorderBottomLeft];
+        if (c == w.right()) ch = t[top ? kBorderTopRight : kBorderBottomRight];
+        put(c, ch, a);
       }
-    }
-    if (const int m = w.verticalMarker()) put(w.top() + m, w.left(), t[kBorderCross], a);
-    if (const int m = w.horizontalMarker()) put(w.bottom(), w.left() + m, t[kBorderCross], a);
-  }
-  for (int r = 0; r < w.innerHeight(); ++r) {
-    for (int c = 0; c < w.innerWidth(); ++c) {
-      const int row = w.firstRow() + r;
-      const int col = w.firstCol() + c;
-      if (w.content().contains(row, col)) {
-        const Cell& cell = w.content().at(row, col);
-        put(w.innerTop() + r, w.innerLeft() + c, cell.ch, cell.attr);
+      if (top && !w.title().empty()) {
+        const std::string_view title =
+            std::string_view(w.title()).substr(0, static_cast<std::size_t>(w.innerWidth()));
+        const int start = w.innerLeft() + (w.innerWidth() - static_cast<int>(title.size())) / 2;
+        for (std::size_t i = 0; i < title.size(); ++i) {
+          const int c = start + static_cast<int>(i);
+          if (c >= from && c <= to) put(c, static_cast<std::uint8_t>(title[i]), colours.title);
+        }
       }
+      if (!top) {
+        const int m = w.horizontalMarker();
+        if (m != 0 && w.left() + m >= from && w.left() + m <= to)
+          put(w.left() + m, t[kBorderCross], a);
+      }
+      return;
     }
+    if (from == w.left()) {
+      const int m = w.verticalMarker();
+      put(w.left(), m != 0 && w.top() + m == row ? t[kBorderCross] : t[kBorderVertical], a);
+    }
+    if (to == w.right()) put(w.right(), t[kBorderVertical], a);
   }
+  const int contentRow = w.firstRow() + row - w.innerTop();
+  if (contentRow < 0 || contentRow >= w.content().rows()) return;
+  const int innerFrom = std::max(from, w.innerLeft());
+  const int innerTo = std::min(to, w.innerLeft() + w.innerWidth() - 1);
+  for (int c = innerFrom; c <= innerTo; ++c) {
+    const int contentCol = w.firstCol() + c - w.innerLeft();
+    if (contentCol >= 0 && contentCol < w.content().cols()) grid.at(row, c) = w.cell(contentRow, contentCol);
+  }
+}
+
+void Screen::composeSpan(CellGrid& grid, int row, int lo, int hi) const {
+  for (int c = lo; c <= hi; ++c) grid.at(row, c) = Cell{};
+  for (const auto& w : m_windows) drawWindowSpan(grid, *w, row, lo, hi);
 }
 
 CellGrid Screen::compose() const {
   CellGrid grid(kScreenRows, kScreenCols);
-  for (const auto& w : m_windows) drawWindow(grid, *w);
+  for (int r = 0; r < kScreenRows; ++r) composeSpan(grid, r, 0, kScreenCols - 1);
   return grid;
 }
 
@@ -104,23 +150,28 @@ CursorState Screen::cursor() const {
   return CursorState{w.innerTop() + r, w.innerLeft() + c, true};
 }
 
-void Screen::refresh() {
-  if (m_suspended == 0) show();
-}
-
 void Screen::show() {
-  if (!m_changed) return;
-  m_backend->draw(compose(), cursor());
-  m_changed = false;
+  const CursorState now = cursor();
+  if (!m_damaged && m_everShown && now == m_shownCursor) return;
+  if (m_damaged) {
+    for (int r = 0; r < kScreenRows; ++r) {
+      Span& span = m_damage[static_cast<std::size_t>(r)];
+      if (span.lo <= span.hi) composeSpan(m_frame, r, span.lo, span.hi);
+      span = {kScreenCols, -1};
+    }
+    m_damaged = false;
+  }
+  m_backend->draw(m_frame, now);
+  m_shownCursor = now;
+  m_everShown = true;
 }
 
 void Screen::resumeUpdates() {
-  if (m_suspended > 0 && --m_suspended == 0) refresh();
+  if (m_suspended > 0) --m_suspended;
 }
 
 void Screen::hideCursor() {
   m_cursorShown = false;
-  markChanged();
 }
 
 void Screen::setMessageLine(std::function<void(std::string_view)> show) {
@@ -141,7 +192,10 @@ std::optional<Key> Screen::nextKey(std::optional<std::chrono::milliseconds> wait
     m_queue.pop_front();
     return key;
   }
-  refresh();
+  // A key the backend already has is taken without showing the screen: the
+  // frame waits until the program is about to wait.
+  if (const auto ready = m_backend->pollKey()) return ready;
+  if (m_suspended == 0) show();
   return m_backend->readKey(wait);
 }
 

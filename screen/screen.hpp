@@ -1,12 +1,18 @@
 // The screen layer: owns the windows (in z-order, later ones on top), the
 // backend they are shown on, and the keyboard with its hot keys. The screen
-// is composed from the windows whenever it is shown; closing a window is
-// composing again without it, so what it covered comes back.
+// is composed from the windows; closing a window is composing again without
+// it, so what it covered comes back.
 //
-// Drawing is shown lazily: a key read (or refresh()) shows the composed
-// screen if anything changed, unless updates are suspended for a batch.
+// One frame per key: drawing only changes the windows' cell buffers, and
+// every change marks the screen cells it touches as damaged. The screen is
+// composed and handed to the backend once, when the program is about to wait
+// for a key and none is pending (no queued key, none the backend already
+// has), never half-way through a key's work. Only the damaged cells are
+// composed again. While updates are suspended for a batch, not even a key
+// wait shows the screen; show() shows it at once in any case.
 #pragma once
 
+#include <array>
 #include <chrono>
 #include <deque>
 #include <functional>
@@ -57,16 +63,16 @@ class Screen {
   void setBorderTable(BorderStyle style, const BorderTable& table);
 
   // ---- showing ----
-  // The screen as the open windows make it now.
+  // The screen as the open windows make it now, composed from scratch.
   CellGrid compose() const;
   CursorState cursor() const;
-  // Shows the composed screen on the backend if it changed (and updates are
-  // not suspended).
-  void refresh();
-  // Shows the composed screen now if it changed, even inside a batch.
+  // Shows the screen on the backend now if anything changed since the last
+  // frame, even inside a batch. Key reads do this by themselves; an explicit
+  // call is for what must be seen while no key is awaited (a notice shown
+  // during a long build, the closing panel).
   void show();
-  // Suspends showing for a batch of drawing; calls nest, and the last resume
-  // shows the result.
+  // Suspends showing for a batch of drawing; calls nest. The result shows at
+  // the next key wait after the last resume.
   void suspendUpdates() { ++m_suspended; }
   void resumeUpdates();
   bool updatesSuspended() const { return m_suspended > 0; }
@@ -125,8 +131,14 @@ class Screen {
 
  private:
   friend class Window;
-  void markChanged() { m_changed = true; }
-  void drawWindow(CellGrid& grid, const Window& window) const;
+  // Marks screen cells (row, columns lo to hi) or a rectangle as damaged:
+  // they are composed again for the next frame. Clipped to the screen.
+  void damage(int row, int lo, int hi);
+  void damageRect(int top, int left, int bottom, int right);
+  // Composes the cells of one screen row from `lo` to `hi` into `grid`, from
+  // every window in z-order.
+  void composeSpan(CellGrid& grid, int row, int lo, int hi) const;
+  void drawWindowSpan(CellGrid& grid, const Window& window, int row, int lo, int hi) const;
   std::optional<Key> nextKey(std::optional<std::chrono::milliseconds> wait);
   std::optional<Key> dispatch(Key key);
 
@@ -135,7 +147,17 @@ class Screen {
   std::array<BorderTable, 4> m_borders;
   const Window* m_cursorWindow = nullptr;
   bool m_cursorShown = false;
-  bool m_changed = true;
+  // The frame last handed to the backend, kept up to date cell by cell, and
+  // per screen row the span of cells changed since (lo > hi: none).
+  CellGrid m_frame;
+  struct Span {
+    int lo = 0;
+    int hi = kScreenCols - 1;
+  };
+  std::array<Span, kScreenRows> m_damage{};
+  bool m_damaged = true;
+  bool m_everShown = false;
+  CursorState m_shownCursor;
   int m_suspended = 0;
   std::function<void(std::string_view)> m_messageLine;
   int m_accessLevel = 56;

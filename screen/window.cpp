@@ -59,52 +59,87 @@ int Window::innerWidth() const {
   return m_spec.right - m_spec.left + 1 - (hasBorder() ? 2 : 0);
 }
 
-void Window::changed() {
-  m_screen.markChanged();
+void Window::damageContent(int row, int fromCol, int toCol) {
+  if (!rowVisible(row)) return;
+  const int lo = std::max(fromCol, m_firstCol);
+  const int hi = std::min(toCol, m_firstCol + innerWidth() - 1);
+  if (lo > hi) return;
+  const int screenRow = innerTop() + row - m_firstRow;
+  m_screen.damage(screenRow, innerLeft() + lo - m_firstCol, innerLeft() + hi - m_firstCol);
+}
+
+void Window::damageWhole() {
+  m_screen.damageRect(top(), left(), bottom(), right());
 }
 
 void Window::setColours(const ColourSet& colours) {
   m_spec.colours = colours;
-  changed();
+  damageWhole();
 }
 
 void Window::setTitle(std::string title) {
   m_spec.title = std::move(title);
-  changed();
+  damageWhole();
 }
 
 void Window::setScrollMarker(bool on) {
   m_spec.scrollMarker = on;
-  changed();
+  damageWhole();
+}
+
+void Window::setScrollExtent(std::optional<ScrollExtent> extent) {
+  if (extent) {
+    extent->rows = std::max(extent->rows, 0);
+    extent->first = std::clamp(extent->first, 0, std::max(extent->rows - innerHeight(), 0));
+  }
+  const int before = verticalMarker();
+  m_extent = extent;
+  if (verticalMarker() != before) damageWhole();
 }
 
 void Window::write(int row, int col, std::string_view text) {
   write(row, col, text, m_spec.colours.text);
 }
 
+bool Window::set(int row, int col, Cell cell) {
+  Cell& target = m_content.at(row, col);
+  if (target == cell) return false;
+  target = cell;
+  return true;
+}
+
 void Window::write(int row, int col, std::string_view text, std::uint8_t attr) {
   if (row < 0 || row >= m_content.rows()) return;
+  int lo = m_content.cols();
+  int hi = -1;
   for (std::size_t i = 0; i < text.size(); ++i) {
     const int c = col + static_cast<int>(i);
     if (c < 0) continue;
     if (c >= m_content.cols()) break;
-    m_content.at(row, c) = Cell{static_cast<std::uint8_t>(text[i]), attr};
+    if (set(row, c, Cell{static_cast<std::uint8_t>(text[i]), attr})) {
+      lo = std::min(lo, c);
+      hi = c;
+    }
   }
-  changed();
+  if (hi >= 0) damageContent(row, lo, hi);
 }
 
 void Window::put(int row, int col, std::uint8_t ch, std::uint8_t attr) {
   if (!m_content.contains(row, col)) return;
-  m_content.at(row, col) = Cell{ch, attr};
-  changed();
+  if (set(row, col, Cell{ch, attr})) damageContent(row, col, col);
 }
 
 void Window::paint(int row, int col, int length, std::uint8_t attr) {
   if (row < 0 || row >= m_content.rows()) return;
+  int lo = m_content.cols();
+  int hi = -1;
   for (int c = std::max(col, 0); c < std::min(col + length, m_content.cols()); ++c) {
-    m_content.at(row, c).attr = attr;
+    if (set(row, c, Cell{m_content.at(row, c).ch, attr})) {
+      lo = std::min(lo, c);
+      hi = c;
+    }
   }
-  changed();
+  if (hi >= 0) damageContent(row, lo, hi);
 }
 
 void Window::clearLine(int row, int fromCol) {
@@ -121,18 +156,23 @@ void Window::clearRect(int top, int left, int bottom, int right) {
 
 void Window::clearRect(int top, int left, int bottom, int right, std::uint8_t attr) {
   for (int r = std::max(top, 0); r <= std::min(bottom, m_content.rows() - 1); ++r) {
+    int lo = m_content.cols();
+    int hi = -1;
     for (int c = std::max(left, 0); c <= std::min(right, m_content.cols() - 1); ++c) {
-      m_content.at(r, c) = Cell{' ', attr};
+      if (set(r, c, Cell{' ', attr})) {
+        lo = std::min(lo, c);
+        hi = c;
+      }
     }
+    if (hi >= 0) damageContent(r, lo, hi);
   }
-  changed();
 }
 
 void Window::clear() {
   m_content.fill(Cell{' ', m_spec.colours.fill});
   m_firstRow = m_firstCol = 0;
   m_cursorRow = m_cursorCol = 0;
-  changed();
+  damageWhole();
 }
 
 void Window::box(int top, int left, int bottom, int right) {
@@ -141,7 +181,7 @@ void Window::box(int top, int left, int bottom, int right) {
 
 void Window::box(int top, int left, int bottom, int right, std::uint8_t attr) {
   drawFrame(m_content, kSingleBorder, top, left, bottom, right, attr);
-  changed();
+  for (int r = top; r <= bottom; ++r) damageContent(r, left, right);
 }
 
 void Window::newLine() {
@@ -155,6 +195,7 @@ void Window::newLine() {
     for (int c = 0; c < m_content.cols(); ++c) m_content.at(r, c) = m_content.at(r + 1, c);
   }
   clearLine(m_content.rows() - 1, 0);
+  damageWhole();
 }
 
 void Window::print(std::string_view text) {
@@ -171,7 +212,6 @@ void Window::print(std::string_view text, std::uint8_t attr) {
     put(m_cursorRow, m_cursorCol, static_cast<std::uint8_t>(ch), attr);
     ++m_cursorCol;
   }
-  changed();
 }
 
 void Window::setCursor(int row, int col) {
@@ -180,12 +220,10 @@ void Window::setCursor(int row, int col) {
   ensureVisible(m_cursorRow, m_cursorCol);
   m_screen.m_cursorWindow = this;
   m_screen.m_cursorShown = true;
-  changed();
 }
 
 void Window::hideCursor() {
   if (m_screen.m_cursorWindow == this) m_screen.m_cursorShown = false;
-  changed();
 }
 
 void Window::clampScroll() {
@@ -194,13 +232,17 @@ void Window::clampScroll() {
 }
 
 void Window::scrollTo(int firstRow, int firstCol) {
+  const int row = m_firstRow;
+  const int col = m_firstCol;
   m_firstRow = firstRow;
   m_firstCol = firstCol;
   clampScroll();
-  changed();
+  if (m_firstRow != row || m_firstCol != col) damageWhole();
 }
 
 void Window::ensureVisible(int row, std::optional<int> col) {
+  const int firstRow = m_firstRow;
+  const int firstCol = m_firstCol;
   if (row < m_firstRow) m_firstRow = row;
   if (row >= m_firstRow + innerHeight()) m_firstRow = row - innerHeight() + 1;
   if (col) {
@@ -208,11 +250,12 @@ void Window::ensureVisible(int row, std::optional<int> col) {
     if (*col >= m_firstCol + innerWidth()) m_firstCol = *col - innerWidth() + 1;
   }
   clampScroll();
-  changed();
+  if (m_firstRow != firstRow || m_firstCol != firstCol) damageWhole();
 }
 
 int Window::verticalMarker() const {
   if (!m_spec.scrollMarker || !hasBorder()) return 0;
+  if (m_extent) return scrollMarkerPosition(innerHeight(), m_extent->rows, m_extent->first);
   return scrollMarkerPosition(innerHeight(), m_content.rows(), m_firstRow);
 }
 

@@ -114,6 +114,15 @@ class Window {
   void setTitle(std::string title);
   bool scrollMarker() const { return m_spec.scrollMarker; }
   void setScrollMarker(bool on);
+  // A window that shows a part of a longer list it draws on demand (a list
+  // view) has a content buffer only as tall as its inner area; its vertical
+  // marker then shows this position instead: `rows` in all, `first` at the
+  // top of the inner area. Nothing: the content buffer's own position.
+  struct ScrollExtent {
+    int rows = 0;
+    int first = 0;
+  };
+  void setScrollExtent(std::optional<ScrollExtent> extent);
 
   // Writing. Text is in PC character codes; what falls outside the content
   // buffer is cut off. Without an attribute the window's text colour is used.
@@ -171,7 +180,12 @@ class Window {
  private:
   friend class Screen;
   Window(Screen& screen, WindowSpec spec);
-  void changed();
+  // Sets one content cell; false when it held that already.
+  bool set(int row, int col, Cell cell);
+  // Marks the screen cells showing content row `row`, columns fromCol to
+  // toCol, as damaged (nothing when they are out of view).
+  void damageContent(int row, int fromCol, int toCol);
+  void damageWhole();
   void newLine();
   void clampScroll();
 
@@ -182,6 +196,7 @@ class Window {
   int m_firstCol = 0;
   int m_cursorRow = 0;
   int m_cursorCol = 0;
+  std::optional<ScrollExtent> m_extent;
 };
 
 }  // namespace rvx

@@ -14,10 +14,15 @@ namespace rvx {
 // Appends, after current, one command for every field whose value differs
 // between `before` and `after`, in register index order and then field order,
 // skipping read-only fields and fields not accessible in `after` (with the
-// level selections `levels`). Marks the set start. Returns whether anything
-// was appended.
+// level selections `levels`). A field is recorded only when it is also
+// accessible in the state the recorded commands produce from `before` (the
+// fields skipped keep their bits of `before` there), so that the set replays
+// to a state in which it would be recorded again the same way. Marks the set
+// start. Returns whether anything was appended; `produced`, when given,
+// receives that state (the set's end state, before its apply entry).
 bool RecordDifferences(CodeSequence& sequence, const RegisterValues& before,
-                       const RegisterValues& after, const LevelSelections& levels);
+                       const RegisterValues& after, const LevelSelections& levels,
+                       RegisterValues* produced = nullptr);
 
 // Runs the apply actions of the commands from the set start up to current, so
 // that the level selections follow the set just closed.

@@ -7,6 +7,7 @@
 #include "files/ui/file_commands.hpp"
 #include "screen/screen.hpp"
 #include "sequence/code_sequence.hpp"
+#include "sequence/ui/code_sequence_window.hpp"
 #include "sequence/ui/edit_at.hpp"
 #include "shell/app.hpp"
 #include "shell/key_sets.hpp"
@@ -177,6 +178,12 @@ CommandResult RunShellCommand(App& app, ShellCommand command) {
       return CommandResult::Done;
     case C::EditAtEnd:
       EditAtEnd(app);
+      return CommandResult::Done;
+    case C::EditCommands:
+      RunCodeSequenceWindow(app, true);
+      return CommandResult::Done;
+    case C::ViewCommands:
+      RunCodeSequenceWindow(app, false);
       return CommandResult::Done;
     case C::SummaryAtCurrent:
       SummaryAtCurrent(app);

@@ -66,9 +66,10 @@ void EditorScreen::placeCursor(Pane pane, int row, int column) {
   if (window.firstRow() != first && window.rowVisible(row)) window.scrollTo(first);
 }
 
-Key EditorScreen::readKey(App& app) {
-  return app.screen.readKey();
+Window& EditorScreen::window(Pane pane) {
+  return m_windows->of(pane);
 }
+
 void EditorScreen::queueKey(App& app, Key key) {
   app.screen.queueKey(key);
 }

@@ -13,6 +13,7 @@
 namespace rvx {
 
 struct App;
+class Window;
 
 using Attr = std::uint8_t;
 
@@ -48,8 +49,9 @@ class EditorScreen {
   int firstVisible(Pane pane) const;
   int visibleRows(Pane pane) const;
   void placeCursor(Pane pane, int row, int column);
+  // The window itself, for the entry fields of the editor's form.
+  Window& window(Pane pane);
 
-  Key readKey(App& app);
   void queueKey(App& app, Key key);
   void beep(App& app);
   bool askYesNo(App& app, std::string_view label, std::string_view question);

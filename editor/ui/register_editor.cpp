@@ -1,11 +1,13 @@
 #include "editor/ui/register_editor.hpp"
 
 #include <cctype>
-#include <functional>
+#include <memory>
 
 #include "editor/display_lines.hpp"
-#include "editor/ui/editor_screen.hpp"
 #include "editor/pick_one.hpp"
+#include "editor/register_values.hpp"
+#include "editor/ui/editor_screen.hpp"
+#include "screen/form.hpp"
 #include "screen/picklist.hpp"
 #include "screen/screen.hpp"
 #include "shell/app.hpp"
@@ -34,25 +36,6 @@ int registerOf(int entry) {
   return isRegisterEntry(entry) ? entry : fieldOf(entry).registerIndex;
 }
 
-// How an entry ended, as the editor's loop sees it.
-struct EntryEnd {
-  int key;
-};
-
-// How the pop-up of a field row ended.
-struct PopupOutcome {
-  enum class Kind {
-    Chosen,  // Enter on the name at `index`
-    Leave,   // Up or Down: leave the field unchanged
-    Escape,
-    HotKey,  // Tab, PgUp, PgDn, F4, F8 or Ctrl-Enter: end the entry as Enter would
-    Typed,   // a printable key starts typing into the field
-  };
-  Kind kind;
-  std::size_t index = 0;
-  Key key = kKeyNone;
-};
-
 // Pop-ups: double frame, white on black, the highlighted name black on light grey.
 const PickListStyle kPopupStyle{{0x09, 0x0F, 0x0F, 0x0F, 0x70, 0x0F}, BorderStyle::Double, true};
 
@@ -63,6 +46,9 @@ struct RegisterEditor::State {
   DetailLayout layout;
   EditorScreen screen;
   std::vector<std::optional<PickList>> pickLists;  // per field id, built from its header
+  // One form over both windows: the register rows, then the field rows. Its
+  // fields edit the device's display texts in place.
+  std::unique_ptr<Form> form;
 
   enum class Highlight { None, Current, Owner };
   int highlighted = -1;  // register whose row is highlighted, or -1
@@ -120,35 +106,58 @@ class Editor {
     drawFieldRowAs(field, kNormalColour, kNotAccessibleColour);
   }
 
-  // ---- accessibility ------------------------------------------------------
+  // ---- changes ------------------------------------------------------------
 
-  bool updateAccessibility(const Field& field, Attr colour) {
-    FieldState& state = m_device.state(field);
-    if (m_device.IsAccessible(field)) {
-      if (state.accessState == AccessState::Accessible) return false;
-      state.accessState = AccessState::Accessible;
-      drawFieldLine(field, colour);
-    } else {
-      if (state.accessState == AccessState::NotAccessible) return false;
-      state.accessState = AccessState::NotAccessible;
-      drawInaccessibleFieldLine(field, kNotAccessibleColour);
-    }
-    return true;
-  }
-  void updateRegisterAccessibility(int index) {
-    for (const Field& field : RegisterAt(index).fields)
-      updateAccessibility(field, rowColour(field));
-  }
-  // The register's own fields first, then every other register's.
-  void updateAllAccessibility(int first) {
-    updateRegisterAccessibility(first);
-    for (int r = 0; r < kRegisterCount; ++r) {
-      if (r != first) updateRegisterAccessibility(r);
-    }
-  }
-  void refreshAccessibility() {
+  // Draws what a change touched, leaving W_Fields where it was. `focus` is the
+  // field whose entry made the change (drawn as the current row); a register
+  // row takes its highlight colour when highlighted, else `registerColour`.
+  void drawChanges(const ChangeSet& changes, const Field* focus, Attr registerColour) {
+    if (changes.empty()) return;
     EditorScreen::Batch batch(m_screen);
-    for (const Field& field : AllFields()) updateAccessibility(field, kNormalColour);
+    EditorScreen::KeepPosition keep(m_screen, Pane::Fields);
+    for (int r = 0; r < kRegisterCount; ++r) {
+      if (!changes.registers.test(static_cast<std::size_t>(r))) continue;
+      drawRegisterLine(r, r == m_s.highlighted ? highlightColour() : registerColour);
+    }
+    for (const Field& field : AllFields()) {
+      if (!changes.fields.test(field.id)) continue;
+      if (m_s.form)
+        m_s.form->field(static_cast<std::size_t>(entryOf(field)))
+            .setAccessCode(accessCodeOf(field));
+      const bool current = &field == focus || m_s.current == entryOf(field);
+      drawFieldRowAs(field, current ? kCurrentRowColour : kNormalColour, kNotAccessibleColour);
+    }
+  }
+
+  // In live recording every field a change set gives a value is appended at once.
+  void recordLive(const ChangeSet& changes) {
+    if (!m_s.liveRecording || changes.assigned.none()) return;
+    for (const Field& field : AllFields()) {
+      if (changes.assigned.test(field.id))
+        m_screen.appendCommand(m_app, field, m_device.state(field).editValue);
+    }
+  }
+
+  bool changeField(const Field& field, std::uint16_t value) {
+    const ChangeSet changes = ChangeField(m_device, field, value);
+    recordLive(changes);
+    drawChanges(changes, &field, kOwnerColour);
+    return changes.assigned.any();
+  }
+
+  bool changeRegister(int index, std::uint16_t value) {
+    const ChangeSet changes = ChangeRegister(m_device, index, value);
+    recordLive(changes);
+    drawChanges(changes, nullptr, kNormalColour);
+    return changes.assigned.any();
+  }
+
+  void loadRegisterValues(const RegisterValues& values) {
+    drawChanges(LoadRegisterValues(m_device, values), nullptr, kNormalColour);
+  }
+
+  void refreshAccessibility() {
+    drawChanges(RefreshAccessibility(m_device), nullptr, kNormalColour);
   }
 
   // A field may be changed (access code 43) unless it is read-only, has no
@@ -156,124 +165,6 @@ class Editor {
   bool mayChange(const Field& field) const {
     if (field.access == Access::RO || field.access == Access::None) return false;
     return m_device.state(field).accessState != AccessState::NotAccessible;
-  }
-
-  // ---- changing values ----------------------------------------------------
-
-  // Every field of the register except the read-only ones takes its value from
-  // the register's word, so fields that share bits with a changed one follow it,
-  // also those that do not apply now (they may apply after the change).
-  void followRegisterWord(int index) {
-    for (const Field& field : RegisterAt(index).fields) {
-      if (field.access != Access::RO)
-        m_device.state(field).editValue = ExtractField(field, m_device.words[index]);
-    }
-  }
-
-  bool changeField(const Field& field, std::uint16_t value) {
-    FieldState& state = m_device.state(field);
-    if (value == state.editValue) return false;
-    state.editValue = value;
-    recordLive(field, value);
-    const bool affectsAccessibility = field.hasDependants;
-    const int index = field.registerIndex;
-    const Register& reg = RegisterAt(index);
-    const std::uint16_t word = InsertField(field, value, m_device.words[index]);
-    m_device.words[index] = word;
-    followRegisterWord(index);
-    EditorScreen::Batch batch(m_screen);
-    EditorScreen::KeepPosition keep(m_screen, Pane::Fields);
-    state.text = ToBinaryText(state.editValue, field.width);
-    drawFieldRowAs(field, kCurrentRowColour, kNotAccessibleColour);
-    const std::string hex = ToHexText(word, 4);
-    if (m_device.registerText[index] != hex) {
-      m_device.registerText[index] = hex;
-      drawRegisterLine(index, kOwnerColour);
-    }
-    for (const Field& other : reg.fields) {
-      if (&other == &field) continue;
-      FieldState& otherState = m_device.state(other);
-      const std::string text = ToBinaryText(otherState.editValue, other.width);
-      if (otherState.text == text) continue;
-      otherState.text = text;
-      // A field that does not apply keeps its old digits until its row is next drawn.
-      if (otherState.accessState == AccessState::Accessible) drawFieldLine(other, kNormalColour);
-    }
-    if (affectsAccessibility) updateAllAccessibility(index);
-    return true;
-  }
-
-  bool changeRegister(int index, std::uint16_t value) {
-    if (value == m_device.words[index]) return false;
-    const Register& reg = RegisterAt(index);
-    bool changed = false;
-    bool affectsAccessibility = false;
-    std::vector<bool> textChanged(reg.fields.size(), false);
-    std::size_t n = 0;
-    for (const Field& field : reg.fields) {
-      FieldState& state = m_device.state(field);
-      const std::size_t i = n++;
-      if (!mayChange(field)) continue;
-      const std::uint16_t bits = ExtractField(field, value);
-      const std::string text = ToBinaryText(bits, field.width);
-      textChanged[i] = state.text != text;
-      state.text = text;
-      if (bits == state.editValue) continue;
-      state.editValue = bits;
-      recordLive(field, bits);
-      m_device.words[index] = InsertField(field, bits, m_device.words[index]);
-      changed = true;
-      affectsAccessibility = affectsAccessibility || field.hasDependants;
-    }
-    if (changed) followRegisterWord(index);
-    EditorScreen::Batch batch(m_screen);
-    m_device.registerText[index] = ToHexText(m_device.words[index], 4);
-    drawRegisterLine(index, kCurrentRowColour);
-    if (!changed) return false;
-    EditorScreen::KeepPosition keep(m_screen, Pane::Fields);
-    n = 0;
-    for (const Field& field : reg.fields) {
-      FieldState& state = m_device.state(field);
-      const std::size_t i = n++;
-      const std::string text = ToBinaryText(state.editValue, field.width);
-      if (state.text != text) {
-        state.text = text;
-        textChanged[i] = true;
-      }
-      if (textChanged[i] && state.accessState == AccessState::Accessible) {
-        drawFieldLine(field, kNormalColour);
-      }
-    }
-    if (affectsAccessibility) updateAllAccessibility(index);
-    return true;
-  }
-
-  void loadRegisterValues(const RegisterValues& values) {
-    std::array<bool, kRegisterCount> changed{};
-    for (int r = 0; r < kRegisterCount; ++r) {
-      if (m_device.words[r] == values[r]) continue;
-      m_device.words[r] = values[r];
-      for (const Field& field : RegisterAt(r).fields) {
-        m_device.state(field).editValue = ExtractField(field, values[r]);
-      }
-      changed[r] = true;
-    }
-    EditorScreen::Batch batch(m_screen);
-    for (int r = 0; r < kRegisterCount; ++r) {
-      if (changed[r]) {
-        m_device.registerText[r] = ToHexText(m_device.words[r], 4);
-        drawRegisterLine(r, kNormalColour);
-        for (const Field& field : RegisterAt(r).fields) {
-          FieldState& state = m_device.state(field);
-          const std::string text = ToBinaryText(state.editValue, field.width);
-          if (state.text != text) {
-            state.text = text;
-            redrawFieldRow(field);
-          }
-        }
-      }
-      for (const Field& field : RegisterAt(r).fields) updateAccessibility(field, kNormalColour);
-    }
   }
 
   // ---- entry checks -------------------------------------------------------
@@ -371,76 +262,7 @@ class Editor {
     if (!isRegisterEntry(entry)) redrawFieldRow(fieldOf(entry));
   }
 
-  // ---- typed entry --------------------------------------------------------
-
-  // Edits `text` in place from `first` (0: nothing typed yet) until a key that
-  // ends the entry; returns that key. Digits only when `digitsOnly`; letters
-  // become upper case.
-  int typeInto(std::string& text, int width, bool digitsOnly, int first, Pane pane, int row,
-               int column, const std::function<void()>& redraw) {
-    int pos = 0;
-    bool inserting = false;
-    int key = first;
-    for (;;) {
-      if (key == 0) {
-        m_screen.placeCursor(pane, row, column + std::min(pos, width - 1));
-        key = m_screen.readKey(m_app);
-      }
-      if (key >= 32 && key < 127) {
-        const char c = static_cast<char>(std::toupper(key));
-        const bool allowed = digitsOnly ? std::isdigit(key) != 0 : true;
-        if (allowed && pos < width) {
-          if (inserting) {
-            text.insert(static_cast<std::size_t>(pos), 1, c);
-            text.resize(static_cast<std::size_t>(width));
-          } else {
-            text[static_cast<std::size_t>(pos)] = c;
-          }
-          ++pos;
-          redraw();
-        }
-      } else if (key == kKeyLeft) {
-        if (pos > 0) --pos;
-      } else if (key == kKeyRight) {
-        if (pos < width - 1) ++pos;
-      } else if (key == kKeyIns) {
-        inserting = !inserting;
-      } else if (key == kKeyDel || key == kKeyBackspace) {
-        if (key == kKeyBackspace) {
-          if (pos == 0) {
-            key = 0;
-            continue;
-          }
-          --pos;
-        }
-        if (pos < width) {
-          text.erase(static_cast<std::size_t>(pos), 1);
-          text.resize(static_cast<std::size_t>(width), ' ');
-          redraw();
-        }
-      } else if (endsEntry(key) || key == kKeyEsc) {
-        return key;
-      }
-      key = 0;
-    }
-  }
-
-  static bool endsEntry(int key) {
-    switch (key) {
-      case kKeyEnter:
-      case kKeyUp:
-      case kKeyDown:
-      case kKeyTab:
-      case kKeyPgUp:
-      case kKeyPgDn:
-      case kKeyCtrlEnter:
-      case kKeyF8:
-      case kKeyF4:
-        return true;
-      default:
-        return false;
-    }
-  }
+  // ---- the editing run ----------------------------------------------------
 
   // "Quit without saving"; true when the user answers Y. Otherwise editing goes
   // on in the same field, whose explanation comes back on the status line.
@@ -453,208 +275,150 @@ class Editor {
     return false;
   }
 
-  EntryEnd runRegisterEntry(int index) {
-    std::string& text = m_device.registerText[index];
-    auto redraw = [&] { drawRegisterLine(index, kCurrentRowColour); };
-    for (;;) {
-      const int key =
-          typeInto(text, 4, false, 0, Pane::Registers, index, kRegisterEntryColumn, redraw);
-      if (key == kKeyEsc) {
-        text = ToHexText(m_device.words[index], 4);
-        redraw();
-        if (m_s.onlyField == nullptr && confirmQuit()) return {kKeyEsc};
-        continue;
-      }
-      if (hexEntryCheck(index, key)) return {key};
+  // Esc ends an entry without its check: the typed text gives way to the value
+  // again, and a whole run asks before it is abandoned. Every other ending key
+  // ends the form at once.
+  bool endOfForm(Key key) {
+    if (key != kKeyEsc) return true;
+    const int entry = m_s.current;
+    if (isRegisterEntry(entry)) {
+      m_device.registerText[entry] = ToHexText(m_device.words[entry], 4);
+      drawRegisterLine(entry, kCurrentRowColour);
+    } else {
+      const Field& field = fieldOf(entry);
+      m_device.state(field).text = ToBinaryText(m_device.state(field).editValue, field.width);
+      drawFieldRowAs(field, kCurrentRowColour, kCurrentRowColour);
     }
+    return m_s.onlyField != nullptr || confirmQuit();
   }
 
-  EntryEnd runFieldEntry(const Field& field) {
-    FieldState& state = m_device.state(field);
-    const int row = m_s.layout.fieldRow(field);
-    auto redraw = [&] { drawFieldRowAs(field, kCurrentRowColour, kCurrentRowColour); };
-    const bool quitAsks = m_s.onlyField == nullptr;
-    for (;;) {
-      // The pop-up first; a printable key hands over to typing.
-      const PopupOutcome picked = runPopup(field);
-      int first = 0;
-      switch (picked.kind) {
-        case PopupOutcome::Kind::Chosen: {
-          const std::string_view code = field.choices[picked.index].code;
-          std::string text(code);
-          text.resize(field.width, ' ');
-          const std::string before = state.text;
-          state.text = text;
-          if (binaryEntryCheck(field)) return {kKeyEnter};
-          state.text = before;  // a placeholder: refused, the list opens again
-          redraw();
-          continue;
-        }
-        case PopupOutcome::Kind::Leave:
-          return {picked.key};
-        case PopupOutcome::Kind::Escape:
-          if (!quitAsks || confirmQuit()) return {kKeyEsc};
-          continue;
-        case PopupOutcome::Kind::HotKey:
-          if (binaryEntryCheck(field)) return {picked.key};
-          continue;
-        case PopupOutcome::Kind::Typed:
-          first = picked.key;
-          break;
-      }
-      for (;;) {
-        const int key = typeInto(state.text, field.width, true, first, Pane::Fields, row,
-                                 FieldEntryColumn(field), redraw);
-        first = 0;
-        if (key == kKeyEsc) {
-          state.text = ToBinaryText(state.editValue, field.width);
-          redraw();
-          if (!quitAsks || confirmQuit()) return {kKeyEsc};
-          break;  // back to the pop-up
-        }
-        if (binaryEntryCheck(field)) return {key};
-      }
-    }
-  }
-
-  PopupOutcome runPopup(const Field& field) {
-    const std::optional<PickList>& list = m_s.pickLists[field.id];
-    if (!list) return {PopupOutcome::Kind::Typed, 0, kKeyNone};
-    PickListPopup popup(m_app.screen, *list, kPopupStyle);
-    for (;;) {
-      const Key key = m_screen.readKey(m_app);
-      switch (key) {
-        case kKeyTab:
-        case kKeyPgUp:
-        case kKeyPgDn:
-        case kKeyF4:
-        case kKeyF8:
-        case kKeyDone:
-          return {PopupOutcome::Kind::HotKey, 0, key};
-        default:
-          break;
-      }
-      const std::optional<PickResult> result = popup.handleKey(key);
-      if (!result) continue;
-      switch (result->kind) {
-        case PickResult::Kind::Chosen:
-          return {PopupOutcome::Kind::Chosen, result->index, key};
-        case PickResult::Kind::Leave:
-          return {PopupOutcome::Kind::Leave, 0, key};
-        case PickResult::Kind::Cancel:
-          return {PopupOutcome::Kind::Escape, 0, key};
-        case PickResult::Kind::Type:
-          return {PopupOutcome::Kind::Typed, 0, key};
-        case PickResult::Kind::Other:
-          break;  // other keys are ignored
-      }
-    }
-  }
-
-  // ---- the editing run ----------------------------------------------------
-
-  int run(int start) {
-    refreshAccessibility();
-    int entry = start;
-    int endKey = kKeyCtrlEnter;
-    enterEntry(entry);
-    for (;;) {
-      const EntryEnd end =
-          isRegisterEntry(entry) ? runRegisterEntry(entry) : runFieldEntry(fieldOf(entry));
-      const int next = nextEntry(entry, end.key);
-      if (next == kEndRun) {
-        endKey = end.key == kKeyF8 ? kKeyCtrlEnter : end.key;
-        if (end.key == kKeyF8) m_s.applyAndRestart = true;
-        break;
-      }
-      if (next != entry || end.key != kKeyF4) {
-        if (next != entry) leaveEntry(entry);
-        entry = next;
-        enterEntry(entry);
-      }
-    }
-    leaveEntry(entry);
-    clearRegisterHighlight();
-    m_s.current = -1;
-    return endKey;
-  }
-
-  static constexpr int kEndRun = -1;
-
-  int nextEntry(int entry, int key) {
-    const bool onRegister = isRegisterEntry(entry);
-    const int reg = registerOf(entry);
+  // Where the cursor goes after an accepted entry of `entry` ended by `key`.
+  NextStep nextStep(Form& form, int entry, Key key) {
     const bool keepRow = m_s.keepRow;
     m_s.keepRow = false;
+    if (m_s.onlyField != nullptr) {
+      // A run on one field: Enter and Ctrl-Enter end it; the cursor cannot leave.
+      if (key == kKeyEnter || key == kKeyDone) return NextStep::end(kKeyDone);
+      return NextStep::stay();
+    }
+    const bool onRegister = isRegisterEntry(entry);
+    const int reg = registerOf(entry);
+    auto to = [&form](int target) {
+      return NextStep::goTo(form.field(static_cast<std::size_t>(target)));
+    };
     switch (key) {
-      case kKeyEsc:
-        return kEndRun;
       case kKeyEnter:
-        if (keepRow && onRegister) return entry;
-        return entry + 1 == kEntryCount ? 0 : entry + 1;
+        if (keepRow && onRegister) return NextStep::stay();
+        return to(entry + 1 == kEntryCount ? 0 : entry + 1);
       case kKeyDown:
-        return entry + 1 == kEntryCount ? kEndRun : entry + 1;
+        return entry + 1 == kEntryCount ? NextStep::end(key) : to(entry + 1);
       case kKeyUp:
-        return entry == 0 ? kEndRun : entry - 1;
+        return entry == 0 ? NextStep::end(key) : to(entry - 1);
       case kKeyTab:
-        return onRegister ? entryOfFirstField(reg) : reg;
+        return to(onRegister ? entryOfFirstField(reg) : reg);
       case kKeyPgDn: {
         const int following = (reg + 1) % kRegisterCount;
-        return onRegister ? following : entryOfFirstField(following);
+        return to(onRegister ? following : entryOfFirstField(following));
       }
       case kKeyPgUp: {
         const int previous = (reg + kRegisterCount - 1) % kRegisterCount;
-        if (onRegister) return previous;
+        if (onRegister) return to(previous);
         if (entry != entryOfFirstField(reg)) {
           m_s.pgUpToFirst = true;
-          return entryOfFirstField(reg);
+          return to(entryOfFirstField(reg));
         }
-        return entryOfFirstField(previous);
+        return to(entryOfFirstField(previous));
       }
-      case kKeyCtrlEnter:
+      case kKeyDone:
       case kKeyF8:
         // The cursor goes to CCAR's row before the run ends.
+        if (key == kKeyF8) m_s.applyAndRestart = true;
         if (entry != 0) {
           leaveEntry(entry);
           enterEntry(0);
         }
-        m_s.current = 0;
-        return kEndRun;
+        return NextStep::end(kKeyDone);
       case kKeyF4:
         m_screen.beep(m_app);
-        return entry;
+        return NextStep::stay();
       default:
-        return entry;
+        return NextStep::stay();
     }
   }
 
-  // A run on one field: the cursor cannot leave it.
-  int runOnField(const Field& field) {
+  // Runs the form from `start` until the user ends it.
+  int run(int start, const Field* onlyField) {
+    m_s.onlyField = onlyField;
+    m_s.keepRow = false;
+    m_s.pgUpToFirst = false;
     refreshAccessibility();
-    const int entry = entryOf(field);
-    enterEntry(entry);
-    int endKey = kKeyEsc;
-    for (;;) {
-      const EntryEnd end = runFieldEntry(field);
-      if (end.key == kKeyEsc) break;
-      if (end.key == kKeyEnter || end.key == kKeyCtrlEnter) {
-        endKey = kKeyCtrlEnter;
-        break;
-      }
-      enterEntry(entry);
-    }
-    leaveEntry(entry);
+    Form& form = *m_s.form;
+    App& app = m_app;
+    form.setPostFieldHook([&app](Form& f, EntryField& left, Key key) {
+      return Editor(app).nextStep(f, static_cast<int>(f.indexOf(left).value_or(0)), key);
+    });
+    form.setEndOfFormHook([&app](Form&, Key key) { return Editor(app).endOfForm(key); });
+    const Key key = form.run(&form.field(static_cast<std::size_t>(start)));
     clearRegisterHighlight();
     m_s.current = -1;
-    return endKey;
+    m_s.onlyField = nullptr;
+    return key;
+  }
+
+  // ---- building the form --------------------------------------------------
+
+  // One entry field per register row, then one per field row, in form order.
+  void buildForm() {
+    FormOptions options;
+    options.pickListStyle = kPopupStyle;
+    m_s.form = std::make_unique<Form>(m_app.screen, options);
+    Form& form = *m_s.form;
+    // Tab, PgUp, PgDn, F4 and F8 end an entry exactly as Enter does; where the
+    // cursor goes then is the post-field step's choice.
+    for (Key key : {kKeyTab, kKeyPgUp, kKeyPgDn, kKeyF4, kKeyF8})
+      form.bindKey(key, FormCommand::Accept);
+    App& app = m_app;
+    for (int r = 0; r < kRegisterCount; ++r) {
+      FieldSpec spec;
+      spec.window = &m_screen.window(Pane::Registers);
+      spec.row = r;
+      spec.col = kRegisterEntryColumn;
+      spec.text = &m_device.registerText[r];
+      spec.pattern = std::string(1, kPatternAnyUpper);
+      spec.accessCode = 0;
+      spec.check = [&app, r](EntryField&, Key key) { return Editor(app).hexEntryCheck(r, key); };
+      spec.onEnter = [&app, r](EntryField&) { Editor(app).enterEntry(r); };
+      form.add(std::move(spec));
+    }
+    for (const Field& field : AllFields()) {
+      FieldSpec spec;
+      spec.window = &m_screen.window(Pane::Fields);
+      spec.row = m_s.layout.fieldRow(field);
+      spec.col = FieldEntryColumn(field);
+      spec.text = &m_device.state(field).text;
+      spec.pattern = std::string(1, kPatternDigit);
+      spec.accessCode = accessCodeOf(field);
+      const std::optional<PickList>& list = m_s.pickLists[field.id];
+      spec.pickList = list ? &*list : nullptr;
+      const Field* f = &field;
+      spec.check = [&app, f](EntryField&, Key) { return Editor(app).binaryEntryCheck(*f); };
+      spec.onEnter = [&app, f](EntryField&) { Editor(app).enterEntry(entryOf(*f)); };
+      spec.onLeave = [&app, f](EntryField&) { Editor(app).redrawFieldRow(*f); };
+      form.add(std::move(spec));
+    }
+  }
+
+  // The entry field's access code: changed and visited (43), visited only
+  // (83: read-only or not applying), or neither (99: no access type).
+  int accessCodeOf(const Field& field) const {
+    if (field.access == Access::None) return 99;
+    if (field.access == Access::RO) return 83;
+    return m_device.state(field).accessState == AccessState::NotAccessible ? 83 : 43;
   }
 
  private:
-  Attr rowColour(const Field& field) const {
-    return m_s.current == entryOf(field) ? kCurrentRowColour : kNormalColour;
-  }
-  void recordLive(const Field& field, std::uint16_t value) {
-    if (m_s.liveRecording) m_screen.appendCommand(m_app, field, value);
+  Attr highlightColour() const {
+    return m_s.highlight == State::Highlight::Current ? kCurrentRowColour : kOwnerColour;
   }
 
   App& m_app;
@@ -696,7 +460,8 @@ void BuildRegisterEditor(App& app, const RegisterValues& values) {
                     kHeaderColour);
   }
   device.ResetDeviceState();
-  for (const Field& field : AllFields()) editor.updateAccessibility(field, kNormalColour);
+  editor.refreshAccessibility();
+  editor.buildForm();
   screen.scrollTo(Pane::Fields, 0);
 }
 
@@ -708,9 +473,8 @@ int RunRegisterEditor(App& app, const Field* start) {
   RegisterEditor::State& s = app.registerEditor->state();
   const Field& first = start != nullptr ? *start : RegisterAt(0).fields.front();
   s.applyAndRestart = false;
-  s.onlyField = nullptr;
   s.screen.pushKeySet(app, EditorKeySet::RegisterEditor);
-  const int key = Editor(app).run(entryOf(first));
+  const int key = Editor(app).run(entryOf(first), nullptr);
   s.screen.popKeySet(app);
   if (s.applyAndRestart) s.screen.queueKey(app, kKeyF5);
   return key;
@@ -718,11 +482,9 @@ int RunRegisterEditor(App& app, const Field* start) {
 
 int RunRegisterEditorOnField(App& app, const Field& field) {
   RegisterEditor::State& s = app.registerEditor->state();
-  s.onlyField = &field;
   s.screen.pushKeySet(app, EditorKeySet::FieldEdit);
-  const int key = Editor(app).runOnField(field);
+  const int key = Editor(app).run(entryOf(field), &field);
   s.screen.popKeySet(app);
-  s.onlyField = nullptr;
   return key;
 }
 

@@ -28,6 +28,10 @@ class Backend {
   // The next key. Without a wait it blocks until a key comes; with a wait it
   // returns nothing when none came in that time.
   virtual std::optional<Key> readKey(std::optional<std::chrono::milliseconds> wait) = 0;
+  // A key that has already arrived, taken without waiting; nothing when none
+  // has. The screen shows its frame only when this finds nothing, so keys
+  // typed ahead are handled without a frame for each.
+  virtual std::optional<Key> pollKey() { return std::nullopt; }
   virtual void beep() = 0;
 };
 

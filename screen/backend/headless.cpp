@@ -19,6 +19,7 @@ void HeadlessBackend::draw(const CellGrid& cells, CursorState cursor) {
   m_cells = cells;
   m_cursor = cursor;
   ++m_draws;
+  if (m_observer) m_observer(*this);
 }
 
 std::optional<Key> HeadlessBackend::readKey(std::optional<std::chrono::milliseconds> wait) {

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <deque>
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -46,7 +47,15 @@ class HeadlessBackend : public Backend {
   std::uint8_t ch(int row, int col) const { return m_cells.at(row, col).ch; }
   CursorState cursor() const { return m_cursor; }
   int bellCount() const { return m_bells; }
+  // Frames drawn so far: one per key that changed something, plus those
+  // shown explicitly (Screen::show).
   int drawCount() const { return m_draws; }
+  // Runs after every frame is drawn, with the display showing it: a test
+  // can check each frame (that a pop-up never disappears) or count frames
+  // per key (keysLeft() tells which key the program is about to read).
+  void setDrawObserver(std::function<void(const HeadlessBackend&)> observer) {
+    m_observer = std::move(observer);
+  }
   // All rows, trimmed, joined with newlines (handy in failure messages).
   std::string screenText() const;
 
@@ -56,6 +65,7 @@ class HeadlessBackend : public Backend {
   CursorState m_cursor;
   int m_bells = 0;
   int m_draws = 0;
+  std::function<void(const HeadlessBackend&)> m_observer;
 };
 
 // A screen on a headless display, for tests:

@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <random>
+
 #include "demo_texts.hpp"
+#include "sequence/recording.hpp"
 #include "sequence/replay.hpp"
 #include "sequence/sequence_test_support.hpp"
 
@@ -160,6 +164,85 @@ TEST(SequenceFile, RoundTripKeepsTheValuesAtEverySetEnd) {
   CodeSequence reloaded;
   ASSERT_FALSE(LoadSequenceText(second, reloaded, levels).has_value());
   EXPECT_EQ(WriteSequenceFile(reloaded, levels, "R.RVX"), second);
+}
+
+// The file's text of a sequence of sets, each given as its register lines.
+std::string FileOf(const std::vector<std::vector<std::pair<int, int>>>& sets) {
+  std::string text = "------ RVX file: P.RVX ------\r\n";
+  char line[16];
+  for (const auto& set : sets) {
+    for (auto [index, value] : set) {
+      std::snprintf(line, sizeof line, "%03d,%04x\r\n", index, value);
+      text += line;
+    }
+    text += "998,ffff\r\n";
+  }
+  return text + "999,ffff\r\n" + kTrailer;
+}
+
+// Loads `text` and saves the rebuilt sequence again.
+std::string LoadAndSave(const std::string& text) {
+  CodeSequence loaded;
+  LevelSelections levels;
+  const auto error = LoadSequenceText(text, loaded, levels);
+  EXPECT_FALSE(error.has_value()) << (error ? error->message : "");
+  return WriteSequenceFile(loaded, levels, "P.RVX");
+}
+
+// VIS_Level's rule reads VectIncludeStat, which is not accessible once
+// IntVectControl is Disabled: the bit that makes VIS_Level accessible is one
+// that no recorded command writes. Such a field is not recorded either, so the
+// state after the set, the saved file and the reloaded file agree.
+TEST(SequenceFile, BitsNoRebuiltCommandWritesDoNotCarryOver) {
+  struct Case {
+    std::vector<std::vector<std::pair<int, int>>> sets;
+    std::vector<std::vector<std::pair<int, int>>> saved;
+  };
+  const Case cases[] = {
+      {{{{10, 0x3E00}}}, {{{10, 0x2000}}}},
+      // The second set is measured from what the first rebuilt, 0x2000, not
+      // from the file's 0x3000, and so it commands VectIncludeStat again.
+      {{{{10, 0x3000}}, {{10, 0x1800}}}, {{{10, 0x2000}}, {{10, 0x1800}}}},
+  };
+  for (const Case& c : cases) {
+    const std::string saved = LoadAndSave(FileOf(c.sets));
+    EXPECT_EQ(saved, FileOf(c.saved));
+    EXPECT_EQ(LoadAndSave(saved), saved);
+  }
+
+  // Recorded from the editor's state: only IntVectControl is commanded.
+  const RegisterValues before = ResetValues();
+  RegisterValues after = before;
+  after[10] = 0x3E00;
+  CodeSequence sequence;
+  RegisterValues produced{};
+  ASSERT_TRUE(RecordDifferences(sequence, before, after, LevelSelections{}, &produced));
+  EXPECT_EQ(Commands(sequence), (std::vector<std::string>{"IntVectControl=1"}));
+  EXPECT_EQ(produced[10], 0x2000);
+}
+
+// For random files, loading and saving reaches its fixed point at once:
+// load-save-load-save gives the same file twice, and the rebuilt sequences
+// hold the same commands.
+TEST(SequenceFile, LoadSaveReachesItsFixedPointAtOnce) {
+  std::mt19937 random(20261220);
+  for (int trial = 0; trial < 300; ++trial) {
+    std::vector<std::vector<std::pair<int, int>>> sets(1 + random() % 6);
+    for (auto& set : sets) {
+      const bool all = random() % 4 == 0;
+      for (int r = 0; r < kRegisterCount; ++r)
+        if (all || random() % 6 == 0) set.emplace_back(r, static_cast<int>(random() & 0xFFFF));
+    }
+    const std::string first = LoadAndSave(FileOf(sets));
+    CodeSequence once;
+    CodeSequence twice;
+    LevelSelections levels;
+    ASSERT_FALSE(LoadSequenceText(first, once, levels).has_value());
+    const std::string second = WriteSequenceFile(once, levels, "P.RVX");
+    ASSERT_EQ(second, first) << "trial " << trial << "\n" << FileOf(sets);
+    ASSERT_FALSE(LoadSequenceText(second, twice, levels).has_value());
+    ASSERT_EQ(Commands(twice), Commands(once)) << "trial " << trial;
+  }
 }
 
 TEST(SequenceFile, LoadingStartsFromTheResetLevelSelections) {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "screen/backend/headless.hpp"
 
 namespace rvx {
@@ -265,18 +267,78 @@ TEST_F(WindowTest, CursorScrollsIntoViewAndFollowsTheWindow) {
   EXPECT_FALSE(screen.shown().cursor().visible);
 }
 
-TEST_F(WindowTest, SuspendedUpdatesShowInOnePiece) {
+TEST_F(WindowTest, SuspendedUpdatesShowOnlyAfterTheBatch) {
   Window* w = screen.open(registersSpec());
-  screen.refresh();
+  screen.show();
   const int draws = screen.headless().drawCount();
+  screen.headless().addKeys("a b");
   {
     Screen::UpdateBatch batch(screen);
     for (int r = 0; r < 31; ++r) w->write(r, 1, "ROW");
-    screen.refresh();
+    // A key read inside the batch does not show the half-drawn screen.
+    EXPECT_EQ(screen.readKey(), 'a');
     EXPECT_EQ(screen.headless().drawCount(), draws);
   }
+  // Ending the batch shows nothing by itself; the next key wait does.
+  EXPECT_EQ(screen.headless().drawCount(), draws);
+  EXPECT_EQ(screen.readKey(), 'b');
   EXPECT_EQ(screen.headless().drawCount(), draws + 1);
   EXPECT_EQ(screen.headless().text(2, 2, 3), "ROW");
+}
+
+TEST_F(WindowTest, DrawingShowsOnceWhenTheProgramWaitsForAKey) {
+  Window* w = screen.open(registersSpec());
+  screen.headless().addKeys("a b c");
+  EXPECT_EQ(screen.readKey(), 'a');
+  const int draws = screen.headless().drawCount();
+  EXPECT_EQ(draws, 1);
+  // Much drawing and a queued key: still no frame until the program waits.
+  for (int i = 0; i < 5; ++i) w->write(i, 1, "x" + std::to_string(i));
+  screen.queueKey('q');
+  EXPECT_EQ(screen.readKey(), 'q');
+  EXPECT_EQ(screen.headless().drawCount(), draws);
+  EXPECT_EQ(screen.readKey(), 'b');
+  EXPECT_EQ(screen.headless().drawCount(), draws + 1);
+  // Nothing changed: no frame at all.
+  EXPECT_EQ(screen.readKey(), 'c');
+  EXPECT_EQ(screen.headless().drawCount(), draws + 1);
+  // Writing what a cell already holds changes nothing either.
+  w->write(0, 1, "x0");
+  screen.show();
+  EXPECT_EQ(screen.headless().drawCount(), draws + 1);
+}
+
+TEST_F(WindowTest, ComposingTheDamagedCellsGivesTheWholeScreen) {
+  // Windows opened, written, scrolled, brought up and closed in turn: the
+  // frame composed from the damaged cells equals one composed from scratch.
+  Window* regs = screen.open(registersSpec());
+  WindowSpec popup;
+  popup.top = 10;
+  popup.left = 5;
+  popup.bottom = 16;
+  popup.right = 30;
+  popup.border = BorderStyle::Double;
+  popup.title = "Pick One";
+  popup.scrollMarker = true;
+  popup.contentRows = 20;
+  popup.colours = ColourSet{0x09, 0x0F, 0x0F, 0x0F, 0x70, 0x0F};
+  Window* pick = nullptr;
+  const std::function<void()> steps[] = {
+      [&] { regs->write(3, 2, "CMR 0000"); },
+      [&] { (pick = screen.open(popup))->write(2, 1, "HDLC", 0x70); },
+      [&] { pick->scrollTo(4); },
+      [&] { regs->scrollTo(9); },
+      [&] { regs->makeCurrent(); },
+      [&] { regs->paint(12, 0, 14, 0x70); },
+      [&] { pick->setTitle("Pick"); },
+      [&] { pick->makeCurrent(); },
+      [&] { screen.close(*pick); },
+      [&] { regs->clearRect(0, 0, 30, 13); },
+  };
+  for (const auto& step : steps) {
+    step();
+    EXPECT_EQ(screen.shown().cells(), screen.compose()) << screen.headless().screenText();
+  }
 }
 
 }  // namespace

@@ -173,10 +173,24 @@ TEST(MainMenu, AboutBoxContents) {
 }
 
 TEST(MainMenu, ItemsNotBuiltYetBeepOnce) {
-  Program program("Right Enter C Enter");
+  Program program("Right Enter F Enter");
   const auto& s = program.runUntilScriptEnds();
   EXPECT_EQ(s.bellCount(), 1);
-  EXPECT_EQ(highlightedItem(s, 9).substr(0, 8), "Commands") << "the pull-down stays";
+  EXPECT_EQ(highlightedItem(s, 9).substr(0, 9), "Functions") << "the pull-down stays";
+}
+
+TEST(MainMenu, CommandsInEditAndViewOpenTheCodeSequenceWindow) {
+  // Edit allows F7 (it beeps on the reset entry); View ignores it. Enter
+  // leaves the window and the pull-down is back.
+  for (const bool edit : {true, false}) {
+    Program program(edit ? "Right Enter C Enter F7" : "Right Right Enter C Enter F7");
+    const auto& s = program.runUntilScriptEnds();
+    EXPECT_EQ(s.text(3, 11, 45), "--------------  RESET VALUES  ---------------");
+    EXPECT_EQ(s.bellCount(), edit ? 1 : 0);
+  }
+  Program program("Right Enter C Enter Enter");
+  const auto& s = program.runUntilScriptEnds();
+  EXPECT_EQ(highlightedItem(s, 9).substr(0, 8), "Commands");
 }
 
 TEST(MainMenu, PgDnIsConsumedAndOnQuitEatsAFollowingEnter) {

@@ -103,7 +103,7 @@ TEST(VersionLine, IsShownWhileTheRegisterEditorIsBuiltAndGoneAfter) {
   Screen screen(std::move(owner));
   App app(screen);
   StartUp(app);
-  screen.refresh();
+  screen.show();
   ASSERT_FALSE(recorder.frames.empty());
   bool seen = false;
   for (const auto& frame : recorder.frames) {

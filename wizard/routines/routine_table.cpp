@@ -6,27 +6,27 @@ namespace {
 // One entry per variable, in table order; null where a variable has no
 // routine of its own (it only holds a value that another routine asks for).
 constexpr VariableRoutine kRoutines[kInitVariableCount] = {
-    nullptr,          // Configuration
-    nullptr,          // Interface8
-    nullptr,          // Interface16
-    nullptr,          // Processor
-    nullptr,          // IntAckPin
-    ProtocolRoutine,  // Protocol
-    nullptr,          // ModemControl
-    BaudRateRoutine,  // BaudRate
-    nullptr,          // ExtClockRate
-    nullptr,          // ExtClockPin
-    nullptr,          // ThisBaudRateFor
-    nullptr,          // UseDPLL
-    nullptr,          // DPLL_X
-    nullptr,          // Async_X
-    nullptr,          // CTR_X
-    nullptr,          // BRG_X
-    nullptr,          // TxMethod
-    nullptr,          // StatusIntEnable
-    nullptr,          // RxMethod
-    nullptr,          // TSA
-    nullptr,          // Enables
+    configurationRoutine,  // Configuration
+    interface8Routine,     // Interface8
+    interface16Routine,    // Interface16
+    processorRoutine,      // Processor
+    intAckPinRoutine,      // IntAckPin
+    protocolRoutine,       // Protocol
+    modemControlRoutine,   // ModemControl
+    baudRateRoutine,       // BaudRate
+    nullptr,               // ExtClockRate
+    nullptr,               // ExtClockPin
+    nullptr,               // ThisBaudRateFor
+    nullptr,               // UseDPLL
+    nullptr,               // DPLL_X
+    nullptr,               // Async_X
+    nullptr,               // CTR_X
+    nullptr,               // BRG_X
+    txMethodRoutine,       // TxMethod
+    nullptr,               // StatusIntEnable
+    rxMethodRoutine,       // RxMethod
+    tsaRoutine,            // TSA
+    enablesRoutine,        // Enables
 };
 
 }  // namespace

@@ -510,6 +510,12 @@ TEST_F(RegisterEditorTest, Ctr1ClkSourceEndEndEnterStoresRxCPin) {
   EXPECT_EQ(fieldRowAttr(*(&ctr1 + 1)), kBlackOnGrey);  // the next field
 }
 
+TEST_F(RegisterEditorTest, KeysThePopupIgnoresLeaveItsHighlight) {
+  const Field& ctr1 = FieldNamed("CTR1_ClkSource");
+  runUntilScriptEnds(ctr1, "End Left End Right Enter");
+  EXPECT_EQ(app.device.state(ctr1).editValue, 2);
+}
+
 TEST_F(RegisterEditorTest, PlaceholderIsRefusedAndADigitStartsTyping) {
   const Field& data = FieldNamed("TxDataReg");
   runUntilScriptEnds(data, "Enter");

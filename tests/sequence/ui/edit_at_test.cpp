@@ -79,6 +79,14 @@ TEST(EditAtEnd, LiveRecordingRecordsEveryChangeAndIgnoresEsc) {
                                    {EntryKind::APPLY_COMMANDS, nullptr, 0}});
 }
 
+TEST(EditAtEnd, LiveRecordingOfARegisterValueRecordsEachFieldItSets) {
+  // Tab to CCAR's row, PgDn to CMR's; 0605 sets TxMode and RxMode at once.
+  Program p("F6 F6 F6 F6 F6 F5 F5 Tab PgDn \"0605\" Enter Ctrl-Enter");
+  expectSequence(*p.app.sequence, {{EntryKind::COMMAND, "TxMode", 6},
+                                   {EntryKind::COMMAND, "RxMode", 5},
+                                   {EntryKind::APPLY_COMMANDS, nullptr, 0}});
+}
+
 TEST(EditAtEnd, NothingChangedRecordsNothing) {
   Program p("F5 F5 Ctrl-Enter");
   expectSequence(*p.app.sequence, {});

@@ -1,0 +1,169 @@
+#include "cli/decode.hpp"
+
+#include <getopt.h>
+
+#include <bitset>
+#include <cctype>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "cli/generate.hpp"
+#include "device/model.hpp"
+#include "editor/display_lines.hpp"
+
+namespace rvx {
+namespace {
+
+int UsageError(std::ostream& err, const std::string& message) {
+  err << "rvx: decode: " << message << "\n" << UsageText();
+  return 2;
+}
+
+std::string_view trim(std::string_view text) {
+  const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r'; };
+  while (!text.empty() && blank(text.front())) text.remove_prefix(1);
+  while (!text.empty() && blank(text.back())) text.remove_suffix(1);
+  return text;
+}
+
+std::optional<int> registerNamed(std::string_view name) {
+  for (const Register& reg : Registers()) {
+    if (reg.name.size() != name.size()) continue;
+    bool same = true;
+    for (std::size_t i = 0; i < name.size() && same; ++i)
+      same = std::toupper(static_cast<unsigned char>(name[i])) == reg.name[i];
+    if (same) return reg.index;
+  }
+  return std::nullopt;
+}
+
+// 1 to 4 hexadecimal digits, with an optional 0x.
+std::optional<std::uint16_t> wordFrom(std::string_view text) {
+  if (text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X')) text.remove_prefix(2);
+  if (text.empty() || text.size() > 4) return std::nullopt;
+  unsigned word = 0;
+  for (const char c : text) {
+    if (!std::isxdigit(static_cast<unsigned char>(c))) return std::nullopt;
+    word = word * 16 + static_cast<unsigned>(std::isdigit(static_cast<unsigned char>(c))
+                                                 ? c - '0'
+                                                 : std::tolower(static_cast<unsigned char>(c)) - 'a' + 10);
+  }
+  return static_cast<std::uint16_t>(word);
+}
+
+// The words given so far over the reset values; a register given again takes
+// its last word.
+struct Dump {
+  RegisterValues words = ResetValues();
+  std::bitset<kRegisterCount> named;
+  bool faulty = false;
+};
+
+// Takes one "REG=VALUE" or "REG VALUE" pair. `where` prefixes a message (the
+// line of standard input, empty for an argument).
+void take(Dump& dump, std::string_view pair, const std::string& where, std::ostream& err) {
+  const auto fault = [&](const std::string& message) {
+    err << "rvx: decode: " << where << message << "\n";
+    dump.faulty = true;
+  };
+  std::size_t split = pair.find('=');
+  if (split == std::string_view::npos) split = pair.find_first_of(" \t");
+  if (split == std::string_view::npos) return fault("REG=VALUE expected: " + std::string(pair));
+  const std::string_view name = trim(pair.substr(0, split));
+  const std::string_view value = trim(pair.substr(split + 1));
+  const std::optional<int> index = registerNamed(name);
+  if (!index) return fault("unknown register: " + std::string(name));
+  const std::optional<std::uint16_t> word = wordFrom(value);
+  if (!word)
+    return fault("bad value for " + std::string(RegisterAt(*index).name) + ": " +
+                 std::string(value) + " (1 to 4 hexadecimal digits)");
+  dump.words[static_cast<std::size_t>(*index)] = *word;
+  dump.named.set(static_cast<std::size_t>(*index));
+}
+
+std::optional<std::uint16_t> levelFrom(std::string_view text) {
+  if (text == "1") return 1;
+  if (text == "2") return 2;
+  if (text == "3") return 3;
+  return std::nullopt;
+}
+
+void putLine(std::ostream& out, std::string line) {
+  line.erase(line.find_last_not_of(' ') + 1);
+  out << line << "\n";
+}
+
+}  // namespace
+
+int RunDecode(int argc, char** argv, std::istream& in, std::ostream& out, std::ostream& err) {
+  static const option kOptions[] = {{"rx-level", required_argument, nullptr, 'r'},
+                                    {"tx-level", required_argument, nullptr, 't'},
+                                    {"help", no_argument, nullptr, 'h'},
+                                    {nullptr, 0, nullptr, 0}};
+  LevelSelections levels;
+  optind = 0;
+  opterr = 0;
+  for (;;) {
+    const int option = getopt_long(argc, argv, ":h", kOptions, nullptr);
+    if (option == -1) break;
+    switch (option) {
+      case 'r':
+      case 't': {
+        const std::optional<std::uint16_t> level = levelFrom(optarg);
+        if (!level)
+          return UsageError(err, std::string(option == 'r' ? "--rx-level" : "--tx-level") +
+                                     " takes 1, 2 or 3: " + optarg);
+        (option == 'r' ? levels.rx : levels.tx) = *level;
+        break;
+      }
+      case 'h':
+        out << UsageText();
+        return 0;
+      case ':':
+        return UsageError(err, std::string("option needs a value: ") + argv[optind - 1]);
+      default:
+        return UsageError(err, std::string("unknown option: ") + argv[optind - 1]);
+    }
+  }
+
+  Dump dump;
+  if (optind < argc) {
+    for (int i = optind; i < argc; ++i) {
+      const std::string_view pair = argv[i];
+      if (pair.find('=') == std::string_view::npos)
+        return UsageError(err, "REG=VALUE expected: " + std::string(pair));
+      take(dump, pair, "", err);
+    }
+  } else {
+    std::string line;
+    for (int number = 1; std::getline(in, line); ++number) {
+      std::string_view text = line;
+      text = trim(text.substr(0, text.find('#')));
+      if (!text.empty()) take(dump, text, "line " + std::to_string(number) + ": ", err);
+    }
+    if (in.bad()) {
+      err << "rvx: decode: cannot read standard input\n";
+      return 1;
+    }
+  }
+  if (dump.faulty) return 2;
+
+  bool first = true;
+  for (const Register& reg : Registers()) {
+    if (!dump.named.test(reg.index)) continue;
+    if (!first) out << "\n";
+    first = false;
+    putLine(out, RegisterHeaderText(reg));
+    for (const Field& field : reg.fields) {
+      const std::string text =
+          ToBinaryText(ExtractField(field, dump.words[reg.index]), field.width);
+      putLine(out, IsAccessible(field, dump.words, levels) ? FieldLineText(field, text)
+                                                           : InaccessibleFieldLineText(field, text));
+    }
+  }
+  return 0;
+}
+
+}  // namespace rvx

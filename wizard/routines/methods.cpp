@@ -1,0 +1,420 @@
+// Transmit and receive methods: how the host learns about data in the FIFOs
+// (polling, interrupts at a FIFO level, DMA requests at a FIFO level), the
+// status interrupts of each direction, the interrupt vector, and the character
+// counters and end-of-frame handling.
+//
+// A FIFO level field is only reachable once the level-select command has been
+// applied (its apply action switches what the upper byte of RICR / TICR shows),
+// so the select command and the level go into separate command sets.
+#include <initializer_list>
+#include <string_view>
+#include <utility>
+
+#include "wizard/routines/routines.hpp"
+#include "wizard/routines/steps.hpp"
+
+namespace rvx {
+namespace {
+
+constexpr std::string_view kSetIE = "Set the Interrupt Enable bit...";
+
+bool sixteenBitBus(Dialogue& d) {
+  return fieldIs(d, "BusWidth", "16BitBus");
+}
+bool hdlc(Dialogue& d) {
+  return variableIs(d, var::Protocol, "HDLC");
+}
+
+bool anyYes(Dialogue& d, std::initializer_list<std::string_view> fields) {
+  for (std::string_view f : fields)
+    if (fieldIs(d, f, "Yes")) return true;
+  return false;
+}
+
+bool anyNotDisabled(Dialogue& d, std::initializer_list<std::string_view> fields) {
+  for (std::string_view f : fields)
+    if (!fieldIs(d, f, "Disabled")) return true;
+  return false;
+}
+
+// Asks each field in turn with its question; true when the user left with Esc.
+bool askEach(Dialogue& d,
+             std::initializer_list<std::pair<std::string_view, std::string_view>> questions) {
+  for (const auto& [field, note] : questions)
+    if (askField(d, field, note)) return true;
+  return false;
+}
+
+void enableInterrupts(Dialogue& d, std::string_view enableBit, std::string_view note) {
+  setField(d, "IE_Command", "SetIE", kSetIE);
+  setField(d, enableBit, "Yes", note);
+}
+
+// Asked once between two Configurations: the flag is set before the first
+// question, so leaving with Esc does not bring the questions back. The callers
+// go on whatever this returns.
+int askInterruptVectors(Dialogue& d) {
+  FunctionState& state = d.state();
+  if (state.interruptsAsked) return kDone;
+  state.interruptsAsked = true;
+
+  if (askField(d, "IntVectControl", "Do you want interrupt vectors?")) return kAbandoned;
+  if (fieldIs(d, "IntVectControl", "Enabled")) {
+    if (askEach(
+            d, {{"IntVectCtrlField", "Program the interrupt vector"},
+                {"VectIncludeStat",
+                 "Do you want interrupt status information included in the interrupt "
+                 "vector?"},
+                {"VIS_Level", "Select the level of information you want incoded in the vector"}})) {
+      return kAbandoned;
+    }
+    d.stepNote(
+        "Note: the upper byte of the IVR register always contains the interrupt status code "
+        "(highest priority interrupt pending)");
+    if (sixteenBitBus(d)) {
+      d.stepNote(
+          "Note: during the interrupt acknowledge cycle on the 16-bit bus, the upper byte always "
+          "contains the interrupt vector with interrupt status");
+    }
+  }
+  d.stepNote(
+      "If you implement interrupt acknowledge cycles, the interrupt daisy chain settles the "
+      "interrupt priority");
+  return askField(d, "LowerChainIntCtl", "You have the software option to disable the lower chain")
+             ? kAbandoned
+             : kDone;
+}
+
+// The StatusIntEnable question (with the interrupt vectors when the answer is
+// Yes). Returns 1 to abandon; `enabled` tells whether status interrupts follow.
+int askStatusIntEnable(Dialogue& d, bool& enabled) {
+  if (!variableIs(d, var::StatusIntEnable, "Yes")) {
+    if (askVariable(d, var::StatusIntEnable, "Do you want to enable any status interrupt?")) {
+      return kAbandoned;
+    }
+    if (variableIs(d, var::StatusIntEnable, "Yes")) askInterruptVectors(d);
+  } else {
+    d.stepNote("Enable or disable the following status interrupts");
+  }
+  enabled = variableIs(d, var::StatusIntEnable, "Yes");
+  return kDone;
+}
+
+// The zero-count interrupts of both generators, each asked only while it is
+// still No (an interrupt enabled for the other direction is not asked again).
+// `enabledHere`: a generator asked here is now Yes.
+int askGeneratorInterrupts(Dialogue& d, bool& enabledHere) {
+  enabledHere = false;
+  for (const auto& [field, note] :
+       {std::pair<std::string_view, std::string_view>{
+            "BRG0_ZC_IE", "Interrupt when the BRG0 reaches a zero count?"},
+        {"BRG1_ZC_IE", "Interrupt when the BRG1 reaches a zero count?"}}) {
+    if (!fieldIs(d, field, "No")) continue;
+    if (askField(d, field, note)) return kAbandoned;
+    if (fieldIs(d, field, "Yes")) enabledHere = true;
+  }
+  return kDone;
+}
+
+constexpr std::string_view kMisrNote =
+    "Use the MISR register to read and reset various I/O and Device Status interrupt conditions";
+
+int askTxStatusInterrupts(Dialogue& d) {
+  bool enabled = false;
+  if (askStatusIntEnable(d, enabled) == kAbandoned) return kAbandoned;
+  if (!enabled) return kDone;
+
+  if (hdlc(d)) {
+    d.stepNote("First, program the desired Transmit Status interrupts");
+    if (askEach(
+            d,
+            {{"TxPreambleSentIE",
+              "Interrupt when the last bit of the preamble has cleared the TxD pin?"},
+             {"TxIdleSentIE",
+              "Interrupt when the last bit of the idle pattern has cleared the TxD pin?"},
+             {"TxAbortSentIE", "Interrupt when the last bit of the Abort has cleared the TxD pin?"},
+             {"TxEOF_EOT_SentIE",
+              "Interrupt when the last bit of the closing flag has cleared the TxD pin?"},
+             {"TxCRC_SentIE", "Interrupt when the last bit of the CRC has cleared the TxD pin?"},
+             {"TxUnderrunIE", "Interrupt when the transmit FIFO underruns?"}})) {
+      return kAbandoned;
+    }
+    if (anyYes(d, {"TxPreambleSentIE", "TxIdleSentIE", "TxAbortSentIE", "TxEOF_EOT_SentIE",
+                   "TxCRC_SentIE", "TxUnderrunIE"})) {
+      enableInterrupts(d, "TxStatusIE", "...for Transmit Status interrupts");
+    }
+  }
+
+  d.stepNote("Now, program the transmitter-related I/O Status interrupts");
+  if (askEach(d, {{"TxC_Interrupts", "Interrupt on edges of the /TxC signal?"},
+                  {"TxREQ_Interrupts", "Interrupts on edges of the /TxREQ signal?"},
+                  {"CTS_Interrupts", "Interrupts on edges of the /CTS signal?"}})) {
+    return kAbandoned;
+  }
+  if (anyNotDisabled(d, {"TxC_Interrupts", "TxREQ_Interrupts", "CTS_Interrupts"})) {
+    enableInterrupts(d, "IO_StatusIE", "...for I/O Status interrupts");
+  }
+
+  d.stepNote("Finally, program the desired Device Status interrupts");
+  bool generator = false;
+  if (askGeneratorInterrupts(d, generator) == kAbandoned) return kAbandoned;
+  if (generator) enableInterrupts(d, "DeviceStatusIE", "...for Device Status interrupts");
+
+  d.stepNote(kMisrNote);
+  return kDone;
+}
+
+int askRxStatusInterrupts(Dialogue& d) {
+  bool enabled = false;
+  if (askStatusIntEnable(d, enabled) == kAbandoned) return kAbandoned;
+  if (!enabled) return kDone;
+
+  // The idle and end-of-frame conditions exist in HDLC only, parity errors only
+  // with parity checking on.
+  d.stepNote("First, program the desired Receive Status interrupts");
+  if (askField(d, "ExitHuntIE", "Interrupt when the receiver exits the hunt mode?")) {
+    return kAbandoned;
+  }
+  if (hdlc(d) &&
+      askField(d, "RxIdleIE", "Interrupt when the receiver detects an idle line condition?")) {
+    return kAbandoned;
+  }
+  if (askField(d, "RxBreakAbortIE", "Interrupt when the receiver detects a break or an abort?")) {
+    return kAbandoned;
+  }
+  if (hdlc(d) && askField(d, "RxCV_EOF_EOT_IE",
+                          "Interrupt when a character marked with the EOF status is read from the "
+                          "receive FIFO?")) {
+    return kAbandoned;
+  }
+  if (fieldIs(d, "RxParity", "Enabled") &&
+      askField(d, "ParityErrorIE",
+               "Interrupt when a character with parity error is read from the receive FIFO?")) {
+    return kAbandoned;
+  }
+  if (askField(d, "RxOverrunIE",
+               "Interrupt when a character marked with the overrun error is read from the receive "
+               "FIFO?")) {
+    return kAbandoned;
+  }
+  // Counted whether asked now or left Yes from before.
+  if (anyYes(d, {"ExitHuntIE", "RxIdleIE", "RxBreakAbortIE", "RxCV_EOF_EOT_IE", "ParityErrorIE",
+                 "RxOverrunIE"})) {
+    enableInterrupts(d, "RxStatusIE", "...for Receive Status interrupts");
+  }
+
+  d.stepNote("Now, program the receiver-related I/O Status interrupts");
+  if (askEach(d, {{"RxC_Interrupts", "Interrupt on edges of the /RxC signal?"},
+                  {"RxREQ_Interrupts", "Interrupts on edges of the /RxREQ signal?"},
+                  {"DCD_Interrupts", "Interrupts on edges of the /DCD signal?"}})) {
+    return kAbandoned;
+  }
+  if (anyNotDisabled(d, {"RxC_Interrupts", "RxREQ_Interrupts", "DCD_Interrupts"})) {
+    enableInterrupts(d, "IO_StatusIE", "...for I/O Status interrupts");
+  }
+
+  d.stepNote("Finally, program the desired Device Status interrupts");
+  if (askField(d, "RCC_OverflowIE",
+               "Interrupt when the Receive Character Counter 4-deep FIFO overflows?")) {
+    return kAbandoned;
+  }
+  bool generator = false;
+  if (askGeneratorInterrupts(d, generator) == kAbandoned) return kAbandoned;
+  if (fieldIs(d, "RCC_OverflowIE", "Yes") || generator) {
+    enableInterrupts(d, "DeviceStatusIE", "...for Device Status interrupts");
+  }
+
+  d.stepNote(kMisrNote);
+  return kDone;
+}
+
+// ---- transmitter --------------------------------------------------------------
+
+int setUpTxPolling(Dialogue& d) {
+  if (askTxStatusInterrupts(d) == kAbandoned) return kAbandoned;
+  d.applyCommands();
+  return kDone;
+}
+
+int setUpTxInterrupt(Dialogue& d) {
+  setField(d, "TxCommand", "SelectIntLevel",
+           "Select access to the interrupt level in the upper byte of TICR");
+  d.applyCommands();
+  if (askField(d, "TxFIFO_IntLevel",
+               sixteenBitBus(d)
+                   ? "Select an even interrupt level (program an odd number)"
+                   : "Select an interrupt level (0 for 1-byte location free in FIFO)")) {
+    return kAbandoned;
+  }
+  setField(d, "IE_Command", "SetIE", kSetIE);
+  setField(d, "TxDataIE", "Yes", "...for Transmit Data interrupts");
+  askInterruptVectors(d);
+  if (askTxStatusInterrupts(d) == kAbandoned) return kAbandoned;
+  d.applyCommands();
+  return kDone;
+}
+
+constexpr std::string_view kInhibitQuestion = "Do you want to inhibit the requests between frames?";
+constexpr std::string_view kReenableNote =
+    "After each frame, re-enable the requests with a TriggerDMA or PurgeFIFO command in CCAR";
+
+int setUpTxDma(Dialogue& d) {
+  setField(d, "TxCommand", "SelectReqLevel",
+           "Select access to the DMA request level in the upper byte of TICR");
+  d.applyCommands();
+  if (askField(d, "TxFIFO_DMA_Level",
+               sixteenBitBus(d) ? "Select an even request level (program an odd number)"
+                                : "Select a request level (0 for 1-byte location free in FIFO)")) {
+    return kAbandoned;
+  }
+  setField(d, "TxREQ_PinControl", "Output1",
+           "At this point, program the request pin to an inactive state");
+  setField(d, "TxACK_PinControl", "TxAckInput", "Program the DMA Acknowlege pin");
+  if (hdlc(d)) {
+    if (askField(d, "TxDmaTrigger", kInhibitQuestion)) return kAbandoned;
+    if (fieldIs(d, "TxDmaTrigger", "Inhibit")) d.stepNote(kReenableNote);
+  }
+  if (askTxStatusInterrupts(d) == kAbandoned) return kAbandoned;
+  d.applyCommands();
+  return kDone;
+}
+
+int finishTransmitter(Dialogue& d) {
+  if (hdlc(d)) {
+    if (askField(d, "TxActionAtEOT",
+                 "If you wish the transmitter to pause at the end of each frame, you will need a "
+                 "SendFramMessag command in TCSR to restart")) {
+      return kAbandoned;
+    }
+    if (variableIs(d, var::TxMethod, "DMA")) {
+      d.stepNote(
+          "Note: although the transmitter is held off, the transmit DMA requests are still "
+          "active...");
+      d.stepNote("...to inhibit the requests, use the TxDmaTrigger field in CCR");
+    }
+  }
+  d.stepNote(
+      "The KPX devices feature a Transmit Character Counter accessible through the TCLR and TCCR "
+      "registers");
+  if (askField(d, "TxStatBlockXfer",
+               "The initial count can also be part of the Status Block; select the desired "
+               "status block option")) {
+    return kAbandoned;
+  }
+  setField(d, "TxD_PinControl", "TxDataOutput", "Select the Data Out function of the TxD pin");
+  return kDone;
+}
+
+// ---- receiver -----------------------------------------------------------------
+
+int setUpRxPolling(Dialogue& d) {
+  d.stepNote("Read in RICR the number of characters currently in the receive FIFO");
+  if (askRxStatusInterrupts(d) == kAbandoned) return kAbandoned;
+  d.applyCommands();
+  return kDone;
+}
+
+int setUpRxInterrupt(Dialogue& d) {
+  setField(d, "RxCommand", "SelectIntLevel",
+           "Select access to the interrupt level in the upper byte of RICR");
+  d.applyCommands();
+  if (askField(d, "RxFIFO_IntLevel",
+               sixteenBitBus(d) ? "Select an even interrupt level (program an odd number)"
+                                : "Select an interrupt level (0 for 1 byte in the FIFO)")) {
+    return kAbandoned;
+  }
+  d.applyCommands();
+  setField(d, "IE_Command", "SetIE", kSetIE);
+  setField(d, "RxDataIE", "Yes", "...for Receive Data interrupts");
+  askInterruptVectors(d);
+  if (askRxStatusInterrupts(d) == kAbandoned) return kAbandoned;
+  d.applyCommands();
+  return kDone;
+}
+
+int setUpRxDma(Dialogue& d) {
+  setField(d, "RxCommand", "SelectReqLevel",
+           "Select access to the DMA request level in the upper byte of RICR");
+  d.applyCommands();
+  if (askField(d, "RxFIFO_DMA_Level",
+               sixteenBitBus(d) ? "Select an even request level (program an odd number)"
+                                : "Select a request level (0 for 1-byte location free in FIFO)")) {
+    return kAbandoned;
+  }
+  d.applyCommands();
+  setField(d, "RxREQ_PinControl", "Output1",
+           "At this point, program the request pin to an inactive state");
+  setField(d, "RxACK_PinControl", "RxAckInput", "Program the DMA Acknowlege pin");
+  if (hdlc(d)) {
+    if (askField(d, "RxDmaTrigger", kInhibitQuestion)) return kAbandoned;
+    if (fieldIs(d, "RxDmaTrigger", "Inhibit")) d.stepNote(kReenableNote);
+  }
+  if (askRxStatusInterrupts(d) == kAbandoned) return kAbandoned;
+  d.applyCommands();
+  return kDone;
+}
+
+int finishReceiver(Dialogue& d) {
+  d.stepNote(
+      "The KPX devices feature a Receive Character Counter accessible through the RCLR and RCCR "
+      "registers");
+  if (askField(d, "RxStatBlockXfer",
+               "The final count can also be part of the Status Block; select the desired status "
+               "block option")) {
+    return kAbandoned;
+  }
+  setField(d, "RxCountLimit", "AllOnes",
+           "With this value in RCLR, the length of the latest received frame is the one's "
+           "complement of the final RCCR value");
+  d.stepNote(
+      "In addition, the KPX devices feature a 4-deep Receive Character Count FIFO, storing the "
+      "counts of the latest four frames");
+  setField(d, "RCC_FIFO_Clear", "Reset", "Reset this FIFO");
+  return kDone;
+}
+
+using SubDialogue = int (*)(Dialogue&);
+
+struct Direction {
+  int method;  // the variable TxMethod or RxMethod
+  std::string_view prerequisite;
+  SubDialogue polling, interrupt, dma, finish;
+};
+
+constexpr Direction kTransmitter{
+    var::TxMethod,  "Set Protocol and BaudRate before programming TxMethod",
+    setUpTxPolling, setUpTxInterrupt,
+    setUpTxDma,     finishTransmitter};
+constexpr Direction kReceiver{
+    var::RxMethod,  "Set Protocol and BaudRate before programming RxMethod",
+    setUpRxPolling, setUpRxInterrupt,
+    setUpRxDma,     finishReceiver};
+
+int methodRoutine(Dialogue& d, const Direction& direction) {
+  if (variableUndefined(d, var::Protocol) || variableUndefined(d, var::BaudRate)) {
+    d.stepNote(direction.prerequisite);
+    return kAbandoned;
+  }
+  SubDialogue setUp = nullptr;
+  if (variableIs(d, direction.method, "Disabled")) return kDone;
+  if (variableIs(d, direction.method, "Polling")) setUp = direction.polling;
+  if (variableIs(d, direction.method, "Interrupt")) setUp = direction.interrupt;
+  if (variableIs(d, direction.method, "DMA")) setUp = direction.dma;
+  if (setUp == nullptr) {
+    d.stepNote("Select a valid entry");
+    return kAbandoned;
+  }
+  if (setUp(d) == kAbandoned) return kAbandoned;
+  return direction.finish(d);
+}
+
+}  // namespace
+
+int txMethodRoutine(Dialogue& d) {
+  return methodRoutine(d, kTransmitter);
+}
+int rxMethodRoutine(Dialogue& d) {
+  return methodRoutine(d, kReceiver);
+}
+
+}  // namespace rvx
