@@ -182,6 +182,9 @@ CommandResult RunShellCommand(App& app, ShellCommand command) {
     case C::EditCommands:
       RunCodeSequenceWindow(app, true);
       return CommandResult::Done;
+    case C::RunFunctionEditor:
+      runFunctionEditor(app);
+      return CommandResult::Done;
     case C::ViewCommands:
       RunCodeSequenceWindow(app, false);
       return CommandResult::Done;
