@@ -173,10 +173,10 @@ TEST(MainMenu, AboutBoxContents) {
 }
 
 TEST(MainMenu, ItemsNotBuiltYetBeepOnce) {
-  Program program("Right Enter F Enter");
+  Program program("Left Left Enter E Enter");
   const auto& s = program.runUntilScriptEnds();
   EXPECT_EQ(s.bellCount(), 1);
-  EXPECT_EQ(highlightedItem(s, 9).substr(0, 9), "Functions") << "the pull-down stays";
+  EXPECT_EQ(highlightedItem(s, 25).substr(0, 7), "Editors") << "the pull-down stays";
 }
 
 TEST(MainMenu, CommandsInEditAndViewOpenTheCodeSequenceWindow) {
