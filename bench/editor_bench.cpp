@@ -38,7 +38,10 @@ class CyclingBackend : public Backend {
 
   TerminalSize size() const override { return {kScreenRows, kScreenCols}; }
   void draw(const CellGrid& cells, CursorState cursor) override {
-    if (m_timing) changedCells += countChanged(cells);
+    if (m_timing) {
+      changedCells += countChanged(cells);
+      ++frames;
+    }
     m_last = cells;
     if (m_display == nullptr) return;
     if (m_output != nullptr) std::fflush(m_output);
@@ -71,6 +74,7 @@ class CyclingBackend : public Backend {
   void beep() override {}
 
   long changes = 0;
+  long frames = 0;        // frames drawn for the timed keys
   long changedCells = 0;  // cells that differ between consecutive frames of timed keys
   long bytesWritten = 0;  // what the display wrote for the timed keys
 
@@ -107,6 +111,8 @@ void BM_PickTxModeHeadless(benchmark::State& state) {
   runEditorOnTxMode(app);
   state.counters["changed_cells"] = benchmark::Counter(static_cast<double>(cycling.changedCells),
                                                        benchmark::Counter::kAvgIterations);
+  state.counters["frames"] =
+      benchmark::Counter(static_cast<double>(cycling.frames), benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_PickTxModeHeadless)->UseManualTime()->Unit(benchmark::kMicrosecond);
 

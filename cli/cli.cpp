@@ -6,6 +6,7 @@
 #include "cli/baud.hpp"
 #include "cli/decode.hpp"
 #include "cli/generate.hpp"
+#include "cli/show.hpp"
 #include "shell/app.hpp"
 #include "shell/texts.hpp"
 
@@ -18,6 +19,7 @@ int RunCommandLine(int argc, char** argv) {
     return RunGenerate(argc - 1, argv + 1, std::cout, std::cerr);
   if (std::strcmp(command, "decode") == 0)
     return RunDecode(argc - 1, argv + 1, std::cin, std::cout, std::cerr);
+  if (std::strcmp(command, "show") == 0) return RunShow(argc - 1, argv + 1, std::cout, std::cerr);
   if (std::strcmp(command, "baud") == 0) return RunBaud(argc - 1, argv + 1, std::cout, std::cerr);
   const bool version = std::strcmp(command, "--version") == 0;
   const bool help = std::strcmp(command, "--help") == 0 || std::strcmp(command, "-h") == 0;

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "cli/generate.hpp"
+#include "cli/sequence_input.hpp"
 #include "device/model.hpp"
 #include "editor/display_lines.hpp"
 
@@ -41,14 +42,16 @@ std::optional<int> registerNamed(std::string_view name) {
 
 // 1 to 4 hexadecimal digits, with an optional 0x.
 std::optional<std::uint16_t> wordFrom(std::string_view text) {
-  if (text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X')) text.remove_prefix(2);
+  if (text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X'))
+    text.remove_prefix(2);
   if (text.empty() || text.size() > 4) return std::nullopt;
   unsigned word = 0;
   for (const char c : text) {
     if (!std::isxdigit(static_cast<unsigned char>(c))) return std::nullopt;
-    word = word * 16 + static_cast<unsigned>(std::isdigit(static_cast<unsigned char>(c))
-                                                 ? c - '0'
-                                                 : std::tolower(static_cast<unsigned char>(c)) - 'a' + 10);
+    word = word * 16 +
+           static_cast<unsigned>(std::isdigit(static_cast<unsigned char>(c))
+                                     ? c - '0'
+                                     : std::tolower(static_cast<unsigned char>(c)) - 'a' + 10);
   }
   return static_cast<std::uint16_t>(word);
 }
@@ -73,6 +76,7 @@ void take(Dump& dump, std::string_view pair, const std::string& where, std::ostr
   if (split == std::string_view::npos) return fault("REG=VALUE expected: " + std::string(pair));
   const std::string_view name = trim(pair.substr(0, split));
   const std::string_view value = trim(pair.substr(split + 1));
+  if (name.empty()) return fault("REG=VALUE expected: " + std::string(pair));
   const std::optional<int> index = registerNamed(name);
   if (!index) return fault("unknown register: " + std::string(name));
   const std::optional<std::uint16_t> word = wordFrom(value);
@@ -159,11 +163,12 @@ int RunDecode(int argc, char** argv, std::istream& in, std::ostream& out, std::o
     for (const Field& field : reg.fields) {
       const std::string text =
           ToBinaryText(ExtractField(field, dump.words[reg.index]), field.width);
-      putLine(out, IsAccessible(field, dump.words, levels) ? FieldLineText(field, text)
-                                                           : InaccessibleFieldLineText(field, text));
+      putLine(out, IsAccessible(field, dump.words, levels)
+                       ? FieldLineText(field, text)
+                       : InaccessibleFieldLineText(field, text));
     }
   }
-  return 0;
+  return OutputStatus(out, err, "decode");
 }
 
 }  // namespace rvx

@@ -8,10 +8,10 @@
 #include <string_view>
 #include <vector>
 
+#include "cli/sequence_input.hpp"
 #include "device/model.hpp"
 #include "files/atomic_write.hpp"
 #include "files/generators.hpp"
-#include "files/read_file.hpp"
 #include "files/sequence_file.hpp"
 #include "files/stamp.hpp"
 #include "sequence/code_sequence.hpp"
@@ -162,13 +162,7 @@ int RunGenerate(int argc, char** argv, std::ostream& out, std::ostream& err) {
   CodeSequence sequence;
   LevelSelections levels;
   if (format->needsSequence) {
-    const std::string& path = operands[1];
-    const ReadResult read = ReadWholeFile(path);
-    if (!read.text)
-      return FileError(err, path + (read.failure.opened ? ": cannot read: " : ": cannot open: ") +
-                                read.failure.reason);
-    if (auto error = LoadSequenceText(*read.text, sequence, levels))
-      return FileError(err, DescribeError(path, *error) + " (invalid code sequence file)");
+    if (auto error = LoadSequenceFile(operands[1], sequence, levels)) return FileError(err, *error);
   }
 
   std::vector<OutputFile> files;

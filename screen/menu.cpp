@@ -7,7 +7,16 @@
 namespace rvx {
 
 Menu::Menu(Kind kind, int row, int col, MenuStyle style)
-    : m_kind(kind), m_row(row), m_col(col), m_style(style) {}
+    : m_kind(kind), m_row(row), m_col(col), m_style(style) {
+  if (m_kind == Kind::PullDown) {
+    ListViewOptions options;
+    options.text = m_style.item;
+    options.highlight = m_style.highlight;
+    options.highlightCol = 1;  // inside the frame
+    options.wrap = true;
+    m_list = std::make_unique<ListView>(m_rows, options);
+  }
+}
 
 Menu::~Menu() {
   hide();
@@ -15,7 +24,11 @@ Menu::~Menu() {
 
 MenuItem& Menu::add(MenuItem item) {
   m_items.push_back(std::move(item));
-  if (!m_items[m_highlighted].selectable()) moveHighlight(1);
+  if (m_list) {
+    m_list->refresh();
+  } else if (!m_items[m_highlighted].selectable()) {
+    moveHighlight(1);
+  }
   return m_items.back();
 }
 
@@ -23,6 +36,11 @@ void Menu::addSeparator() {
   MenuItem item;
   item.separator = true;
   m_items.push_back(std::move(item));
+  if (m_list) m_list->refresh();
+}
+
+std::size_t Menu::highlighted() const {
+  return m_list ? m_list->highlighted().value_or(0) : m_highlighted;
 }
 
 Menu& Menu::addPullDown(MenuItem item, int row, int col, MenuStyle style) {
@@ -32,11 +50,19 @@ Menu& Menu::addPullDown(MenuItem item, int row, int col, MenuStyle style) {
 
 void Menu::setHighlighted(std::size_t index) {
   if (index >= m_items.size() || !m_items[index].selectable()) return;
+  if (m_list) {
+    m_list->select(index);
+    return;
+  }
   m_highlighted = index;
   redraw();
 }
 
 void Menu::moveHighlight(int step) {
+  if (m_list) {
+    for (int i = 0; i < std::abs(step); ++i) step > 0 ? m_list->next() : m_list->previous();
+    return;
+  }
   if (m_items.empty()) return;
   const auto n = static_cast<int>(m_items.size());
   int index = static_cast<int>(m_highlighted);
@@ -61,8 +87,9 @@ Key firstLetter(const std::string& text) {
 bool Menu::highlightByKey(Key key) {
   if (m_items.empty() || key == kKeyNone) return false;
   const std::size_t n = m_items.size();
+  const std::size_t from = highlighted();
   for (std::size_t step = 1; step <= n; ++step) {
-    const std::size_t i = (m_highlighted + step) % n;
+    const std::size_t i = (from + step) % n;
     if (m_items[i].selectable() && m_items[i].hotKey == key) {
       setHighlighted(i);
       return true;
@@ -70,7 +97,7 @@ bool Menu::highlightByKey(Key key) {
   }
   if (!isPrintable(key)) return false;
   for (std::size_t step = 1; step <= n; ++step) {
-    const std::size_t i = (m_highlighted + step) % n;
+    const std::size_t i = (from + step) % n;
     if (m_items[i].selectable() && toUpperKey(firstLetter(m_items[i].text)) == toUpperKey(key)) {
       setHighlighted(i);
       return true;
@@ -110,10 +137,18 @@ void Menu::show(Screen& screen) {
   spec.colours = ColourSet{m_style.frame, m_style.item,      m_style.item,
                            m_style.item,  m_style.highlight, m_style.frame};
   m_window = screen.open(spec);
+  if (m_window == nullptr) return;
+  if (m_list) {
+    drawFrame();
+    m_list->setHighlightSpan(1, width() - 2);
+    m_list->attach(*m_window, 1, 0, static_cast<int>(m_items.size()), width());
+    return;
+  }
   redraw();
 }
 
 void Menu::hide() {
+  if (m_list) m_list->detach();
   if (m_window == nullptr || m_screen == nullptr) return;
   m_screen->close(*m_window);
   m_window = nullptr;
@@ -130,7 +165,14 @@ void Menu::redraw() {
     }
     return;
   }
-  // A pull-down draws its own frame so that separators can meet it in tees.
+  drawFrame();
+  m_list->refresh();
+}
+
+// A pull-down draws its own frame so that separators can meet it in tees:
+// the top and bottom lines here, the sides with each item row.
+void Menu::drawFrame() {
+  Window& w = *m_window;
   const BorderTable& t = m_screen->borderTable(m_style.border);
   const int inner = width() - 2;
   const int last = height() - 1;
@@ -143,21 +185,22 @@ void Menu::redraw() {
     w.put(0, c, t[kBorderHorizontal], frame);
     w.put(last, c, t[kBorderHorizontal], frame);
   }
-  for (std::size_t i = 0; i < m_items.size(); ++i) {
-    const int row = static_cast<int>(i) + 1;
-    const MenuItem& item = m_items[i];
-    if (item.separator) {
-      w.put(row, 0, t[kBorderLeftTee], frame);
-      for (int c = 1; c <= inner; ++c) w.put(row, c, t[kBorderHorizontal], frame);
-      w.put(row, inner + 1, t[kBorderRightTee], frame);
-      continue;
-    }
-    w.put(row, 0, t[kBorderVertical], frame);
-    w.put(row, inner + 1, t[kBorderVertical], frame);
-    const auto attr = i == m_highlighted ? m_style.highlight : m_style.item;
-    w.clearRect(row, 1, row, inner, attr);
-    w.write(row, 1, pad + item.text, attr);
+}
+
+void Menu::Rows::drawRow(std::size_t index, ListRow& row) const {
+  const BorderTable& t = m_menu.m_screen->borderTable(m_menu.m_style.border);
+  const MenuItem& item = m_menu.m_items[index];
+  const int inner = row.width() - 2;
+  const std::uint8_t frame = m_menu.m_style.frame;
+  if (item.separator) {
+    row.put(0, t[kBorderLeftTee], frame);
+    for (int c = 1; c <= inner; ++c) row.put(c, t[kBorderHorizontal], frame);
+    row.put(inner + 1, t[kBorderRightTee], frame);
+    return;
   }
+  row.put(0, t[kBorderVertical], frame);
+  row.put(inner + 1, t[kBorderVertical], frame);
+  row.write(1 + m_menu.m_style.padding, item.text);
 }
 
 Key runMenuBar(Screen& screen, Menu& bar, const MenuKeyHook& hook) {

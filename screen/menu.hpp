@@ -20,6 +20,9 @@
 // pull-down off the screen while its command runs.
 //
 // A per-key hook sees every key first and may consume or replace it.
+//
+// A pull-down's items are a list view inside its frame: the view keeps the
+// highlight and draws the item rows.
 #pragma once
 
 #include <cstdint>
@@ -30,6 +33,7 @@
 #include <vector>
 
 #include "screen/keys.hpp"
+#include "screen/list_view.hpp"
 #include "screen/window.hpp"
 
 namespace rvx {
@@ -81,8 +85,8 @@ class Menu {
   std::vector<MenuItem>& items() { return m_items; }
   const std::vector<MenuItem>& items() const { return m_items; }
 
-  std::size_t highlighted() const { return m_highlighted; }
-  const MenuItem& highlightedItem() const { return m_items.at(m_highlighted); }
+  std::size_t highlighted() const;
+  const MenuItem& highlightedItem() const { return m_items.at(highlighted()); }
   void setHighlighted(std::size_t index);
   // Hot key, then first letter; false when no item matches.
   bool highlightByKey(Key key);
@@ -101,12 +105,28 @@ class Menu {
   Window* window() { return m_window; }
 
  private:
+  // A pull-down's item rows, frame columns included (separators meet the
+  // frame in tees).
+  class Rows final : public ListSource {
+   public:
+    explicit Rows(const Menu& menu) : m_menu(menu) {}
+    std::size_t rowCount() const override { return m_menu.m_items.size(); }
+    void drawRow(std::size_t index, ListRow& row) const override;
+    bool selectable(std::size_t index) const override { return m_menu.m_items[index].selectable(); }
+
+   private:
+    const Menu& m_menu;
+  };
+  void drawFrame();
+
   Kind m_kind;
   int m_row;
   int m_col;
   MenuStyle m_style;
   std::vector<MenuItem> m_items;
-  std::size_t m_highlighted = 0;
+  std::size_t m_highlighted = 0;  // the bar's; a pull-down's list view keeps its own
+  Rows m_rows{*this};
+  std::unique_ptr<ListView> m_list;  // pull-downs
   Screen* m_screen = nullptr;
   Window* m_window = nullptr;
 };

@@ -96,7 +96,8 @@ WindowSpec PickList::popupSpec(const PickListStyle& style) const {
   }
   spec.title = m_title;
   spec.scrollMarker = style.scrollMarker;
-  spec.contentRows = static_cast<int>(m_items.size());
+  // The window holds the names in view only; the list view draws them.
+  spec.contentRows = visibleLines();
   spec.contentCols = width();
   spec.colours = style.colours;
   return spec;
@@ -109,101 +110,89 @@ PickResult PickList::run(Screen& screen, const PickListStyle& style, std::size_t
   }
 }
 
+namespace {
+
+ListViewOptions popupListOptions(const PickListStyle& style) {
+  ListViewOptions options;
+  options.text = style.colours.text;
+  options.highlight = style.colours.fieldEdit;
+  // End and Home step through the names; Up and Down leave the pop-up.
+  options.keys = ListViewKeys{kKeyHome, kKeyEnd, kKeyCtrlHome, kKeyCtrlEnd, kKeyNone, kKeyNone};
+  return options;
+}
+
+}  // namespace
+
+void PickListPopup::Names::drawRow(std::size_t index, ListRow& row) const {
+  row.write(0, m_list.items()[index].name);
+}
+
 PickListPopup::PickListPopup(Screen& screen, const PickList& list, const PickListStyle& style,
                              std::size_t start)
-    : m_screen(screen), m_list(list), m_style(style) {
+    : m_screen(screen), m_names(list), m_view(m_names, popupListOptions(style)) {
+  if (list.size() > 0) m_view.select(std::min(start, list.size() - 1));
   m_window = screen.open(list.popupSpec(style));
   if (m_window == nullptr) return;
-  for (std::size_t i = 0; i < list.size(); ++i) drawLine(i, false);
-  m_highlighted = std::min(start, list.size() == 0 ? 0 : list.size() - 1);
-  if (list.size() > 0) drawLine(m_highlighted, true);
-  m_window->ensureVisible(static_cast<int>(m_highlighted));
+  m_view.attach(*m_window);
   m_window->hideCursor();
 }
 
 PickListPopup::~PickListPopup() {
+  m_view.detach();
   if (m_window != nullptr) m_screen.close(*m_window);
 }
 
-void PickListPopup::drawLine(std::size_t index, bool highlighted) {
-  if (m_window == nullptr) return;
-  const int row = static_cast<int>(index);
-  const std::uint8_t attr = highlighted ? m_style.colours.fieldEdit : m_style.colours.text;
-  m_window->clearLine(row, 0, attr);
-  m_window->write(row, 0, m_list.items()[index].name, attr);
+bool PickListPopup::moved(bool done) {
+  if (!done) m_screen.beep();
+  return done;
 }
 
 bool PickListPopup::highlight(std::size_t index) {
-  if (index >= m_list.size() || index == m_highlighted) return false;
-  drawLine(m_highlighted, false);
-  m_highlighted = index;
-  drawLine(m_highlighted, true);
-  if (m_window != nullptr) m_window->ensureVisible(static_cast<int>(index));
-  return true;
+  return m_view.select(index);
 }
 
 bool PickListPopup::next() {
-  if (m_highlighted + 1 >= m_list.size()) {
-    m_screen.beep();
-    return false;
-  }
-  return highlight(m_highlighted + 1);
+  return moved(m_view.next());
 }
 
 bool PickListPopup::previous() {
-  if (m_highlighted == 0) {
-    m_screen.beep();
-    return false;
-  }
-  return highlight(m_highlighted - 1);
+  return moved(m_view.previous());
 }
 
 bool PickListPopup::pageDown() {
-  if (m_highlighted + 1 >= m_list.size()) {
-    m_screen.beep();
-    return false;
-  }
-  const auto page = static_cast<std::size_t>(m_list.visibleLines());
-  return highlight(std::min(m_highlighted + page, m_list.size() - 1));
+  return moved(m_view.pageDown());
 }
 
 bool PickListPopup::pageUp() {
-  if (m_highlighted == 0) {
-    m_screen.beep();
-    return false;
-  }
-  const auto page = static_cast<std::size_t>(m_list.visibleLines());
-  return highlight(m_highlighted > page ? m_highlighted - page : 0);
+  return moved(m_view.pageUp());
 }
 
 std::optional<PickResult> PickListPopup::handleKey(Key key) {
   using Kind = PickResult::Kind;
+  switch (m_view.handleKey(key)) {
+    case ListKey::AtEnd:
+      m_screen.beep();
+      return std::nullopt;
+    case ListKey::Moved:
+      return std::nullopt;
+    case ListKey::Unhandled:
+      break;
+  }
+  const std::size_t index = highlighted();
   switch (key) {
-    case kKeyEnd:
-      next();
-      return std::nullopt;
-    case kKeyHome:
-      previous();
-      return std::nullopt;
-    case kKeyCtrlEnd:
-      pageDown();
-      return std::nullopt;
-    case kKeyCtrlHome:
-      pageUp();
-      return std::nullopt;
     case kKeyEnter:
-      if (m_list.size() == 0) return std::nullopt;
-      return PickResult{Kind::Chosen, m_highlighted, key};
+      if (m_names.rowCount() == 0) return std::nullopt;
+      return PickResult{Kind::Chosen, index, key};
     case kKeyUp:
     case kKeyDown:
-      return PickResult{Kind::Leave, m_highlighted, key};
+      return PickResult{Kind::Leave, index, key};
     case kKeyEsc:
-      return PickResult{Kind::Cancel, m_highlighted, key};
+      return PickResult{Kind::Cancel, index, key};
     default:
       break;
   }
-  if (isPrintable(key)) return PickResult{Kind::Type, m_highlighted, key};
-  return PickResult{Kind::Other, m_highlighted, key};
+  if (isPrintable(key)) return PickResult{Kind::Type, index, key};
+  return PickResult{Kind::Other, index, key};
 }
 
 }  // namespace rvx

@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "screen/keys.hpp"
+#include "screen/list_view.hpp"
 #include "screen/window.hpp"
 
 namespace rvx {
@@ -90,8 +91,9 @@ class PickList {
   std::vector<PickItem> m_items;
 };
 
-// An open pop-up of a pick list; closes its window when destroyed. Moving
-// the highlight beeps and returns false when it cannot move.
+// An open pop-up of a pick list: a list view over the names in its own
+// window, which closes when the pop-up is destroyed. Moving the highlight
+// beeps and returns false when it cannot move.
 class PickListPopup {
  public:
   PickListPopup(Screen& screen, const PickList& list, const PickListStyle& style,
@@ -100,7 +102,7 @@ class PickListPopup {
   PickListPopup(const PickListPopup&) = delete;
   PickListPopup& operator=(const PickListPopup&) = delete;
 
-  std::size_t highlighted() const { return m_highlighted; }
+  std::size_t highlighted() const { return m_view.highlighted().value_or(0); }
   bool highlight(std::size_t index);
   bool next();
   bool previous();
@@ -112,13 +114,22 @@ class PickListPopup {
   Window* window() { return m_window; }
 
  private:
-  void drawLine(std::size_t index, bool highlighted);
+  // The names as the list view's rows.
+  class Names final : public ListSource {
+   public:
+    explicit Names(const PickList& list) : m_list(list) {}
+    std::size_t rowCount() const override { return m_list.size(); }
+    void drawRow(std::size_t index, ListRow& row) const override;
+
+   private:
+    const PickList& m_list;
+  };
+  bool moved(bool done);
 
   Screen& m_screen;
-  const PickList& m_list;
-  PickListStyle m_style;
+  Names m_names;
+  ListView m_view;
   Window* m_window = nullptr;
-  std::size_t m_highlighted = 0;
 };
 
 }  // namespace rvx

@@ -126,7 +126,8 @@ void Screen::drawWindowSpan(CellGrid& grid, const Window& w, int row, int lo, in
   const int innerTo = std::min(to, w.innerLeft() + w.innerWidth() - 1);
   for (int c = innerFrom; c <= innerTo; ++c) {
     const int contentCol = w.firstCol() + c - w.innerLeft();
-    if (contentCol >= 0 && contentCol < w.content().cols()) grid.at(row, c) = w.cell(contentRow, contentCol);
+    if (contentCol >= 0 && contentCol < w.content().cols())
+      grid.at(row, c) = w.cell(contentRow, contentCol);
   }
 }
 

@@ -88,6 +88,22 @@ class Screen {
     Screen& m_screen;
   };
   void hideCursor();
+  // Hides the cursor for the life of the object and shows it again after, where
+  // it was (a page drawn over the window that has the cursor).
+  class CursorHidden {
+   public:
+    explicit CursorHidden(Screen& screen) : m_screen(screen), m_shown(screen.m_cursorShown) {
+      m_screen.hideCursor();
+    }
+    // The next frame notices the cursor is back: frames compare the cursor too.
+    ~CursorHidden() { m_screen.m_cursorShown = m_shown; }
+    CursorHidden(const CursorHidden&) = delete;
+    CursorHidden& operator=(const CursorHidden&) = delete;
+
+   private:
+    Screen& m_screen;
+    bool m_shown;
+  };
 
   // The message line: where a data-entry field's explanation and the
   // highlighted menu item's description are shown. The program supplies it

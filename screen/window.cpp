@@ -124,6 +124,22 @@ void Window::write(int row, int col, std::string_view text, std::uint8_t attr) {
   if (hi >= 0) damageContent(row, lo, hi);
 }
 
+void Window::writeCells(int row, int col, std::span<const Cell> cells) {
+  if (row < 0 || row >= m_content.rows()) return;
+  int lo = m_content.cols();
+  int hi = -1;
+  for (std::size_t i = 0; i < cells.size(); ++i) {
+    const int c = col + static_cast<int>(i);
+    if (c < 0) continue;
+    if (c >= m_content.cols()) break;
+    if (set(row, c, cells[i])) {
+      lo = std::min(lo, c);
+      hi = c;
+    }
+  }
+  if (hi >= 0) damageContent(row, lo, hi);
+}
+
 void Window::put(int row, int col, std::uint8_t ch, std::uint8_t attr) {
   if (!m_content.contains(row, col)) return;
   if (set(row, col, Cell{ch, attr})) damageContent(row, col, col);

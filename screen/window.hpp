@@ -11,6 +11,7 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -129,6 +130,8 @@ class Window {
   void write(int row, int col, std::string_view text);
   void write(int row, int col, std::string_view text, std::uint8_t attr);
   void put(int row, int col, std::uint8_t ch, std::uint8_t attr);
+  // Cells as they are, from `col` on.
+  void writeCells(int row, int col, std::span<const Cell> cells);
   // Changes the attribute of `length` cells and keeps their characters.
   void paint(int row, int col, int length, std::uint8_t attr);
   // Clears from `fromCol` to the end of the row, with the fill attribute.

@@ -1,6 +1,8 @@
 #include "shell/key_sets.hpp"
 
+#include <algorithm>
 #include <array>
+#include <stdexcept>
 #include <string>
 
 #include "shell/fatal.hpp"
@@ -75,42 +77,35 @@ std::span<const KeySetKey> KeysOf(KeySetId set) {
 
 KeySetStack::KeySetStack(Screen& screen) : m_screen(screen) {}
 
-void KeySetStack::setAction(KeySetId set, Key key, HotKeyAction action) {
-  for (Binding& binding : m_actions) {
-    if (binding.set == set && binding.key == key) {
-      binding.action = std::move(action);
-      return;
+void KeySetStack::defineKeys(const Pushed& pushed) {
+  for (const KeySetKey& k : KeysOf(pushed.set)) {
+    HotKeyAction action = pushed.others;
+    for (const KeyAction& given : pushed.actions) {
+      if (given.key == k.key) action = given.action;
     }
-  }
-  m_actions.push_back({set, key, std::move(action)});
-}
-
-void KeySetStack::setActionForAll(KeySetId set, const HotKeyAction& action) {
-  for (const KeySetKey& k : KeysOf(set)) setAction(set, k.key, action);
-}
-
-HotKeyAction KeySetStack::actionFor(KeySetId set, Key key) const {
-  for (const Binding& binding : m_actions) {
-    if (binding.set == set && binding.key == key && binding.action) return binding.action;
-  }
-  return [](Key passed) -> std::optional<Key> { return passed; };
-}
-
-void KeySetStack::defineKeys(KeySetId set) {
-  for (const KeySetKey& k : KeysOf(set)) {
-    if (!m_screen.defineHotKey(k.key, actionFor(set, k.key)))
+    if (!action) action = [](Key passed) -> std::optional<Key> { return passed; };
+    if (!m_screen.defineHotKey(k.key, std::move(action)))
       throw TerminalErrorStop("cannot define " + std::string(k.errorName));
   }
 }
 
-void KeySetStack::undefineKeys(KeySetId set) {
-  for (const KeySetKey& k : KeysOf(set)) m_screen.undefineHotKey(k.key);
+void KeySetStack::undefineKeys(const Pushed& pushed) {
+  for (const KeySetKey& k : KeysOf(pushed.set)) m_screen.undefineHotKey(k.key);
 }
 
-void KeySetStack::PushKeySet(KeySetId set) {
+void KeySetStack::PushKeySet(KeySetId set, KeyActions actions, HotKeyAction others) {
+  const auto keys = KeysOf(set);
+  for (const KeyAction& given : actions) {
+    const bool held = std::any_of(keys.begin(), keys.end(),
+                                  [&given](const KeySetKey& k) { return k.key == given.key; });
+    if (!held) {
+      throw std::invalid_argument("key set " + std::to_string(set) + " holds no key " +
+                                  keyName(given.key));
+    }
+  }
   if (!m_stack.empty()) undefineKeys(m_stack.back());
-  m_stack.push_back(set);
-  defineKeys(set);
+  m_stack.push_back({set, std::move(actions), std::move(others)});
+  defineKeys(m_stack.back());
 }
 
 void KeySetStack::PopKeySet() {
@@ -118,9 +113,8 @@ void KeySetStack::PopKeySet() {
     for (int i = 0; i < 5; ++i) m_screen.beep();
     return;
   }
-  const KeySetId popped = m_stack.back();
+  undefineKeys(m_stack.back());
   m_stack.pop_back();
-  undefineKeys(popped);
   if (!m_stack.empty()) defineKeys(m_stack.back());
 }
 

@@ -2,12 +2,21 @@
 // are defined with the screen's hot-key dispatcher; pushing a set undefines the
 // keys of the one below, popping defines them again.
 //
-// The shell fixes which keys each set holds; the owner of each window loop
-// registers the actions for its set's keys (setAction). A key without an
-// action is passed on unchanged, so the window's own input routine sees it.
+// The shell fixes which keys each set holds. The actions come with the push:
+// the loop that pushes a set says there what each key does, in one scoped
+// object that pops the set when the loop ends:
+//
+//   ScopedKeySet keys(*app.keySets, CODE_SEQUENCE_KEYS, {
+//       {kKeyF1, consumeKey([&] { showCodeSequenceHelp(app); })},
+//       {kKeyF3, consumeKey([&] { SummaryAtCursor(app); })},
+//   });
+//
+// A key of the set given no action is passed on unchanged, so the window's
+// own input routine sees it (the Register editor's Tab and PgDn).
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <span>
 #include <string_view>
 #include <vector>
@@ -35,45 +44,60 @@ struct KeySetKey {
 // The keys of a set, in definition order.
 std::span<const KeySetKey> KeysOf(KeySetId set);
 
+// What one key of a pushed set does.
+struct KeyAction {
+  Key key;
+  HotKeyAction action;
+};
+using KeyActions = std::vector<KeyAction>;
+
+// An action that runs `work` and consumes the key.
+template <typename Work>
+HotKeyAction consumeKey(Work work) {
+  return [work = std::move(work)](Key) -> std::optional<Key> {
+    work();
+    return std::nullopt;
+  };
+}
+
 class KeySetStack {
  public:
   explicit KeySetStack(Screen& screen);
 
-  // The action run for `key` while `set` is on top.
-  void setAction(KeySetId set, Key key, HotKeyAction action);
-  // The same action for every key of the set (QuickSearch's typing).
-  void setActionForAll(KeySetId set, const HotKeyAction& action);
-
-  // Undefines the top set's keys, pushes `set` and defines its keys. A key that
-  // cannot be defined stops the program ("cannot define F3").
-  void PushKeySet(KeySetId set);
+  // Undefines the top set's keys, pushes `set` and defines its keys, each with
+  // its action from `actions`, or else `others` (QuickSearch gives every key
+  // the same), or else none: the key is passed on. A key that cannot be
+  // defined stops the program ("cannot define F3"); an action for a key the
+  // set does not hold is a mistake in the program (std::invalid_argument).
+  void PushKeySet(KeySetId set, KeyActions actions = {}, HotKeyAction others = {});
   // Pops the top set and defines the keys of the new top; five beeps when
   // the stack is empty.
   void PopKeySet();
 
   bool empty() const { return m_stack.empty(); }
   std::size_t depth() const { return m_stack.size(); }
-  KeySetId top() const { return m_stack.back(); }
+  KeySetId top() const { return m_stack.back().set; }
 
  private:
-  void defineKeys(KeySetId set);
-  void undefineKeys(KeySetId set);
-  HotKeyAction actionFor(KeySetId set, Key key) const;
-
-  struct Binding {
+  struct Pushed {
     KeySetId set;
-    Key key;
-    HotKeyAction action;
+    KeyActions actions;
+    HotKeyAction others;
   };
+  void defineKeys(const Pushed& pushed);
+  void undefineKeys(const Pushed& pushed);
+
   Screen& m_screen;
-  std::vector<Binding> m_actions;
-  std::vector<KeySetId> m_stack;
+  std::vector<Pushed> m_stack;
 };
 
-// Pushes a set for the life of the object (a window loop).
+// Pushes a set with its actions for the life of the object (a window loop).
 class ScopedKeySet {
  public:
-  ScopedKeySet(KeySetStack& stack, KeySetId set) : m_stack(stack) { m_stack.PushKeySet(set); }
+  ScopedKeySet(KeySetStack& stack, KeySetId set, KeyActions actions = {}, HotKeyAction others = {})
+      : m_stack(stack) {
+    m_stack.PushKeySet(set, std::move(actions), std::move(others));
+  }
   ~ScopedKeySet() { m_stack.PopKeySet(); }
   ScopedKeySet(const ScopedKeySet&) = delete;
   ScopedKeySet& operator=(const ScopedKeySet&) = delete;

@@ -4,13 +4,11 @@
 #include "editor/ui/register_editor.hpp"
 #include "editor/ui/register_summary.hpp"
 #include "files/file_name.hpp"
-#include "files/ui/file_commands.hpp"
 #include "screen/screen.hpp"
 #include "sequence/code_sequence.hpp"
-#include "sequence/ui/code_sequence_window.hpp"
-#include "sequence/ui/edit_at.hpp"
 #include "shell/app.hpp"
 #include "shell/key_sets.hpp"
+#include "shell/menu_commands.hpp"
 #include "shell/messages.hpp"
 #include "shell/windows.hpp"
 #include "wizard/ui/initialization_window.hpp"
@@ -54,25 +52,6 @@ MenuStyle menuStyle(const ShellWindows& windows) {
   style.highlight = windows.menuColours().highlighted;
   style.frame = windows.menuColours().frame;
   return style;
-}
-
-// The main menu's hot keys (set 1).
-void registerMainMenuKeys(App& app) {
-  KeySetStack& keys = *app.keySets;
-  keys.setAction(MAIN_MENU_KEYS, kKeyF3, [&app](Key) -> std::optional<Key> {
-    SummaryAtCurrent(app);
-    return std::nullopt;
-  });
-  // On the bar F5 highlights "Edit  " and the Enter opens it; in the Edit
-  // pull-down it highlights "Registers <F5>" and the Enter starts it.
-  keys.setAction(MAIN_MENU_KEYS, kKeyF5, [&app](Key key) -> std::optional<Key> {
-    app.screen.queueKey(kKeyEnter);
-    return key;
-  });
-  keys.setAction(MAIN_MENU_KEYS, kKeyF6, [&app](Key) -> std::optional<Key> {
-    if (app.liveRecordSwitch.press()) app.screen.beep();
-    return std::nullopt;
-  });
 }
 
 // The menu key handling applied before the menus' own.
@@ -144,11 +123,24 @@ void BuildMenus(App& app) {
       }
     }
   }
-  registerMainMenuKeys(app);
 }
 
 void RunMainMenu(App& app) {
-  ScopedKeySet keys(*app.keySets, MAIN_MENU_KEYS);
+  const ScopedKeySet keys(
+      *app.keySets, MAIN_MENU_KEYS,
+      {
+          {kKeyF3, consumeKey([&app] { SummaryAtCurrent(app); })},
+          // On the bar F5 highlights "Edit  " and the Enter opens it; in the
+          // Edit pull-down it highlights "Registers <F5>" and the Enter starts it.
+          {kKeyF5,
+           [&app](Key key) -> std::optional<Key> {
+             app.screen.queueKey(kKeyEnter);
+             return key;
+           }},
+          {kKeyF6, consumeKey([&app] {
+             if (app.liveRecordSwitch.press()) app.screen.beep();
+           })},
+      });
   runMenuBar(app.screen, app.menu->bar(),
              [&app](MenuRunState& state, Key key) { return menuKeyHook(app, state, key); });
 }
@@ -163,53 +155,6 @@ void ResetCodeSequence(App& app) {
   app.sequence->ClearCodeSequence();
   resetAllVariables(app);
   app.windows->showFileNameIndicator(kNoFileIndicator);
-}
-
-CommandResult RunShellCommand(App& app, ShellCommand command) {
-  using C = ShellCommand;
-  switch (command) {
-    case C::Quit:
-      return ConfirmQuit(app) ? CommandResult::Done : CommandResult::Cancelled;
-    case C::ResetCodeSequence:
-      ResetCodeSequence(app);
-      return CommandResult::Done;
-    case C::ShowAboutBox:
-      app.windows->ShowAboutBox();
-      return CommandResult::Done;
-    case C::EditAtEnd:
-      EditAtEnd(app);
-      return CommandResult::Done;
-    case C::EditCommands:
-      RunCodeSequenceWindow(app, true);
-      return CommandResult::Done;
-    case C::RunFunctionEditor:
-      runFunctionEditor(app);
-      return CommandResult::Done;
-    case C::ViewCommands:
-      RunCodeSequenceWindow(app, false);
-      return CommandResult::Done;
-    case C::SummaryAtCurrent:
-      SummaryAtCurrent(app);
-      return CommandResult::Done;
-    case C::LoadCodeSequence:
-      return LoadCodeSequence(app);
-    case C::SaveCodeSequence:
-      return SaveCodeSequence(app);
-    case C::SaveCOut:
-      return SaveCOut(app);
-    case C::SaveCModify:
-      return SaveCModify(app);
-    case C::SaveAsm:
-      return SaveAsm(app);
-    case C::SaveCReset:
-      return SaveCReset(app);
-    case C::SaveCInclude:
-      return SaveCInclude(app);
-    default:
-      // Not part of the program yet.
-      app.screen.beep();
-      return CommandResult::Done;
-  }
 }
 
 }  // namespace rvx

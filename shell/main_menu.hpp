@@ -1,6 +1,7 @@
 // The main menu: the bar on the top row with its four pull-downs, the main
-// loop that runs it, the menu key handling around it, and the menu's own
-// commands ("New", Quit).
+// loop that runs it with the main menu's hot keys, the menu key handling
+// around it, and the menu's own commands ("New", Quit). What each item runs
+// is in menu_commands.hpp.
 #pragma once
 
 #include <memory>
@@ -42,10 +43,6 @@ void BuildMenus(App& app);
 // The main loop: pushes MAIN_MENU_KEYS, runs the bar until Quit is confirmed,
 // pops the set.
 void RunMainMenu(App& app);
-
-// The command behind a menu item. Commands whose windows are not part of this
-// program yet beep once.
-CommandResult RunShellCommand(App& app, ShellCommand command);
 
 // "New": asks, then loads the reset values, empties the code sequence, resets
 // the initialization variables and shows that no file is loaded.

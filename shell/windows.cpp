@@ -140,9 +140,7 @@ void ShellWindows::openAboutWindows(int extraRows) {
     FatalWindowError(std::string(two.name));
 }
 
-void ShellWindows::ShowAboutBox() {
-  openAboutWindows(0);
-  Window& about = *get(WindowId::W_About2);
+void DrawAboutBox(Window& about, const AuthorCredits& credits) {
   const std::uint8_t text = about.colours().text;
   constexpr std::uint8_t kBanner = 0x1F;
   const std::string blank(13, ' ');
@@ -152,13 +150,19 @@ void ShellWindows::ShowAboutBox() {
   writeCentred(about, 4, "Bitvellum  Version " + std::string(kVersionText), text);
   writeCentred(about, 5, "for Telvo's " + std::string(kPartName), text);
   writeCentred(about, 7, "\"" + std::string(kDeviceName) + "\"", text);
+  // The credits line up under the notice's first column.
   const int c = writeCentred(about, 9, kMakerNotice, text);
-  about.write(10, c, m_credits.otherCount != 0 ? "Authors:" : "Author:");
+  about.write(10, c, credits.otherCount != 0 ? "Authors:" : "Author:");
   about.write(10, c + 9, kPrincipalAuthor);
   int row = 11;
-  for (const std::string& name : m_credits.names) {
+  for (const std::string& name : credits.names) {
     if (!name.empty()) about.write(row++, c + 9, name);
   }
+}
+
+void ShellWindows::ShowAboutBox() {
+  openAboutWindows(0);
+  DrawAboutBox(*get(WindowId::W_About2), m_credits);
   m_screen.readKeyNoHotKeys();
   close(WindowId::W_About2);
   close(WindowId::W_About1);

@@ -19,6 +19,11 @@ namespace rvx {
 
 class Screen;
 
+// The About box's rows in W_About2: the banner, version, part and device,
+// the maker's notice, and under it "Author:" or "Authors:" (when the credits
+// name others besides the principal author) with the names.
+void DrawAboutBox(Window& about, const AuthorCredits& credits);
+
 class ShellWindows {
  public:
   explicit ShellWindows(Screen& screen);

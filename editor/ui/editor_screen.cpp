@@ -5,6 +5,7 @@
 #include "screen/screen.hpp"
 #include "sequence/code_sequence.hpp"
 #include "shell/app.hpp"
+#include "shell/help_pages.hpp"
 #include "shell/key_sets.hpp"
 #include "shell/messages.hpp"
 #include "shell/windows.hpp"
@@ -85,47 +86,24 @@ void EditorScreen::showExplanation(App& app, std::string_view text) {
   app.screen.showMessageLine(text);
 }
 
-void EditorScreen::registerKeySets(App& app) {
-  KeySetStack& keySets = *app.keySets;
-  // Help screens come with their own code; until then F1 only beeps.
-  auto help = [&app](Key) -> std::optional<Key> {
-    app.screen.beep();
-    return std::nullopt;
-  };
-  auto summary = [&app](Key) -> std::optional<Key> {
-    SummaryLive(app);
-    return std::nullopt;
-  };
+ScopedKeySet EditorScreen::keySet(App& app, EditorKeySet set) {
+  // A Function-editor question on one field has its own, shorter help screen.
+  HotKeyAction help = set == EditorKeySet::RegisterEditor
+                          ? consumeKey([&app] { showRegistersHelp(app); })
+                          : consumeKey([&app] { showQuestionHelp(app); });
+  HotKeyAction summary = consumeKey([&app] { SummaryLive(app); });
   // While each change is recorded at once there is nothing to abandon.
-  auto abort = [&app](Key key) -> std::optional<Key> {
+  HotKeyAction abort = [&app](Key key) -> std::optional<Key> {
     if (LiveRecording(app)) return std::nullopt;
     return key;
   };
-  for (KeySetId set : {REGISTER_EDITOR_KEYS, FIELD_EDIT_KEYS}) {
-    keySets.setAction(set, kKeyF1, help);
-    keySets.setAction(set, kKeyF3, summary);
-    keySets.setAction(set, kKeyAbort, abort);
-  }
-}
-
-void EditorScreen::pushKeySet(App& app, EditorKeySet set) {
-  app.keySets->PushKeySet(set == EditorKeySet::RegisterEditor ? REGISTER_EDITOR_KEYS
-                                                              : FIELD_EDIT_KEYS);
-}
-
-void EditorScreen::popKeySet(App& app) {
-  app.keySets->PopKeySet();
+  return ScopedKeySet(
+      *app.keySets, set == EditorKeySet::RegisterEditor ? REGISTER_EDITOR_KEYS : FIELD_EDIT_KEYS,
+      {{kKeyF1, std::move(help)}, {kKeyF3, std::move(summary)}, {kKeyAbort, std::move(abort)}});
 }
 
 void EditorScreen::appendCommand(App& app, const Field& field, std::uint16_t value) {
   app.sequence->AppendCommand(field, value);
-}
-
-EditorScreen::Batch::Batch(EditorScreen& screen) : m_screen(screen) {
-  if (m_screen.m_windows->screen != nullptr) m_screen.m_windows->screen->suspendUpdates();
-}
-EditorScreen::Batch::~Batch() {
-  if (m_screen.m_windows->screen != nullptr) m_screen.m_windows->screen->resumeUpdates();
 }
 
 }  // namespace rvx

@@ -9,6 +9,7 @@
 #include "device/model.hpp"
 #include "editor/display_lines.hpp"
 #include "screen/keys.hpp"
+#include "shell/key_sets.hpp"
 
 namespace rvx {
 
@@ -56,23 +57,13 @@ class EditorScreen {
   void beep(App& app);
   bool askYesNo(App& app, std::string_view label, std::string_view question);
   void showExplanation(App& app, std::string_view text);
-  // The actions of the editor's keys in its two key sets (once, at build time).
-  void registerKeySets(App& app);
-  void pushKeySet(App& app, EditorKeySet set);
-  void popKeySet(App& app);
+  // Pushes one of the editor's two key sets with its actions for the life of
+  // the returned object (an editing run): F1 help, F3 the register summary,
+  // Esc passed on unless each change is recorded at once. The other keys of
+  // the sets (Tab, PgDn, PgUp, F4, F8, Ctrl-Enter) go on to the editing run.
+  static ScopedKeySet keySet(App& app, EditorKeySet set);
   void appendCommand(App& app, const Field& field, std::uint16_t value);
 
-  // Drawing that spans many rows reaches the terminal in one piece.
-  class Batch {
-   public:
-    explicit Batch(EditorScreen& screen);
-    ~Batch();
-    Batch(const Batch&) = delete;
-    Batch& operator=(const Batch&) = delete;
-
-   private:
-    EditorScreen& m_screen;
-  };
   // Puts a window back at its scroll position when the scope ends.
   class KeepPosition {
    public:

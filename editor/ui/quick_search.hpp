@@ -1,8 +1,13 @@
-// The QuickSearch window: "Find:" and "->" under the Register Detail window.
+// The QuickSearch window under the Register Detail window: "Find:" with the
+// search entry line and "->" with the last match. F4 in the Register editor
+// puts the cursor into the entry line; every character typed searches again
+// and the editor's cursor jumps to the register or field holding the match.
 #pragma once
 
 #include <memory>
-#include <string>
+#include <optional>
+
+#include "editor/search.hpp"
 
 namespace rvx {
 
@@ -22,7 +27,22 @@ class QuickSearch {
   std::unique_ptr<State> m_state;
 };
 
-// Opens the QuickSearch window at start-up and writes its two labels.
+// Opens the QuickSearch window at start-up, writes its two labels and builds
+// the form of its entry line.
 void BuildQuickSearch(App& app);
+
+// F4 in the Register editor, at the editor's entry `current` (a register's
+// row or a field's row). Starts a search run unless one is going on, and runs
+// the entry line until it is left. Returns where the editor's cursor goes:
+//  - after a typed character or Ctrl-N, the register or field holding the
+//    match (nothing when the text is nowhere, with a beep); the run goes on,
+//    and F4 is queued so that the editor comes straight back here;
+//  - after Esc, the entry where the run began; the run ends;
+//  - after Enter, Ctrl-Enter, Up, Down, PgUp or PgDn, nothing (the cursor
+//    stays on the last match); the run ends.
+std::optional<SearchPlace> RunQuickSearch(App& app, const SearchPlace& current);
+
+// Whether a search run is going on (between the first F4 and its end).
+bool QuickSearchActive(App& app);
 
 }  // namespace rvx

@@ -7,6 +7,7 @@
 #include "editor/pick_one.hpp"
 #include "editor/register_values.hpp"
 #include "editor/ui/editor_screen.hpp"
+#include "editor/ui/quick_search.hpp"
 #include "screen/form.hpp"
 #include "screen/picklist.hpp"
 #include "screen/screen.hpp"
@@ -113,7 +114,6 @@ class Editor {
   // row takes its highlight colour when highlighted, else `registerColour`.
   void drawChanges(const ChangeSet& changes, const Field* focus, Attr registerColour) {
     if (changes.empty()) return;
-    EditorScreen::Batch batch(m_screen);
     EditorScreen::KeepPosition keep(m_screen, Pane::Fields);
     for (int r = 0; r < kRegisterCount; ++r) {
       if (!changes.registers.test(static_cast<std::size_t>(r))) continue;
@@ -221,7 +221,6 @@ class Editor {
   }
 
   void enterEntry(int entry) {
-    EditorScreen::Batch batch(m_screen);
     m_s.current = entry;
     if (isRegisterEntry(entry)) {
       highlightRegister(entry, State::Highlight::Current);
@@ -240,7 +239,6 @@ class Editor {
   // The field's row in view (its register header too when it fits) and drawn
   // as the current row, its register's row highlighted as its owner.
   void showFieldHighlighted(const Field& field) {
-    EditorScreen::Batch batch(m_screen);
     const int header = m_s.layout.headerRow(field.registerIndex);
     const int row = m_s.layout.fieldRow(field);
     if (m_s.highlighted != field.registerIndex || m_s.pgUpToFirst) {
@@ -345,9 +343,14 @@ class Editor {
           enterEntry(0);
         }
         return NextStep::end(kKeyDone);
-      case kKeyF4:
-        m_screen.beep(m_app);
-        return NextStep::stay();
+      case kKeyF4: {
+        const SearchPlace here =
+            onRegister ? SearchPlace::ofRegister(entry) : SearchPlace::ofField(fieldOf(entry));
+        const std::optional<SearchPlace> target = RunQuickSearch(m_app, here);
+        if (!target) return NextStep::stay();
+        const Field* field = target->fieldRecord();
+        return to(field != nullptr ? entryOf(*field) : target->registerIndex);
+      }
       default:
         return NextStep::stay();
     }
@@ -444,16 +447,11 @@ void BuildRegisterEditor(App& app, const RegisterValues& values) {
   Editor editor(app);
 
   screen.open(app);
-  screen.registerKeySets(app);
   screen.showNotice();
   device.FillValueStore(values);
-  {
-    EditorScreen::Batch batch(screen);
-    for (int r = 0; r < kRegisterCount; ++r) editor.drawRegisterLine(r, kNormalColour);
-    screen.scrollTo(Pane::Registers, 0);
-  }
+  for (int r = 0; r < kRegisterCount; ++r) editor.drawRegisterLine(r, kNormalColour);
+  screen.scrollTo(Pane::Registers, 0);
   screen.removeNotice();
-  EditorScreen::Batch batch(screen);
   s.pickLists.clear();
   for (const Field& field : AllFields()) {
     std::vector<PickItem> items;
@@ -480,18 +478,15 @@ int RunRegisterEditor(App& app, const Field* start) {
   RegisterEditor::State& s = app.registerEditor->state();
   const Field& first = start != nullptr ? *start : RegisterAt(0).fields.front();
   s.applyAndRestart = false;
-  s.screen.pushKeySet(app, EditorKeySet::RegisterEditor);
+  const ScopedKeySet keys = EditorScreen::keySet(app, EditorKeySet::RegisterEditor);
   const int key = Editor(app).run(entryOf(first), nullptr);
-  s.screen.popKeySet(app);
   if (s.applyAndRestart) s.screen.queueKey(app, kKeyF5);
   return key;
 }
 
 int RunRegisterEditorOnField(App& app, const Field& field) {
-  RegisterEditor::State& s = app.registerEditor->state();
-  s.screen.pushKeySet(app, EditorKeySet::FieldEdit);
+  const ScopedKeySet keys = EditorScreen::keySet(app, EditorKeySet::FieldEdit);
   const int key = Editor(app).run(entryOf(field), &field);
-  s.screen.popKeySet(app);
   return key;
 }
 

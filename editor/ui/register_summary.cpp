@@ -1,26 +1,29 @@
 #include "editor/ui/register_summary.hpp"
 
+#include <vector>
+
 #include "editor/register_summary_text.hpp"
-#include "screen/screen.hpp"
 #include "sequence/code_sequence.hpp"
 #include "sequence/replay.hpp"
 #include "shell/app.hpp"
-#include "shell/windows.hpp"
+#include "shell/pages.hpp"
 
 namespace rvx {
+namespace {
+
+// The summary as a page: its title box, then the 31 entries, whose texts live
+// in `cells`.
+std::vector<PageItem> summaryPage(const std::array<SummaryCell, kRegisterCount>& cells) {
+  std::vector<PageItem> page{PageFrame(0, 29, 2, 48), PageText(1, 31, "Register Summary")};
+  for (const SummaryCell& cell : cells) page.push_back(PageText(cell.row, cell.column, cell.text));
+  return page;
+}
+
+}  // namespace
+
 void ShowRegisterSummary(App& app, const std::optional<RegisterValues>& values) {
-  Screen& screen = app.screen;
-  // Without a window the low-memory notice has been shown instead.
-  Window* window = app.windows->openOptional(WindowId::W_Help);
-  if (window == nullptr) return;
-  window->box(0, 29, 2, 48);
-  window->write(1, 31, "Register Summary");
-  for (const SummaryCell& cell : SummaryCells(values.value_or(app.device.words))) {
-    window->write(cell.row, cell.column, cell.text);
-  }
-  window->hideCursor();
-  screen.readKeyNoHotKeys();
-  app.windows->close(WindowId::W_Help);
+  const auto cells = SummaryCells(values.value_or(app.device.words));
+  ShowPage(app, summaryPage(cells));
 }
 
 void ShowRegisterSummaryAt(App& app, const SequenceEntry* target) {

@@ -10,6 +10,7 @@
 #include "sequence/code_sequence.hpp"
 #include "sequence/ui/edit_at.hpp"
 #include "shell/app.hpp"
+#include "shell/help_pages.hpp"
 #include "shell/key_sets.hpp"
 #include "shell/messages.hpp"
 #include "shell/windows.hpp"
@@ -119,24 +120,6 @@ Key CodeSequenceWindow::CodeSequenceKeys() {
 
 namespace {
 
-// The window's F3 refers to the run in progress; it is unbound again when the
-// run ends.
-class CursorSummaryKey {
- public:
-  CursorSummaryKey(App& app, const CodeSequenceWindow*& open) : m_app(app) {
-    m_app.keySets->setAction(CODE_SEQUENCE_KEYS, kKeyF3, [&app, &open](Key) -> std::optional<Key> {
-      ShowRegisterSummaryAt(app, open != nullptr ? open->cursorEntry() : &app.sequence->current());
-      return std::nullopt;
-    });
-  }
-  ~CursorSummaryKey() { m_app.keySets->setAction(CODE_SEQUENCE_KEYS, kKeyF3, nullptr); }
-  CursorSummaryKey(const CursorSummaryKey&) = delete;
-  CursorSummaryKey& operator=(const CursorSummaryKey&) = delete;
-
- private:
-  App& m_app;
-};
-
 struct Opening {
   Key action = kKeyNone;
   const SequenceEntry* cursor = nullptr;
@@ -148,8 +131,15 @@ void RunCodeSequenceWindow(App& app, bool editAllowed) {
   CodeSequence& sequence = *app.sequence;
   // F3 shows the values at the highlighted entry of the opening in progress.
   const CodeSequenceWindow* open = nullptr;
-  const CursorSummaryKey summaryKey(app, open);
-  ScopedKeySet keySet(*app.keySets, CODE_SEQUENCE_KEYS);
+  const ScopedKeySet keySet(*app.keySets, CODE_SEQUENCE_KEYS,
+                            {{kKeyF1, consumeKey([&app, editAllowed] {
+                                showCodeSequenceHelp(app, editAllowed);
+                              })},
+                             {kKeyF3, consumeKey([&app, &open] {
+                                ShowRegisterSummaryAt(app, open != nullptr
+                                                               ? open->cursorEntry()
+                                                               : &app.sequence->current());
+                              })}});
 
   for (;;) {
     Opening opening;

@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -81,7 +82,8 @@ std::vector<std::string> windowRows(const RegisterValues& words, const LevelSele
 // The words as decode sees them: reset values, then each pair in order.
 RegisterValues wordsWith(std::initializer_list<std::pair<const char*, std::uint16_t>> pairs) {
   RegisterValues words = ResetValues();
-  for (const auto& [name, word] : pairs) words[static_cast<std::size_t>(RegisterNamed(name))] = word;
+  for (const auto& [name, word] : pairs)
+    words[static_cast<std::size_t>(RegisterNamed(name))] = word;
   return words;
 }
 
@@ -95,8 +97,8 @@ std::vector<std::string> linesOf(const std::string& text) {
 // The line of a field in decode's output.
 std::string lineOf(const std::string& out, std::string_view fieldName) {
   for (const std::string& line : linesOf(out))
-    if (line.size() > kNameColumn && line.substr(kNameColumn, fieldName.size() + 1) ==
-                                         std::string(fieldName) + ' ')
+    if (line.size() > kNameColumn &&
+        line.substr(kNameColumn, fieldName.size() + 1) == std::string(fieldName) + ' ')
       return line;
   return "(no line for " + std::string(fieldName) + ")";
 }
@@ -141,8 +143,7 @@ TEST(DecodeTest, PrintsWhatTheRegisterDetailWindowShows) {
 
 TEST(DecodeTest, ModeRulesAreEvaluatedOnTheWordsGiven) {
   const Outcome cmr = decode({"CMR=0600"});
-  EXPECT_EQ(trimmed(lineOf(cmr.out, "TxMode")).substr(kBitsColumn),
-            "----0110--------   HDLC");
+  EXPECT_EQ(trimmed(lineOf(cmr.out, "TxMode")).substr(kBitsColumn), "----0110--------   HDLC");
   for (const char* hdlc : {"TxUnderCondHDLC", "TxPreambleEnHDLC", "SharZeroFlagHDLC"})
     EXPECT_TRUE(accessible(lineOf(cmr.out, hdlc))) << hdlc;
   for (const char* async : {"TxStopBitsAsync", "TxClockRateAsync"}) {
@@ -231,10 +232,21 @@ TEST(DecodeTest, TheProgramDecodesADumpOnItsStandardInput) {
   EXPECT_EQ(WEXITSTATUS(status), 0);
   EXPECT_EQ(out, decode({"CMR=0600"}).out);
 
-  const std::string bad = std::string("'") + RVX_BINARY + "' decode NOPE=1 >/dev/null 2>&1";
-  const int badStatus = std::system(bad.c_str());
-  ASSERT_TRUE(WIFEXITED(badStatus));
-  EXPECT_EQ(WEXITSTATUS(badStatus), 2);
+  struct Case {
+    const char* arguments;
+    int status;
+  };
+  const Case cases[] = {
+      {"decode NOPE=1 >/dev/null 2>&1", 2},
+      // Output that does not arrive is not reported as done.
+      {"decode CMR=0600 >/dev/full 2>/dev/null", 1},
+  };
+  for (const Case& c : cases) {
+    const std::string command = std::string("'") + RVX_BINARY + "' " + c.arguments;
+    const int status = std::system(command.c_str());
+    ASSERT_TRUE(WIFEXITED(status)) << c.arguments;
+    EXPECT_EQ(WEXITSTATUS(status), c.status) << c.arguments;
+  }
 }
 
 }  // namespace

@@ -251,6 +251,34 @@ TEST_F(PickFieldTest, APrintableKeyStartsTypingAndArrowsLeaveUnchanged) {
   EXPECT_TRUE(messages.empty());  // neither field has an explanation
 }
 
+TEST_F(PickFieldTest, EachKeyIsOneFrameAndThePopUpNeverLeavesTheScreen) {
+  // A second pick field after the first: choosing in one opens the other's
+  // pop-up in the same place within the same key.
+  std::string second = "00";
+  FieldSpec f;
+  f.window = window;
+  f.row = 3;
+  f.col = 15;
+  f.text = &second;
+  f.pickList = &*list;
+  form.add(f);
+  type("End End Enter End Esc");
+  const std::size_t keyCount = screen.headless().keysLeft();
+  std::vector<int> framesBeforeKey(keyCount + 1, 0);
+  bool popupAlwaysShown = true;
+  screen.headless().setDrawObserver([&](const HeadlessBackend& shown) {
+    ++framesBeforeKey[keyCount - shown.keysLeft()];
+    popupAlwaysShown = popupAlwaysShown && shown.rowText(15) == "╔Pick One═╗";
+  });
+  EXPECT_EQ(form.run(picked), kKeyEsc);
+  EXPECT_EQ(code, "10");
+  EXPECT_EQ(second, "00");
+  EXPECT_TRUE(popupAlwaysShown);
+  // One frame before each key is read: the pop-up opening, then one for
+  // what each key changed; none after the Esc that ends the form.
+  EXPECT_EQ(framesBeforeKey, (std::vector<int>{1, 1, 1, 1, 1, 0}));
+}
+
 TEST_F(PickFieldTest, NavigationKeysPassThroughThePopUpAndOthersAreIgnored) {
   type("F9 Left Ctrl-Enter");
   EXPECT_EQ(form.run(picked), kKeyDone);

@@ -145,6 +145,29 @@ TEST_F(MenuTest, EscClosesAPullDownThenLeavesTheBar) {
   EXPECT_FALSE(files->shown());
 }
 
+TEST_F(MenuTest, EachKeyIsOneFrameEvenWhenItQueuesAnother) {
+  // F5 queues an Enter that opens the highlighted pull-down: the two show
+  // together, as one frame.
+  const MenuKeyHook hook = [&](MenuRunState& state, Key key) -> std::optional<Key> {
+    if (key == kKeyF5) state.screen.queueKey(kKeyEnter);
+    return key;
+  };
+  screen.headless().addKeys("F5 Down Down Up Esc");
+  const std::size_t keyCount = screen.headless().keysLeft();
+  std::vector<int> framesBeforeKey(keyCount + 1, 0);
+  std::vector<std::string> pullDownRow;
+  screen.headless().setDrawObserver([&](const HeadlessBackend& shown) {
+    ++framesBeforeKey[keyCount - shown.keysLeft()];
+    pullDownRow.push_back(shown.rowText(1));
+  });
+  EXPECT_THROW(runMenuBar(screen, bar, hook), ScriptExhausted);
+  EXPECT_EQ(framesBeforeKey, (std::vector<int>{1, 1, 1, 1, 1, 1}));
+  // The Edit pull-down came with the F5 and stayed through the moves.
+  EXPECT_EQ(pullDownRow[1].rfind("         ┌─", 0), 0u) << pullDownRow[1];
+  EXPECT_EQ(pullDownRow[4], pullDownRow[1]);
+  EXPECT_EQ(pullDownRow[5], "");  // closed by the Esc
+}
+
 TEST_F(MenuTest, KeyHookSeesEveryKeyFirst) {
   int asked = 0;
   const MenuKeyHook hook = [&](MenuRunState& state, Key key) -> std::optional<Key> {

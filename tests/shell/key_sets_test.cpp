@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+#include <vector>
+
 #include "screen/backend/headless.hpp"
 #include "shell/fatal.hpp"
 
@@ -42,17 +45,49 @@ TEST(KeySetStack, UnderflowBeepsFiveTimes) {
   EXPECT_TRUE(stack.empty());
 }
 
-TEST(KeySetStack, RegisteredActionRunsAndUnregisteredKeyPassesOn) {
-  HeadlessScreen screen("F1 F3 x");
+TEST(KeySetStack, ActionsComeWithThePushAndGoWithThePop) {
+  HeadlessScreen screen("F1 F3 x F1 y F1 z");
   KeySetStack stack(screen);
-  int helps = 0;
-  stack.setAction(INITIALIZATION_KEYS, kKeyF1, [&](Key) -> std::optional<Key> {
-    ++helps;
-    return std::nullopt;
-  });
-  stack.PushKeySet(INITIALIZATION_KEYS);
-  EXPECT_EQ(screen.readKey(), kKeyF3) << "F1 consumed, F3 passed on";
-  EXPECT_EQ(helps, 1);
+  int menuHelps = 0;
+  int windowHelps = 0;
+  const ScopedKeySet menu(stack, MAIN_MENU_KEYS);
+  {
+    const ScopedKeySet window(stack, INITIALIZATION_KEYS,
+                              {{kKeyF1, consumeKey([&] { ++windowHelps; })}});
+    EXPECT_EQ(screen.readKey(), kKeyF3) << "F1 consumed, F3 passed on";
+    EXPECT_EQ(windowHelps, 1);
+    EXPECT_EQ(screen.readKey(), 'x');
+    // A set pushed on top with actions of its own, popped again.
+    {
+      const ScopedKeySet inner(stack, CODE_SEQUENCE_KEYS,
+                               {{kKeyF1, consumeKey([&] { ++menuHelps; })}});
+      EXPECT_EQ(screen.readKey(), 'y');
+      EXPECT_EQ(menuHelps, 1);
+    }
+    // The window's own F1 is back.
+    EXPECT_EQ(screen.readKey(), 'z');
+    EXPECT_EQ(windowHelps, 2);
+  }
+  EXPECT_EQ(stack.depth(), 1u);
+  EXPECT_FALSE(screen.isHotKey(kKeyF1));
+}
+
+TEST(KeySetStack, OneActionForEveryKeyAndNoActionForAKeyOutsideTheSet) {
+  HeadlessScreen screen("a Z Ctrl-N");
+  KeySetStack stack(screen);
+  std::vector<Key> typed;
+  {
+    const ScopedKeySet search(stack, QUICKSEARCH_KEYS, {{kKeyCtrlN, nullptr}},
+                              [&](Key key) -> std::optional<Key> {
+                                typed.push_back(key);
+                                return std::nullopt;
+                              });
+    EXPECT_EQ(screen.readKey(), kKeyCtrlN);  // its own entry: passed on
+  }
+  EXPECT_EQ(typed, (std::vector<Key>{'a', 'Z'}));
+  EXPECT_THROW(ScopedKeySet(stack, CODE_SEQUENCE_KEYS, {{kKeyF4, consumeKey([] {})}}),
+               std::invalid_argument);
+  EXPECT_TRUE(stack.empty());
 }
 
 TEST(KeySetStack, KeyAlreadyDefinedStopsWithItsName) {

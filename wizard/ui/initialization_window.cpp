@@ -13,6 +13,7 @@
 #include "sequence/replay.hpp"
 #include "shell/app.hpp"
 #include "shell/fatal.hpp"
+#include "shell/help_pages.hpp"
 #include "shell/key_sets.hpp"
 #include "shell/windows.hpp"
 #include "wizard/ui/screen_steps.hpp"
@@ -60,25 +61,6 @@ bool acceptEntry(App& app, int variable) {
   return true;
 }
 
-// The Initialization window's hot keys (set 3).
-void registerInitializationKeys(App& app) {
-  KeySetStack& keys = *app.keySets;
-  // The Initialization window's help screen comes with the help pages; until
-  // then F1 only beeps.
-  keys.setAction(INITIALIZATION_KEYS, kKeyF1, [&app](Key) -> std::optional<Key> {
-    app.screen.beep();
-    return std::nullopt;
-  });
-  keys.setAction(INITIALIZATION_KEYS, kKeyF3, [&app](Key) -> std::optional<Key> {
-    SummaryLive(app);
-    return std::nullopt;
-  });
-  keys.setAction(INITIALIZATION_KEYS, kKeyAbort, [&app](Key key) -> std::optional<Key> {
-    if (LiveRecording(app)) return std::nullopt;
-    return key;
-  });
-}
-
 // Enter (or the done key) accepts and ends the form on the variable; other
 // keys move between variables, except while a routine asks for one.
 NextStep afterEntry(InitializationWindow::State& s, Form& form, EntryField& left, Key key) {
@@ -94,7 +76,14 @@ NextStep afterEntry(InitializationWindow::State& s, Form& form, EntryField& left
 Key runForm(App& app, int start) {
   InitializationWindow::State& s = app.initializationWindow->state();
   s.chosen = -1;
-  ScopedKeySet keys(*app.keySets, INITIALIZATION_KEYS);
+  const ScopedKeySet keys(*app.keySets, INITIALIZATION_KEYS,
+                          {{kKeyF1, consumeKey([&app] { showInitializationHelp(app); })},
+                           {kKeyF3, consumeKey([&app] { SummaryLive(app); })},
+                           {kKeyAbort, [&app](Key key) -> std::optional<Key> {
+                              // While each change is recorded at once there is nothing to abandon.
+                              if (LiveRecording(app)) return std::nullopt;
+                              return key;
+                            }}});
   const Key end = s.form->run(&s.form->field(static_cast<std::size_t>(start)));
   app.screen.hideCursor();
   return end;
@@ -152,7 +141,6 @@ void buildInitializationWindow(App& app) {
     field.draw();
   }
   window.scrollTo(0);
-  registerInitializationKeys(app);
 }
 
 void resetAllVariables(App& app) {

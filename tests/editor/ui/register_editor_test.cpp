@@ -416,10 +416,10 @@ TEST_F(RegisterEditorTest, TabFromARegisterGoesToItsFirstField) {
   EXPECT_EQ(registerRowAttr(1), kYellowOnBlue);
 }
 
-TEST_F(RegisterEditorTest, HelpAndQuickSearchKeysBeepForNow) {
-  runUntilScriptEnds(FieldNamed("RxMode"), "F1 F4 Tab F1");
-  EXPECT_EQ(screen.headless().bellCount(), 3);
-  // F4 ended RxMode's entry and stayed on it; Tab then went to CMR's row.
+TEST_F(RegisterEditorTest, AnyKeyClosesTheHelpScreenAndEditingGoesOn) {
+  runUntilScriptEnds(FieldNamed("RxMode"), "F1 F4 Tab");
+  EXPECT_EQ(screen.headless().bellCount(), 0);
+  // The F4 only closed the help screen; Tab then went to CMR's row.
   EXPECT_EQ(screen.headless().cursor().row, registerScreenRow(1));
 }
 

@@ -11,6 +11,7 @@
 #include "sequence/code_sequence.hpp"
 #include "shell/app.hpp"
 #include "shell/main_menu.hpp"
+#include "shell/menu_commands.hpp"
 #include "shell/menu_tree.hpp"
 #include "shell/startup.hpp"
 #include "shell/windows.hpp"

@@ -1,6 +1,8 @@
-// Fixture for the include check: each include below would be found beside
-// this file and so bypass the layers' include roots.
+// Fixture for the include check: each include but the last would be found
+// beside this file and so bypass the layers' include roots.
+// clang-format off
 #include "../shell/app.hpp"
 #include "ui/register_editor.hpp"
 #include "display_lines.hpp"
 #include "editor/display_lines.hpp"
+// clang-format on

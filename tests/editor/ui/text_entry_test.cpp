@@ -1,0 +1,146 @@
+// Every text entry of the program is a field of the kit's form, so the same
+// keys give the same text in each: the Register editor's hexadecimal entry,
+// its binary entry and the other entry lines. Only what a field's own options
+// change differs (its width, which characters it takes, whether the first key
+// clears it).
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "editor/display_lines.hpp"
+#include "editor/ui/register_editor.hpp"
+#include "screen/backend/headless.hpp"
+#include "shell/app.hpp"
+#include "shell/startup.hpp"
+#include "support/catalogue_support.hpp"
+
+namespace rvx {
+namespace {
+
+using testing::FieldNamed;
+
+// A text as a head followed by one character repeated to the field's width.
+struct Text {
+  std::string head;
+  char fill = ' ';
+  std::string at(int width) const {
+    std::string text = head.substr(0, static_cast<std::size_t>(width));
+    text.resize(static_cast<std::size_t>(width), fill);
+    return text;
+  }
+};
+
+// One entry line of the program, driven from a fresh start-up.
+struct EntryLine {
+  std::string name;
+  int width;
+  bool clearsOnFirstKey;
+  bool upperCases;  // letters typed become upper case
+  bool digitsOnly;  // only digits can be typed
+  // Puts `text` into the line, runs it over `keys` until they are used up and
+  // returns the line's text as the screen shows it then.
+  std::function<std::string(const std::string& text, const std::string& keys)> type;
+};
+
+// Screen places: the windows' first content row, and their left edges.
+constexpr int kInnerTop = 2;
+constexpr int kRegsLeft = 1;
+constexpr int kFieldsLeft = 17;
+
+// Runs the Register editor from CMR's first field (TxMode) with `keys`.
+void runEditorOnTxMode(HeadlessScreen& screen, App& app, const std::string& keys) {
+  screen.headless().addKeys(keys);
+  EXPECT_THROW(RunRegisterEditor(app, &FieldNamed("TxMode")), ScriptExhausted);
+}
+
+std::vector<EntryLine> entryLines() {
+  std::vector<EntryLine> lines;
+  lines.push_back({"register value", 4, false, true, false,
+                   [](const std::string& text, const std::string& keys) {
+                     HeadlessScreen screen;
+                     App app(screen);
+                     StartUp(app);
+                     const int cmr = FieldNamed("TxMode").registerIndex;
+                     app.device.registerText[cmr] = text;
+                     // Tab goes from TxMode to its register's row.
+                     runEditorOnTxMode(screen, app, "Tab " + keys);
+                     return screen.headless().text(kInnerTop + cmr,
+                                                   kRegsLeft + kRegisterEntryColumn, 4);
+                   }});
+  lines.push_back(
+      {"field value", 4, false, false, true, [](const std::string& text, const std::string& keys) {
+         HeadlessScreen screen;
+         App app(screen);
+         StartUp(app);
+         const Field& txMode = FieldNamed("TxMode");
+         app.device.state(txMode).text = text;
+         // The first key typed closes TxMode's pop-up and starts the entry.
+         runEditorOnTxMode(screen, app, keys);
+         // CMR's header row is the window's top row, TxMode the next.
+         return screen.headless().text(kInnerTop + 1, kFieldsLeft + FieldEntryColumn(txMode), 4);
+       }});
+  return lines;
+}
+
+struct Case {
+  const char* what;
+  Text initial;
+  std::function<std::string(int width)> keys;  // the first key is always printable
+  Text expected;
+  Text expectedWhenCleared;  // from a line the first key cleared
+};
+
+std::function<std::string(int)> keys(std::string names) {
+  return [names](int) { return names; };
+}
+
+const std::vector<Case>& cases() {
+  static const std::vector<Case> all = {
+      {"typing over", {"0110"}, keys("\"110\""), {"1100"}, {"110"}},
+      {"Left stops at the start", {"0110"}, keys("\"1\" Left Left Left \"0\""), {"0110"}, {"0"}},
+      {"Right moves inside the text", {"0110"}, keys("\"1\" Right \"0\""), {"1100"}, {"1 0"}},
+      {"Ins inserts in a text with room", {"01"}, keys("\"1\" Ins \"0\""), {"101"}, {"10"}},
+      {"Ins refuses what would push a character off the end",
+       {"0110", '1'},
+       keys("\"1\" Ins \"0\""),
+       {"1110", '1'},
+       {"10"}},
+      {"Del pulls the rest left", {"0110"}, keys("\"1\" Del"), {"110"}, {"1"}},
+      {"Backspace removes the character before the cursor",
+       {"0110"},
+       keys("\"11\" Backspace"),
+       {"110"},
+       {"1"}},
+      {"Backspace at the start does nothing",
+       {"0110"},
+       keys("\"1\" Left Backspace \"0\""),
+       {"0110"},
+       {"0"}},
+  };
+  return all;
+}
+
+TEST(TextEntry, SameKeysGiveTheSameTextInEveryEntryLine) {
+  for (const EntryLine& line : entryLines()) {
+    for (const Case& c : cases()) {
+      const std::string result = line.type(c.initial.at(line.width), c.keys(line.width));
+      const Text& expected = line.clearsOnFirstKey ? c.expectedWhenCleared : c.expected;
+      EXPECT_EQ(result, expected.at(line.width)) << line.name << ": " << c.what;
+    }
+  }
+}
+
+TEST(TextEntry, WhichCharactersALineTakesIsItsOwn) {
+  for (const EntryLine& line : entryLines()) {
+    const std::string result = line.type(Text{"0110"}.at(line.width), "\"1a2\"");
+    std::string expected = line.digitsOnly ? "12" : line.upperCases ? "1A2" : "1a2";
+    expected += line.clearsOnFirstKey ? "" : std::string("0110").substr(expected.size());
+    EXPECT_EQ(result, Text{expected}.at(line.width)) << line.name;
+  }
+}
+
+}  // namespace
+}  // namespace rvx
