@@ -24,6 +24,7 @@ constexpr const char* kFunctions = "Right Enter F Enter ";
 struct Frame {
   std::string message;
   std::string status;
+  std::string screen;  // every row
 };
 
 struct Program {
@@ -33,6 +34,7 @@ struct Program {
       // A note fills the rows one after the other, so the rows together read as the note.
       for (int row = 16; row <= 22; ++row) frame.message += shown.text(row, 54, 25);
       frame.status = shown.rowText(24);
+      frame.screen = shown.screenText();
       frames.push_back(frame);
     });
   }
@@ -40,10 +42,15 @@ struct Program {
   const HeadlessBackend& runUntilScriptEnds() {
     StartUp(app);
     EXPECT_THROW(RunMainMenu(app), ScriptExhausted);
+    // What the windows closed on the way out leave is no frame the user saw.
+    screen.headless().setDrawObserver({});
     return screen.shown();
   }
   InitVariable& variable(int index) { return app.initializationWindow->variables[index]; }
   // Whether some frame showed the note (its start) with this status line.
+  // The frame the program showed last before it waited for the key after
+  // the script's end (what a pop-up that is then closed again showed).
+  const std::string& lastFrame() const { return frames.back().screen; }
   bool shown(std::string_view noteStart, std::string_view status) const {
     return std::any_of(frames.begin(), frames.end(), [&](const Frame& f) {
       return f.message.starts_with(noteStart) && f.status == status;
@@ -105,6 +112,37 @@ TEST(FunctionEditor, ProtocolHdlcFromTheMenu) {
                 {"TxMode=HDLC", "RxMode=HDLC", "RxCRC_Polynomial=CRC_16", "RxCRC_PresetVal=Ones",
                  "RxCRC_Enable=Yes", "TxCRC_Polynomial=CRC_16", "TxCRC_PresetVal=Ones",
                  "TxCRC_Enable=Yes", "TxCRC_On_EOF_EOM=Yes", "TxIdleLineCond=AllOnes"}}));
+}
+
+TEST(FunctionEditor, YourValueCannotBePickedAndTypedTextIsReadBack) {
+  // "< Your Value >" is the last of BaudRate's names: refused, the list stays.
+  Program refused(std::string(kFunctions) +
+                  "Down Down Down Down Down Down Down End End End End End Enter");
+  refused.runUntilScriptEnds();
+  EXPECT_EQ(refused.variable(var::BaudRate).value, kUndefined);
+  EXPECT_NE(refused.lastFrame().find("< Your Value >"), std::string::npos) << refused.lastFrame();
+
+  // A hexadecimal rate shows in decimal once accepted; text that is no number
+  // stores Undefined.
+  Program typed(std::string(kFunctions) + "Down Down Down Down Down Down Down \"0x10K\" Down " +
+                "\"fast\" Up Esc");
+  typed.runUntilScriptEnds();
+  EXPECT_EQ(typed.variable(var::BaudRate).value, 16384u);
+  EXPECT_EQ(typed.variable(var::BaudRate).text, "16384         ");
+  EXPECT_EQ(typed.variable(var::ExtClockRate).value, kUndefined);
+  EXPECT_EQ(typed.variable(var::ExtClockRate).text, "Undefined     ");
+}
+
+TEST(FunctionEditor, F1ShowsTheHelpOfTheWindowAsked) {
+  Program window(std::string(kFunctions) + "F1");
+  window.runUntilScriptEnds();
+  EXPECT_NE(window.lastFrame().find("Initialization  window"), std::string::npos);
+  // In a routine's field question, the short Register Detail help.
+  Program question(std::string(kFunctions) + "Down Down Down Down Down \"Asynchronous\" Enter " +
+                   "Esc F1");
+  question.runUntilScriptEnds();
+  EXPECT_NE(question.lastFrame().find("Enter binary value or \"PickOne\""), std::string::npos)
+      << question.lastFrame();
 }
 
 }  // namespace
