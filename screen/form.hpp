@@ -166,7 +166,6 @@ class EntryField {
 
   Form& form() const { return m_form; }
   // Where the cursor stands inside the text while the field is edited.
-  int cursorPos() const { return m_pos; }
 
  private:
   friend class Form;
