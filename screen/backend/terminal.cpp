@@ -3,7 +3,6 @@
 #define _XOPEN_SOURCE_EXTENDED 1
 #endif
 #include "screen/backend/terminal.hpp"
-#include "screen/backend/terminal_type.hpp"
 
 #include <curses.h>
 #include <langinfo.h>
