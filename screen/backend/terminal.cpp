@@ -781,7 +781,6 @@ std::optional<Key> TerminalBackend::pollKey() {
   return readKey(std::chrono::milliseconds(0));
 }
 
-
 TerminalType DescribeTerminalType(const std::string& term) {
   // Loaded into a description of its own, then given back, so that the
   // terminal is neither touched nor left set up.
