@@ -534,8 +534,17 @@ void TerminalBackend::appendLook(std::string& out, std::uint8_t attr) {
   m_state->shownAttr = attr;
 }
 
+bool TerminalBackend::showsAsIs(const Cell& cell) const {
+  if (m_state->shownAttr == cell.attr) return true;
+  // A blank shows only its background: one in the background shown now
+  // needs no change of colours.
+  const std::optional<Look>& shown = m_state->shownLook;
+  return cell.ch == ' ' && m_colours && shown && !shown->reverse &&
+         shown->bg == lookOf(cell.attr).bg;
+}
+
 void TerminalBackend::appendCell(std::string& out, const Cell& cell) {
-  if (m_state->shownAttr != cell.attr) appendLook(out, cell.attr);
+  if (!showsAsIs(cell)) appendLook(out, cell.attr);
   if (m_utf8) {
     appendUtf8(out, pcToUnicode(cell.ch));
   } else {
@@ -553,7 +562,7 @@ void TerminalBackend::appendMove(std::string& out, int row, int col) {
     bool rewrite = gap <= 4;
     for (int c = s.cursorCol; rewrite && c < col; ++c) {
       const Cell& cell = m_frame.at(row, c);
-      rewrite = cell.attr == s.shownAttr && cell.ch >= 0x20 && cell.ch < 0x7F;
+      rewrite = showsAsIs(cell) && cell.ch >= 0x20 && cell.ch < 0x7F;
     }
     if (rewrite) {
       for (int c = s.cursorCol; c < col; ++c)

@@ -106,6 +106,7 @@ class TerminalBackend : public Backend {
   void paint(bool everything);
   Look lookOf(std::uint8_t attr) const;
   void appendLook(std::string& out, std::uint8_t attr);
+  bool showsAsIs(const Cell& cell) const;
   void appendCell(std::string& out, const Cell& cell);
   void appendMove(std::string& out, int row, int col);
   void forgetTerminalState();
