@@ -4,7 +4,8 @@
 // low-memory notice, "Initializing data" notice).
 //
 // Each window is opened and closed through this object, which keeps its
-// handle: the Part that owns a window asks for it by name.
+// handle: the code that owns a window (the Register editor owns W_Regs and
+// W_Fields, the Code Sequence window W_Cmds) asks for it by name.
 #pragma once
 
 #include <array>
