@@ -5,9 +5,11 @@
 // clears it).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "editor/display_lines.hpp"
@@ -22,16 +24,29 @@ namespace {
 
 using testing::FieldNamed;
 
-// A text as a head followed by one character repeated to the field's width.
+// A text as a head, one character repeated and a tail, to the field's width.
 struct Text {
+  Text(std::string h, char f = ' ', std::string t = "")
+      : head(std::move(h)), fill(f), tail(std::move(t)) {}
   std::string head;
-  char fill = ' ';
+  char fill;
+  std::string tail;
   std::string at(int width) const {
-    std::string text = head.substr(0, static_cast<std::size_t>(width));
-    text.resize(static_cast<std::size_t>(width), fill);
-    return text;
+    const auto w = static_cast<std::size_t>(width);
+    std::string text = head.substr(0, w);
+    text.resize(w - std::min(w - text.size(), tail.size()), fill);
+    return text + tail.substr(0, w - text.size());
   }
 };
+
+using Keys = std::vector<Key>;
+Keys operator+(Keys a, const Keys& b) {
+  a.insert(a.end(), b.begin(), b.end());
+  return a;
+}
+Keys k(std::string_view names) {
+  return parseKeys(names);
+}
 
 // One entry line of the program, driven from a fresh start-up.
 struct EntryLine {
@@ -42,7 +57,7 @@ struct EntryLine {
   bool digitsOnly;  // only digits can be typed
   // Puts `text` into the line, runs it over `keys` until they are used up and
   // returns the line's text as the screen shows it then.
-  std::function<std::string(const std::string& text, const std::string& keys)> type;
+  std::function<std::string(const std::string& text, const Keys& keys)> type;
 };
 
 // Screen places: the windows' first content row, and their left edges.
@@ -54,27 +69,26 @@ constexpr int kSearchRow = 16;
 constexpr int kSearchTextColumn = 54 + 7;
 
 // Runs the Register editor from CMR's first field (TxMode) with `keys`.
-void runEditorOnTxMode(HeadlessScreen& screen, App& app, const std::string& keys) {
+void runEditorOnTxMode(HeadlessScreen& screen, App& app, const Keys& keys) {
   screen.headless().addKeys(keys);
   EXPECT_THROW(RunRegisterEditor(app, &FieldNamed("TxMode")), ScriptExhausted);
 }
 
 std::vector<EntryLine> entryLines() {
   std::vector<EntryLine> lines;
-  lines.push_back({"register value", 4, false, true, false,
-                   [](const std::string& text, const std::string& keys) {
-                     HeadlessScreen screen;
-                     App app(screen);
-                     StartUp(app);
-                     const int cmr = FieldNamed("TxMode").registerIndex;
-                     app.device.registerText[cmr] = text;
-                     // Tab goes from TxMode to its register's row.
-                     runEditorOnTxMode(screen, app, "Tab " + keys);
-                     return screen.headless().text(kInnerTop + cmr,
-                                                   kRegsLeft + kRegisterEntryColumn, 4);
-                   }});
   lines.push_back(
-      {"field value", 4, false, false, true, [](const std::string& text, const std::string& keys) {
+      {"register value", 4, false, true, false, [](const std::string& text, const Keys& keys) {
+         HeadlessScreen screen;
+         App app(screen);
+         StartUp(app);
+         const int cmr = FieldNamed("TxMode").registerIndex;
+         app.device.registerText[cmr] = text;
+         // Tab goes from TxMode to its register's row.
+         runEditorOnTxMode(screen, app, k("Tab") + keys);
+         return screen.headless().text(kInnerTop + cmr, kRegsLeft + kRegisterEntryColumn, 4);
+       }});
+  lines.push_back(
+      {"field value", 4, false, false, true, [](const std::string& text, const Keys& keys) {
          HeadlessScreen screen;
          App app(screen);
          StartUp(app);
@@ -86,13 +100,13 @@ std::vector<EntryLine> entryLines() {
          return screen.headless().text(kInnerTop + 1, kFieldsLeft + FieldEntryColumn(txMode), 4);
        }});
   lines.push_back(
-      {"QuickSearch line", 16, true, false, false, [](const std::string&, const std::string& keys) {
+      {"QuickSearch line", 16, true, false, false, [](const std::string&, const Keys& keys) {
          HeadlessScreen screen;
          App app(screen);
          StartUp(app);
          // Each character typed searches, moves the editor's cursor and
          // comes back to the line with the cursor after the text.
-         runEditorOnTxMode(screen, app, "F4 " + keys);
+         runEditorOnTxMode(screen, app, k("F4") + keys);
          return screen.headless().text(kSearchRow, kSearchTextColumn, 16);
        }});
   return lines;
@@ -101,13 +115,13 @@ std::vector<EntryLine> entryLines() {
 struct Case {
   const char* what;
   Text initial;
-  std::function<std::string(int width)> keys;  // the first key is always printable
+  std::function<Keys(int width)> keys;  // the first key is always printable
   Text expected;
   Text expectedWhenCleared;  // from a line the first key cleared
 };
 
-std::function<std::string(int)> keys(std::string names) {
-  return [names](int) { return names; };
+std::function<Keys(int)> keys(std::string_view names) {
+  return [names = k(names)](int) { return names; };
 }
 
 const std::vector<Case>& cases() {
@@ -148,7 +162,7 @@ TEST(TextEntry, SameKeysGiveTheSameTextInEveryEntryLine) {
 
 TEST(TextEntry, WhichCharactersALineTakesIsItsOwn) {
   for (const EntryLine& line : entryLines()) {
-    const std::string result = line.type(Text{"0110"}.at(line.width), "\"1a2\"");
+    const std::string result = line.type(Text{"0110"}.at(line.width), k("\"1a2\""));
     std::string expected = line.digitsOnly ? "12" : line.upperCases ? "1A2" : "1a2";
     expected += line.clearsOnFirstKey ? "" : std::string("0110").substr(expected.size());
     EXPECT_EQ(result, Text{expected}.at(line.width)) << line.name;
