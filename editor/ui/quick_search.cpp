@@ -61,8 +61,12 @@ HotKeyAction searchTyping(App& app) {
       case kKeyF1:
         showQuickSearchHelp(app);
         return std::nullopt;
+      case kKeyBackspace:
+        // On a full line the cursor stands on the last character rather than
+        // after it, so that is the one to delete.
+        return s.run.searchText().size() >= SearchRun::kTextLength ? kKeyDel : key;
       default:
-        return key;  // Backspace: the entry line deletes
+        return key;
     }
   };
 }
