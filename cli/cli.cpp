@@ -3,6 +3,7 @@
 #include <cstring>
 #include <iostream>
 
+#include "cli/baud.hpp"
 #include "cli/decode.hpp"
 #include "cli/generate.hpp"
 #include "cli/show.hpp"
@@ -19,6 +20,7 @@ int RunCommandLine(int argc, char** argv) {
   if (std::strcmp(command, "decode") == 0)
     return RunDecode(argc - 1, argv + 1, std::cin, std::cout, std::cerr);
   if (std::strcmp(command, "show") == 0) return RunShow(argc - 1, argv + 1, std::cout, std::cerr);
+  if (std::strcmp(command, "baud") == 0) return RunBaud(argc - 1, argv + 1, std::cout, std::cerr);
   const bool version = std::strcmp(command, "--version") == 0;
   const bool help = std::strcmp(command, "--help") == 0 || std::strcmp(command, "-h") == 0;
   if (argc == 2 && version) {

@@ -187,6 +187,25 @@ std::string_view ClockPlanText(ClockPlan plan) {
   return "";
 }
 
+PlanRequest MakePlanRequest(std::uint32_t baudRate, std::uint32_t clockRate, bool useDpll,
+                            bool asynchronous, std::uint32_t dpllFactor, std::uint32_t asyncFactor,
+                            bool ctrNotUsed) {
+  PlanRequest request;
+  request.baudRate = baudRate;
+  request.clockRate = clockRate;
+  request.ctrNotUsed = ctrNotUsed;
+  if (useDpll) {
+    request.plan = dpllFactor == 0 ? ClockPlan::DpllAutomatic : ClockPlan::DpllFixed;
+    request.fixedFactor = dpllFactor;
+  } else if (asynchronous) {
+    request.plan = asyncFactor == 0 ? ClockPlan::AsyncAutomatic : ClockPlan::AsyncFixed;
+    request.fixedFactor = asyncFactor;
+  } else {
+    request.plan = ClockPlan::TimesOne;
+  }
+  return request;
+}
+
 BaudPlan PlanBaudRate(const PlanRequest& request) {
   return Planner(request).plan();
 }

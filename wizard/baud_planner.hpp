@@ -50,7 +50,7 @@ struct BaudPlan {
   bool found = false;
   // The clock is too slow even for the smallest factor: the BRG is bypassed.
   bool smallestDivider = false;
-  std::uint32_t factor = 0;  // F as programmed: ctrDivisor x finalDivider
+  std::uint32_t factor = 0;        // F as programmed: ctrDivisor x finalDivider
   std::uint32_t ctrDivisor = 1;    // 1 (counter bypassed), 4, 8, 16 or 32
   std::uint32_t finalDivider = 1;  // DPLL divisor, clock-rate factor, or 1
   std::uint32_t timeConstant = 0;
@@ -58,6 +58,13 @@ struct BaudPlan {
   // The rates on either side of the wanted one: the first at least as fast.
   RateCandidate candidates[2];
 };
+
+// The request for a clocking choice: the DPLL used (HDLC only) with the
+// divisor `dpllFactor`, else in asynchronous mode the clock-rate factor
+// `asyncFactor`, else times one; a factor of 0 is automatic.
+PlanRequest MakePlanRequest(std::uint32_t baudRate, std::uint32_t clockRate, bool useDpll,
+                            bool asynchronous, std::uint32_t dpllFactor, std::uint32_t asyncFactor,
+                            bool ctrNotUsed);
 
 // Plans the dividers for `request`; the request's baud rate must not be 0.
 BaudPlan PlanBaudRate(const PlanRequest& request);

@@ -60,8 +60,8 @@ class DialogueView {
 
 class Dialogue {
  public:
-  Dialogue(Device& device, CodeSequence& sequence, InitVariables& variables,
-           FunctionState& state, DialogueView& view);
+  Dialogue(Device& device, CodeSequence& sequence, InitVariables& variables, FunctionState& state,
+           DialogueView& view);
 
   Device& device() { return m_device; }
   CodeSequence& sequence() { return m_sequence; }

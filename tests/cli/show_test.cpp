@@ -219,7 +219,7 @@ TEST_F(ShowTest, RefusesWhatOpenRefuses) {
       {{(dir / "MISSING.RVX").string()},
        1,
        "rvx: " + (dir / "MISSING.RVX").string() + ": cannot open: "},
-      {{(dir / "SUB.RVX").string()}, 1, "rvx: " + (dir / "SUB.RVX").string() + ": cannot read: "},
+      {{(dir / "SUB.RVX").string()}, 1, "rvx: " + (dir / "SUB.RVX").string() + ": cannot open: "},
       {{(dir / "BAD.RVX").string()}, 1, "rvx: " + (dir / "BAD.RVX").string() + ": line 3: "},
       {{(dir / "SHORT.RVX").string()}, 1, "rvx: " + (dir / "SHORT.RVX").string() + ": "},
       {{}, 2, "rvx: show: SEQUENCE missing"},

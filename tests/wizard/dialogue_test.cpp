@@ -19,27 +19,7 @@ using testing::FieldNamed;
 const char* const kApplyNote =
     "Apply commands to the device; command fields are reset to \"NullCommand\" values";
 
-struct DialogueFixture : ::testing::Test {
-  DialogueFixture() {
-    LoadRegisterValues(device, ResetValues());
-    dialogue.applyBaseline() = device.words;
-  }
-
-  Device device;
-  CodeSequence sequence;
-  InitVariables variables;
-  FunctionState state;
-  testing::ScriptedView view{device, variables};
-  Dialogue dialogue{device, sequence, variables, state, view};
-
-  // The values at the end of the sequence, as the Function editor starts from.
-  RegisterValues valuesAtEnd() {
-    RegisterValues before{}, after{};
-    sequence.setCurrent(sequence.tail());
-    EXPECT_EQ(ValuesAround(sequence, device.levels, before, after), SequenceOutcome::Done);
-    return after;
-  }
-};
+using testing::DialogueFixture;
 
 using ApplyCommands = DialogueFixture;
 
@@ -60,8 +40,7 @@ TEST_F(ApplyCommands, ClosesTheSetRunsApplyActionsAndShowsNullCommand) {
   dialogue.stepSetField(rxCommand, Code(rxCommand, "SelectIntLevel"), "");
   view.shown = {};
   dialogue.applyCommands();
-  EXPECT_EQ(CommandSets(sequence),
-            (CommandSetList{{"TxMode=HDLC", "RxCommand=SelectIntLevel"}}));
+  EXPECT_EQ(CommandSets(sequence), (CommandSetList{{"TxMode=HDLC", "RxCommand=SelectIntLevel"}}));
   EXPECT_EQ(view.notes, std::vector<std::string>{kApplyNote});
   EXPECT_EQ(view.pauses, 3);  // two set fields and the apply note
   EXPECT_EQ(view.openNotes, 0);
@@ -132,9 +111,8 @@ TEST_F(Implement, DoneCommitsTheLastSet) {
   view.setScript({AskField("TxCharLength", "7Bits")});
   variables[var::Protocol].value = 1;
   implementVariable(dialogue, var::Protocol, valuesAtEnd(), applyThenAbandon);
-  EXPECT_EQ(CommandSets(sequence),
-            (CommandSetList{{"TxMode=HDLC", "RxCommand=SelectReqLevel"},
-                            {"RxMode=HDLC", "TxCharLength=7Bits"}}));
+  EXPECT_EQ(CommandSets(sequence), (CommandSetList{{"TxMode=HDLC", "RxCommand=SelectReqLevel"},
+                                                   {"RxMode=HDLC", "TxCharLength=7Bits"}}));
   EXPECT_EQ(device.levels.rx, 3);
   EXPECT_TRUE(state.brg0Programmed);
   EXPECT_EQ(variables[var::Protocol].value, 1u);

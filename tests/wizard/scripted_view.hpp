@@ -18,6 +18,7 @@
 #include "device/model.hpp"
 #include "editor/register_values.hpp"
 #include "sequence/code_sequence.hpp"
+#include "sequence/replay.hpp"
 #include "wizard/dialogue.hpp"
 #include "wizard/init_variables.hpp"
 
@@ -26,16 +27,17 @@ namespace rvx::testing {
 struct Answer {
   enum class Kind { Field, Variable, YesNo };
   Kind kind = Kind::Field;
-  std::string field;             // Field: the field expected to be asked
-  std::string valueName;         // Field: a named value; empty when `number` is used
-  std::uint32_t number = 0;      // Field or Variable: the value given
-  int variable = -1;             // Variable: the variable expected to be asked
-  bool escape = false;           // Field or Variable: Esc instead of a value
-  bool yes = false;              // YesNo
-  std::string question;          // YesNo: the question expected (empty: any)
+  std::string field;         // Field: the field expected to be asked
+  std::string valueName;     // Field: a named value; empty when `number` is used
+  std::uint32_t number = 0;  // Field or Variable: the value given
+  int variable = -1;         // Variable: the variable expected to be asked
+  bool escape = false;       // Field or Variable: Esc instead of a value
+  bool yes = false;          // YesNo
+  std::string question;      // YesNo: the question expected (empty: any)
 };
 
-// Answers for the script, e.g. {AskField("TxStopBitsAsync", "One"), AskVariable(var::ModemControl, 0)}.
+// Answers for the script, e.g. {AskField("TxStopBitsAsync", "One"), AskVariable(var::ModemControl,
+// 0)}.
 inline Answer FieldAnswer(std::string field) {
   Answer a;
   a.kind = Answer::Kind::Field;
@@ -88,12 +90,12 @@ class ScriptedView : public DialogueView {
   bool scriptDone() const { return m_script.empty(); }
 
   // What was shown, in order.
-  std::vector<std::string> notes;      // every note opened
-  std::vector<std::string> asked;      // "field TxMode", "variable 7", "question <label><text>"
-  int pauses = 0;                      // pauses that waited for a key
+  std::vector<std::string> notes;  // every note opened
+  std::vector<std::string> asked;  // "field TxMode", "variable 7", "question <label><text>"
+  int pauses = 0;                  // pauses that waited for a key
   int beeps = 0;
-  int openNotes = 0;                   // notes open now (0 between steps)
-  ChangeSet shown;                     // every change shown, together
+  int openNotes = 0;  // notes open now (0 between steps)
+  ChangeSet shown;    // every change shown, together
 
   void openNote(std::string_view note) override {
     EXPECT_EQ(openNotes, 0) << "a note opened over another: " << note;
@@ -189,13 +191,48 @@ inline std::vector<std::vector<std::string>> CommandSets(const CodeSequence& seq
     inSet = true;
     const std::optional<std::string_view> name =
         ValueName(*e.field, ToBinaryText(e.value, e.field->width));
-    sets.back().push_back(std::string(e.field->name) + "=" +
-                          (name && !e.field->numeric ? std::string(*name) : std::to_string(e.value)));
+    sets.back().push_back(
+        std::string(e.field->name) + "=" +
+        (name && !e.field->numeric ? std::string(*name) : std::to_string(e.value)));
   }
   if (inSet) sets.back().push_back("(open)");
   return sets;
 }
 
 using CommandSetList = std::vector<std::vector<std::string>>;
+
+// A device at its reset values, an empty sequence, the variables and a
+// Dialogue over a scripted view, as the Function editor has them.
+struct DialogueFixture : ::testing::Test {
+  DialogueFixture() {
+    LoadRegisterValues(device, ResetValues());
+    dialogue.applyBaseline() = device.words;
+  }
+
+  // The values at the end of the sequence, as the Function editor starts from.
+  RegisterValues valuesAtEnd() {
+    RegisterValues before{}, after{};
+    sequence.setCurrent(sequence.tail());
+    EXPECT_EQ(ValuesAround(sequence, device.levels, before, after), SequenceOutcome::Done);
+    return after;
+  }
+  // Implements the variable from the end of the sequence with the given answers.
+  void implement(int variable, std::vector<Answer> script) {
+    view.setScript(std::move(script));
+    implementVariable(dialogue, variable, valuesAtEnd());
+    EXPECT_TRUE(view.scriptDone()) << "answers left over";
+    EXPECT_EQ(view.openNotes, 0);
+  }
+  std::uint16_t field(std::string_view name) const {
+    return device.FieldValue(*FindField(name));
+  }
+
+  Device device;
+  CodeSequence sequence;
+  InitVariables variables;
+  FunctionState state;
+  ScriptedView view{device, variables};
+  Dialogue dialogue{device, sequence, variables, state, view};
+};
 
 }  // namespace rvx::testing

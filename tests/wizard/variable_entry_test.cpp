@@ -76,7 +76,8 @@ TEST(MatchChoice, NameAtTheStartFollowedByEndOrBlank) {
       {interface8, "Separate", 2},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(matchChoice(c.variable, c.text), c.value) << c.variable.name << " \"" << c.text << '"';
+    EXPECT_EQ(matchChoice(c.variable, c.text), c.value)
+        << c.variable.name << " \"" << c.text << '"';
   }
 }
 
