@@ -55,6 +55,8 @@ class CodeSequenceWindow {
   Key CodeSequenceKeys();
 
   const SequenceEntry& cursorEntry() const { return *m_cursor; }
+  // F3: the register summary replayed up to and including the cursor entry.
+  void SummaryAtCursor() const;
 
  private:
   void placeCursor();
