@@ -137,4 +137,14 @@ class TerminalBackend : public Backend {
   bool m_restored = false;
 };
 
+// What a terminal type can do, read from its terminal description without
+// taking the terminal: nothing is written to it.
+enum class TerminalType {
+  Unknown,        // no description of that type
+  CannotAddress,  // cannot move the cursor to any row and column ("dumb")
+  Addressable,
+};
+
+TerminalType DescribeTerminalType(const std::string& term);
+
 }  // namespace rvx
