@@ -2,8 +2,9 @@
 
 #include <getopt.h>
 
-#include <filesystem>
+#include <new>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -49,20 +50,62 @@ std::string OptionText(int shortOption, std::string_view argument) {
   return std::string("-") + static_cast<char>(shortOption);
 }
 
-// Whether two paths name the same file, also when neither exists yet.
-bool SameFile(const std::string& a, const std::string& b) {
-  namespace fs = std::filesystem;
-  std::error_code error;
-  const fs::path first = fs::weakly_canonical(fs::absolute(a, error), error);
-  if (error) return a == b;
-  const fs::path second = fs::weakly_canonical(fs::absolute(b, error), error);
-  if (error) return a == b;
-  return first == second;
+// Whether a name holds a control character (a newline, say), which would
+// break the header line the name is written into.
+bool HasControlCharacter(std::string_view name) {
+  for (const char c : name)
+    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) return true;
+  return false;
 }
 
 int FileError(std::ostream& err, const std::string& message) {
   err << "rvx: " << message << "\n";
   return 1;
+}
+
+int Generate(const FormatName& format, const std::string& sequencePath, const std::string& output,
+             const std::optional<std::string>& include, std::ostream& err) {
+  CodeSequence sequence;
+  LevelSelections levels;
+  if (format.needsSequence) {
+    if (auto error = LoadSequenceFile(sequencePath, sequence, levels)) return FileError(err, *error);
+  }
+
+  std::vector<std::string> paths{output};
+  if (include) paths.push_back(*include);
+  const auto produce = [&](std::span<TextSink* const> sinks) {
+    TextSink& out = *sinks[0];
+    switch (format.format) {
+      case Format::COut:
+      case Format::CMod: {
+        std::optional<IncludeFile> header;
+        if (include) header = IncludeFile{*include, CurrentStamp()};
+        GenerateCSequence(sequence, levels,
+                          format.format == Format::COut ? CStyle::Out : CStyle::Modify, output,
+                          CurrentStamp(), header, out, include ? sinks[1] : nullptr);
+        break;
+      }
+      case Format::Asm:
+        GenerateAsmTable(sequence, levels, output, CurrentStamp(), out);
+        break;
+      case Format::CReset:
+        out.write(GenerateCReset(levels, output, CurrentStamp()));
+        break;
+      case Format::CInclude:
+        out.write(GenerateCInclude(output, CurrentStamp()));
+        break;
+      case Format::Rvx:
+        WriteSequenceFile(sequence, levels, output, out);
+        break;
+    }
+  };
+  const WriteResult result = WriteFilesAtomically(paths, produce);
+  if (!result.ok())
+    return FileError(err, result.failedPath +
+                              (result.status == WriteStatus::OpenFailed ? ": cannot open: "
+                                                                        : ": cannot write: ") +
+                              result.reason);
+  return 0;
 }
 
 }  // namespace
@@ -105,8 +148,10 @@ const char* UsageText() {
          "  --rx-level N, --tx-level N   FIFO level shown in RICR / TICR: 1 fill (reset),\n"
          "                               2 interrupt, 3 request\n"
          "\n"
-         "baud plans the clock chain for RATE from an external CLOCK as the BaudRate\n"
-         "function does (defaults: async, no DPLL, auto factor, counter allowed).\n"
+         "baud plans the clock dividers for the bit rate RATE from the external clock\n"
+         "CLOCK (both as 9600, 64K, 1M or 0x...), as the BaudRate variable does, and\n"
+         "prints the plan, the rate achieved and its error. --no-ctr keeps the counter\n"
+         "CTR0 out of the chain. Exit status: 1 when no divider is slow enough.\n"
          "\n"
          "Exit status: 0 done, 1 a file could not be read or written (baud: no plan\n"
          "possible), 2 usage error or a bad REG=VALUE. See rvx(1).\n";
@@ -156,47 +201,26 @@ int RunGenerate(int argc, char** argv, std::ostream& out, std::ostream& err) {
     return UsageError(err, "generate " + operands[0] + ": --include is for c-out and c-mod");
   if (include && include->empty())
     return UsageError(err, "generate " + operands[0] + ": --include HEADER missing");
+  if (HasControlCharacter(*output))
+    return UsageError(err, "generate " + operands[0] + ": OUTPUT holds a control character");
+  if (include && HasControlCharacter(*include))
+    return UsageError(err, "generate " + operands[0] + ": HEADER holds a control character");
   if (include && SameFile(*include, *output))
     return UsageError(err, "generate " + operands[0] + ": HEADER and OUTPUT are the same file");
-
-  CodeSequence sequence;
-  LevelSelections levels;
   if (format->needsSequence) {
-    if (auto error = LoadSequenceFile(operands[1], sequence, levels)) return FileError(err, *error);
+    // The sequence must not be overwritten by what is made from it.
+    if (SameFile(*output, operands[1]))
+      return UsageError(err, "generate " + operands[0] + ": OUTPUT is the SEQUENCE file");
+    if (include && SameFile(*include, operands[1]))
+      return UsageError(err, "generate " + operands[0] + ": HEADER is the SEQUENCE file");
   }
 
-  std::vector<OutputFile> files;
-  std::string main;
-  CFiles c;
-  switch (format->format) {
-    case Format::COut:
-    case Format::CMod: {
-      std::optional<IncludeFile> header;
-      if (include) header = IncludeFile{*include, CurrentStamp()};
-      c = GenerateCSequence(sequence, levels,
-                            format->format == Format::COut ? CStyle::Out : CStyle::Modify, *output,
-                            CurrentStamp(), header);
-      files.push_back({*output, c.c});
-      if (include) files.push_back({*include, c.include});
-      break;
-    }
-    case Format::Asm:
-      main = GenerateAsmTable(sequence, levels, *output, CurrentStamp());
-      break;
-    case Format::CReset:
-      main = GenerateCReset(levels, *output, CurrentStamp());
-      break;
-    case Format::CInclude:
-      main = GenerateCInclude(*output, CurrentStamp());
-      break;
-    case Format::Rvx:
-      main = WriteSequenceFile(sequence, levels, *output);
-      break;
+  try {
+    return Generate(*format, format->needsSequence ? operands[1] : std::string(), *output,
+                    include, err);
+  } catch (const std::bad_alloc&) {
+    return FileError(err, "out of memory");
   }
-  if (files.empty()) files.push_back({*output, main});
-  const WriteResult result = WriteFilesAtomically(files);
-  if (!result.ok()) return FileError(err, result.failedPath + ": cannot write: " + result.reason);
-  return 0;
 }
 
 }  // namespace rvx

@@ -1,18 +1,18 @@
 #include "cli/sequence_input.hpp"
 
-#include "files/read_file.hpp"
 #include "files/sequence_file.hpp"
 
 namespace rvx {
 
 std::optional<std::string> LoadSequenceFile(const std::string& path, CodeSequence& sequence,
                                             LevelSelections& levels) {
-  const ReadResult read = ReadWholeFile(path);
-  if (!read.text)
-    return path + (read.failure.opened ? ": cannot read: " : ": cannot open: ") +
-           read.failure.reason;
-  if (auto error = LoadSequenceText(*read.text, sequence, levels))
+  const SequenceFileRead read = ReadSequenceFile(path);
+  if (read.failure)
+    return path + (read.failure->opened ? ": cannot read: " : ": cannot open: ") +
+           read.failure->reason;
+  if (auto* error = std::get_if<SequenceFileError>(&read.parsed))
     return DescribeError(path, *error) + " (invalid code sequence file)";
+  RebuildSequence(sequence, levels, std::get<std::vector<SequenceFileLine>>(read.parsed));
   return std::nullopt;
 }
 

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <climits>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -13,13 +14,56 @@
 namespace rvx {
 namespace {
 
+namespace fs = std::filesystem;
+
 constexpr std::size_t kLongestName = 255;  // a file name's bytes on the usual file systems
 constexpr std::string_view kTemporaryMarks = ".XXXXXX";
+constexpr int kMostLinks = 40;  // links followed before a path counts as a loop
 
-struct TemporaryFile {
-  std::string target;
-  std::string path;  // empty once renamed or removed
-};
+// A path with its symbolic links followed to the file they lead to (which
+// may not exist yet); nullopt with errno set when the links loop or cannot
+// be read.
+std::optional<std::string> FollowLinks(const std::string& path) {
+  std::string resolved = path;
+  for (int links = 0; links <= kMostLinks; ++links) {
+    struct stat info {};
+    if (::lstat(resolved.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) return resolved;
+    std::string target(PATH_MAX, '\0');
+    const ssize_t n = ::readlink(resolved.c_str(), target.data(), target.size());
+    if (n < 0) return std::nullopt;
+    target.resize(static_cast<std::size_t>(n));
+    // A relative link leads from the link's own directory.
+    const fs::path link(resolved);
+    resolved = fs::path(target).is_absolute() ? target : (link.parent_path() / target).string();
+  }
+  errno = ELOOP;
+  return std::nullopt;
+}
+
+std::string DirectoryOf(const std::string& path) {
+  const fs::path directory = fs::path(path).parent_path();
+  return directory.empty() ? std::string(".") : directory.string();
+}
+
+// The refusal of an already followed path.
+std::optional<std::string> RefusalOf(const std::string& resolved) {
+  struct stat info {};
+  if (::stat(resolved.c_str(), &info) == 0) {
+    if (S_ISDIR(info.st_mode)) return std::strerror(EISDIR);
+    if (!S_ISREG(info.st_mode)) return std::string("not a regular file");
+    if (::faccessat(AT_FDCWD, resolved.c_str(), W_OK, AT_EACCESS) != 0)
+      return std::strerror(errno);
+  } else if (errno != ENOENT) {
+    return std::strerror(errno);
+  }
+  // The temporary file is created, and renamed, in the target's directory.
+  const std::string directory = DirectoryOf(resolved);
+  if (::stat(directory.c_str(), &info) != 0) return std::strerror(errno);
+  if (!S_ISDIR(info.st_mode)) return std::strerror(ENOTDIR);
+  if (::faccessat(AT_FDCWD, directory.c_str(), W_OK | X_OK, AT_EACCESS) != 0)
+    return std::strerror(errno);
+  return std::nullopt;
+}
 
 // The mode a new file gets, or the existing target's mode.
 mode_t ModeFor(const std::string& target) {
@@ -30,78 +74,112 @@ mode_t ModeFor(const std::string& target) {
   return 0666 & ~mask;
 }
 
-bool WriteAll(int fd, std::string_view content) {
-  while (!content.empty()) {
-    const ssize_t n = ::write(fd, content.data(), content.size());
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return false;
+// Buffered bytes into one temporary file; the first error is kept and
+// everything after it dropped.
+class TemporaryFile final : public TextSink {
+ public:
+  TemporaryFile(std::string target, std::string path, int fd)
+      : m_target(std::move(target)), m_path(std::move(path)), m_fd(fd) {}
+  TemporaryFile(const TemporaryFile&) = delete;
+  TemporaryFile& operator=(const TemporaryFile&) = delete;
+  ~TemporaryFile() override {
+    if (m_fd >= 0) ::close(m_fd);
+    if (!m_path.empty()) ::unlink(m_path.c_str());
+  }
+
+  void write(std::string_view bytes) override {
+    while (m_error == 0 && !bytes.empty()) {
+      const ssize_t n = ::write(m_fd, bytes.data(), bytes.size());
+      if (n < 0) {
+        if (errno != EINTR) m_error = errno;
+        continue;
+      }
+      bytes.remove_prefix(static_cast<std::size_t>(n));
     }
-    content.remove_prefix(static_cast<std::size_t>(n));
   }
-  return true;
-}
 
-void RemoveAll(std::vector<TemporaryFile>& temporaries) {
-  for (TemporaryFile& t : temporaries) {
-    if (!t.path.empty()) ::unlink(t.path.c_str());
-    t.path.clear();
+  // Gives the file the target's mode and puts it on the disk; 0 or the error.
+  int finish() {
+    if (m_error == 0 && ::fchmod(m_fd, ModeFor(m_target)) != 0) m_error = errno;
+    if (m_error == 0 && ::fsync(m_fd) != 0) m_error = errno;
+    const int closed = ::close(m_fd);
+    if (m_error == 0 && closed != 0) m_error = errno;
+    m_fd = -1;
+    return m_error;
   }
-}
 
-WriteResult Failure(WriteStatus status, const std::string& path, int error) {
-  return {status, path, std::strerror(error)};
+  int rename() {
+    if (std::rename(m_path.c_str(), m_target.c_str()) != 0) return errno;
+    m_path.clear();
+    return 0;
+  }
+
+  const std::string& target() const { return m_target; }
+
+ private:
+  std::string m_target;  // the file replaced, its links followed
+  std::string m_path;    // empty once renamed
+  int m_fd;
+  int m_error = 0;
+};
+
+WriteResult Failure(WriteStatus status, const std::string& path, std::string reason) {
+  return {status, path, std::move(reason)};
 }
 
 }  // namespace
 
-WriteResult WriteFilesAtomically(std::span<const OutputFile> files) {
-  std::vector<TemporaryFile> temporaries;
-  temporaries.reserve(files.size());
-  for (const OutputFile& file : files) {
-    const std::filesystem::path target(file.path);
-    std::filesystem::path directory = target.parent_path();
-    if (directory.empty()) directory = ".";
+std::optional<std::string> TargetRefusal(const std::string& path) {
+  const std::optional<std::string> resolved = FollowLinks(path);
+  if (!resolved) return std::strerror(errno);
+  return RefusalOf(*resolved);
+}
+
+WriteResult WriteFilesAtomically(std::span<const std::string> paths, const ProduceFiles& produce) {
+  std::vector<std::unique_ptr<TemporaryFile>> temporaries;
+  temporaries.reserve(paths.size());
+  for (const std::string& path : paths) {
+    const std::optional<std::string> target = FollowLinks(path);
+    if (!target) return Failure(WriteStatus::OpenFailed, path, std::strerror(errno));
+    if (auto refusal = RefusalOf(*target)) return Failure(WriteStatus::OpenFailed, path, *refusal);
     // A hidden name beside the target's, short enough for the longest name
     // the directory takes.
     std::string hidden(1, '.');
-    hidden.append(target.filename().string().substr(0, kLongestName - kTemporaryMarks.size() - 1))
+    hidden.append(fs::path(*target).filename().string().substr(
+                      0, kLongestName - kTemporaryMarks.size() - 1))
         .append(kTemporaryMarks);
-    std::string pattern = (directory / hidden).string();
+    std::string pattern = (fs::path(DirectoryOf(*target)) / hidden).string();
     const int fd = ::mkstemp(pattern.data());
-    if (fd < 0) {
-      const int error = errno;
-      RemoveAll(temporaries);
-      return Failure(WriteStatus::OpenFailed, file.path, error);
-    }
-    temporaries.push_back({file.path, pattern});
-    const bool written =
-        ::fchmod(fd, ModeFor(file.path)) == 0 && WriteAll(fd, file.content) && ::fsync(fd) == 0;
-    const int error = errno;
-    const bool closed = ::close(fd) == 0;
-    if (!written || !closed) {
-      RemoveAll(temporaries);
-      return Failure(WriteStatus::WriteFailed, file.path, written ? errno : error);
-    }
+    if (fd < 0) return Failure(WriteStatus::OpenFailed, path, std::strerror(errno));
+    temporaries.push_back(std::make_unique<TemporaryFile>(*target, pattern, fd));
   }
-  // A directory in a target's place would refuse the rename: find out before
-  // any file is replaced.
-  for (const TemporaryFile& t : temporaries) {
+  std::vector<TextSink*> sinks;
+  for (const auto& t : temporaries) sinks.push_back(t.get());
+  produce(sinks);
+  for (std::size_t i = 0; i < temporaries.size(); ++i) {
+    if (const int error = temporaries[i]->finish())
+      return Failure(WriteStatus::WriteFailed, paths[i], std::strerror(error));
+  }
+  // A directory put in a target's place meanwhile would refuse the rename:
+  // find out before any file is replaced.
+  for (std::size_t i = 0; i < temporaries.size(); ++i) {
     std::error_code error;
-    if (std::filesystem::is_directory(t.target, error)) {
-      RemoveAll(temporaries);
-      return Failure(WriteStatus::WriteFailed, t.target, EISDIR);
-    }
+    if (fs::is_directory(temporaries[i]->target(), error))
+      return Failure(WriteStatus::WriteFailed, paths[i], std::strerror(EISDIR));
   }
-  for (TemporaryFile& t : temporaries) {
-    if (std::rename(t.path.c_str(), t.target.c_str()) != 0) {
-      const int error = errno;
-      RemoveAll(temporaries);
-      return Failure(WriteStatus::WriteFailed, t.target, error);
-    }
-    t.path.clear();
+  for (std::size_t i = 0; i < temporaries.size(); ++i) {
+    if (const int error = temporaries[i]->rename())
+      return Failure(WriteStatus::WriteFailed, paths[i], std::strerror(error));
   }
   return {};
+}
+
+WriteResult WriteFilesAtomically(std::span<const OutputFile> files) {
+  std::vector<std::string> paths;
+  for (const OutputFile& file : files) paths.push_back(file.path);
+  return WriteFilesAtomically(paths, [&](std::span<TextSink* const> sinks) {
+    for (std::size_t i = 0; i < files.size(); ++i) sinks[i]->write(files[i].content);
+  });
 }
 
 WriteResult WriteFileAtomically(const std::string& path, std::string_view content) {
@@ -110,13 +188,32 @@ WriteResult WriteFileAtomically(const std::string& path, std::string_view conten
 }
 
 bool FileExists(const std::string& path) {
-  const int fd = ::open(path.c_str(), O_RDONLY);
+  // Not blocking on a FIFO that has no writer.
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK);
   if (fd < 0) return false;
-  // A directory opens for reading here, but it is no file to overwrite.
   struct stat info {};
-  const bool file = ::fstat(fd, &info) == 0 && !S_ISDIR(info.st_mode);
+  const bool file = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
   ::close(fd);
   return file;
+}
+
+bool SameFile(const std::string& a, const std::string& b) {
+  struct stat first {};
+  struct stat second {};
+  const bool firstExists = ::stat(a.c_str(), &first) == 0;
+  const bool secondExists = ::stat(b.c_str(), &second) == 0;
+  if (firstExists && secondExists) return first.st_dev == second.st_dev && first.st_ino == second.st_ino;
+  if (firstExists != secondExists) return false;
+  // Neither exists yet: the same place once links are followed.
+  const std::optional<std::string> x = FollowLinks(a);
+  const std::optional<std::string> y = FollowLinks(b);
+  if (!x || !y) return a == b;
+  std::error_code error;
+  const fs::path px = fs::weakly_canonical(fs::absolute(*x, error), error);
+  if (error) return a == b;
+  const fs::path py = fs::weakly_canonical(fs::absolute(*y, error), error);
+  if (error) return a == b;
+  return px == py;
 }
 
 }  // namespace rvx

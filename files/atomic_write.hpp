@@ -3,11 +3,21 @@
 // directory and renamed over its target only when every file of the command
 // was written and flushed. On any error no temporary file is left behind and
 // the targets keep what they held.
+//
+// A target that is a symbolic link is written through: the link stays and
+// the file it leads to is replaced in that file's directory. A target that
+// is not a regular file (a directory, a FIFO, a device) or that the user may
+// not write is refused before anything is written, as opening it for
+// writing would be.
 #pragma once
 
+#include <functional>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
+
+#include "files/dos_text.hpp"
 
 namespace rvx {
 
@@ -26,12 +36,25 @@ struct WriteResult {
 };
 
 // Writes all files or none of them (should renaming itself fail half way,
-// the files renamed before stay written).
+// the files renamed before stay written). `produce` writes the text of
+// paths[i] into sinks[i], all files at once; the text goes to the temporary
+// files as it is produced.
+using ProduceFiles = std::function<void(std::span<TextSink* const> sinks)>;
+WriteResult WriteFilesAtomically(std::span<const std::string> paths, const ProduceFiles& produce);
 WriteResult WriteFilesAtomically(std::span<const OutputFile> files);
 WriteResult WriteFileAtomically(const std::string& path, std::string_view content);
 
-// Whether a file of that path can be opened for reading (the overwrite
-// question); a directory is not a file.
+// Why `path` cannot be opened for writing as a target, or nullopt when it
+// can: a directory or other file that is not a regular one, a file the user
+// may not write, a directory to create it in that is missing or not writable.
+std::optional<std::string> TargetRefusal(const std::string& path);
+
+// Whether a regular file of that path can be opened for reading (the
+// overwrite question); a directory, a FIFO or a device is not such a file.
 bool FileExists(const std::string& path);
+
+// Whether two paths name the same file: the same file itself when both exist
+// (however they are spelled, through links too), else the same place.
+bool SameFile(const std::string& a, const std::string& b);
 
 }  // namespace rvx

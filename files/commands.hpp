@@ -35,6 +35,7 @@ class FileDialogue {
 inline constexpr std::string_view kUnableToOpen = "Unable to open file";
 inline constexpr std::string_view kUnableToWrite = "Unable to write file";
 inline constexpr std::string_view kInvalidSequenceFile = "Invalid code sequence file";
+inline constexpr std::string_view kIncludeIsCFile = "The include file cannot be the C file";
 
 struct FileCommandContext {
   CodeSequence& sequence;
@@ -46,7 +47,10 @@ struct FileCommandContext {
 // AskFileName: asks until the typed name is usable (a refused name asks
 // again with the same text), nullopt on Esc.
 std::optional<ChosenFile> AskFileName(FileDialogue& dialogue, std::string_view defaultExtension);
-// OpenForWriting with the overwrite question: No asks for the name again.
+// OpenForWriting with the overwrite question: No asks for the name again. A
+// name that cannot be opened for writing (a directory, a FIFO or device, a
+// write-protected file, a missing directory) shows "Unable to open file" and
+// gives nullopt, as Esc does.
 std::optional<ChosenFile> AskFileForWriting(FileDialogue& dialogue,
                                             std::string_view defaultExtension);
 
@@ -54,7 +58,8 @@ std::optional<ChosenFile> AskFileForWriting(FileDialogue& dialogue,
 bool SaveCodeSequence(FileCommandContext& context);
 // "Open". Returns whether a sequence was loaded; the caller then sets every
 // initialization variable back to Undefined. An unreadable or invalid file
-// changes nothing (sequence, levels and indicator stay as they were).
+// changes nothing (sequence, levels and indicator stay as they were), nor
+// does running out of memory while loading (std::bad_alloc is thrown).
 bool LoadCodeSequence(FileCommandContext& context);
 // "Save C / OUT" and "Save C / MOD" with the include question.
 bool SaveCSequence(FileCommandContext& context, CStyle style);

@@ -1,6 +1,7 @@
 // Text written the way every file of the program is written: DOS line ends
-// (each "\n" becomes CR LF), built in memory so that a file is only written
-// once it is complete.
+// (each "\n" becomes CR LF). The text is built in memory, or, given a sink,
+// handed to the sink in pieces of about 64 KiB as it grows, so that a long
+// output needs no more memory than one piece.
 #pragma once
 
 #include <cstdint>
@@ -9,15 +10,27 @@
 
 namespace rvx {
 
+// Where a DosText's pieces go (an output file, for one).
+class TextSink {
+ public:
+  virtual ~TextSink() = default;
+  virtual void write(std::string_view bytes) = 0;
+};
+
 class DosText {
  public:
+  DosText() = default;
+  explicit DosText(TextSink* sink) : m_sink(sink) {
+    if (m_sink != nullptr) m_text.reserve(kPiece + kPiece / 4);
+  }
+
   // Appends `text`, turning each "\n" into "\r\n".
   DosText& put(std::string_view text) {
     for (;;) {
       const std::size_t newline = text.find('\n');
       if (newline == std::string_view::npos) {
         m_text.append(text);
-        return *this;
+        return spill();
       }
       m_text.append(text.substr(0, newline));
       m_text.append("\r\n");
@@ -29,7 +42,7 @@ class DosText {
       m_text.append("\r\n");
     else
       m_text.push_back(c);
-    return *this;
+    return spill();
   }
   // `text` right-aligned in `width` columns ("%*s"); never cut.
   DosText& padLeft(std::string_view text, std::size_t width) {
@@ -40,28 +53,18 @@ class DosText {
   DosText& padRight(std::string_view text, std::size_t width) {
     put(text);
     if (text.size() < width) m_text.append(width - text.size(), ' ');
-    return *this;
+    return spill();
   }
   // Hexadecimal digits of `value`, at least `minDigits` of them with leading zeros.
   DosText& hex(std::uint32_t value, bool upper, int minDigits = 1) {
-    char digits[8];
-    int n = 0;
-    const char* const alphabet = upper ? "0123456789ABCDEF" : "0123456789abcdef";
-    do {
-      digits[n++] = alphabet[value & 0xF];
-      value >>= 4;
-    } while (value != 0);
-    for (int i = n; i < minDigits; ++i) m_text.push_back('0');
-    while (n > 0) m_text.push_back(digits[--n]);
-    return *this;
+    appendHex(value, upper, minDigits);
+    return spill();
   }
   // "%-*x": lower-case hexadecimal left-aligned in `width` columns.
   DosText& hexPadRight(std::uint32_t value, std::size_t width) {
-    const std::size_t start = m_text.size();
-    hex(value, false);
-    const std::size_t written = m_text.size() - start;
+    const std::size_t written = appendHex(value, false, 1);
     if (written < width) m_text.append(width - written, ' ');
-    return *this;
+    return spill();
   }
   // Decimal digits of `value`, at least `minDigits` of them with leading zeros.
   DosText& decimal(std::uint32_t value, int minDigits = 1) {
@@ -73,14 +76,45 @@ class DosText {
     } while (value != 0);
     for (int i = n; i < minDigits; ++i) m_text.push_back('0');
     while (n > 0) m_text.push_back(digits[--n]);
-    return *this;
+    return spill();
   }
 
   const std::string& text() const { return m_text; }
   std::string take() { return std::move(m_text); }
   void reserve(std::size_t size) { m_text.reserve(size); }
+  // Hands what is left to the sink.
+  void flush() {
+    if (m_sink != nullptr && !m_text.empty()) {
+      m_sink->write(m_text);
+      m_text.clear();
+    }
+  }
 
  private:
+  static constexpr std::size_t kPiece = 64 * 1024;
+
+  // Returns the number of characters appended.
+  std::size_t appendHex(std::uint32_t value, bool upper, int minDigits) {
+    char digits[8];
+    int n = 0;
+    const char* const alphabet = upper ? "0123456789ABCDEF" : "0123456789abcdef";
+    do {
+      digits[n++] = alphabet[value & 0xF];
+      value >>= 4;
+    } while (value != 0);
+    const int zeros = minDigits > n ? minDigits - n : 0;
+    m_text.append(static_cast<std::size_t>(zeros), '0');
+    const std::size_t count = static_cast<std::size_t>(zeros + n);
+    while (n > 0) m_text.push_back(digits[--n]);
+    return count;
+  }
+
+  DosText& spill() {
+    if (m_sink != nullptr && m_text.size() >= kPiece) flush();
+    return *this;
+  }
+
+  TextSink* m_sink = nullptr;
   std::string m_text;
 };
 

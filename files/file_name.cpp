@@ -6,6 +6,10 @@ namespace rvx {
 
 std::optional<ChosenFile> BuildFileName(std::string_view typed, std::string_view defaultExtension) {
   const std::string_view text = typed.substr(0, typed.find(' '));
+  // The path goes into the header line of what is written there: a newline
+  // or other control character in it would break the file.
+  for (const char c : text)
+    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) return std::nullopt;
   const std::filesystem::path path{std::string(text)};
   const std::string name = path.stem().string();
   // A directory only ("out/", ".", "..") names no file.

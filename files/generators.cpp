@@ -32,12 +32,15 @@ void OffsetDefine(DosText& out, const Register& reg) {
 
 class CSequenceWriter {
  public:
+  // Without sinks the texts are kept in memory for take().
   CSequenceWriter(const CodeSequence& sequence, LevelSelections& levels, CStyle style,
-                  bool withInclude)
+                  bool withInclude, TextSink* cSink = nullptr, TextSink* includeSink = nullptr)
       : m_sequence(sequence),
         m_levels(levels),
         m_modify(style == CStyle::Modify),
-        m_withInclude(withInclude) {}
+        m_withInclude(withInclude),
+        m_c(cSink),
+        m_h(includeSink) {}
 
   void writeBody(std::string_view cPath, const Stamp& stamp,
                  const std::optional<IncludeFile>& include) {
@@ -111,6 +114,10 @@ class CSequenceWriter {
   }
 
   CFiles take() { return {m_c.take(), m_h.take()}; }
+  void flush() {
+    m_c.flush();
+    m_h.flush();
+  }
 
  private:
   void term(const Field& field, std::uint16_t value) {
@@ -175,19 +182,17 @@ std::optional<std::string_view> NamedValueOf(const Field& field, std::uint16_t v
   return std::nullopt;
 }
 
-CFiles GenerateCSequence(const CodeSequence& sequence, LevelSelections& levels, CStyle style,
-                         std::string_view cPath, const Stamp& cStamp,
-                         const std::optional<IncludeFile>& include) {
-  CSequenceWriter writer(sequence, levels, style, include.has_value());
+namespace {
+
+void WriteCSequence(CSequenceWriter& writer, std::string_view cPath, const Stamp& cStamp,
+                    const std::optional<IncludeFile>& include) {
   if (include) writer.writeIncludeHeader(*include, cPath);
   writer.writeBody(cPath, cStamp, include);
   if (include) writer.writeIncludeRest();
-  return writer.take();
 }
 
-std::string GenerateAsmTable(const CodeSequence& sequence, LevelSelections& levels,
-                             std::string_view path, const Stamp& stamp) {
-  DosText out;
+void WriteAsmTable(DosText& out, const CodeSequence& sequence, LevelSelections& levels,
+                   std::string_view path, const Stamp& stamp) {
   out.put(';').put(kBanner).put('\n');
   out.put("; ").put(path).put(" - ").put(stamp.date).put(" - ").put(stamp.time).put('\n');
   out.put(';').put(kBanner).put('\n');
@@ -220,7 +225,39 @@ std::string GenerateAsmTable(const CodeSequence& sequence, LevelSelections& leve
     replay.ReplayEntry(values);
   }
   out.put("\n;").put(kBanner).put('\n');
+}
+
+}  // namespace
+
+CFiles GenerateCSequence(const CodeSequence& sequence, LevelSelections& levels, CStyle style,
+                         std::string_view cPath, const Stamp& cStamp,
+                         const std::optional<IncludeFile>& include) {
+  CSequenceWriter writer(sequence, levels, style, include.has_value());
+  WriteCSequence(writer, cPath, cStamp, include);
+  return writer.take();
+}
+
+void GenerateCSequence(const CodeSequence& sequence, LevelSelections& levels, CStyle style,
+                       std::string_view cPath, const Stamp& cStamp,
+                       const std::optional<IncludeFile>& include, TextSink& c,
+                       TextSink* includeSink) {
+  CSequenceWriter writer(sequence, levels, style, include.has_value(), &c, includeSink);
+  WriteCSequence(writer, cPath, cStamp, include);
+  writer.flush();
+}
+
+std::string GenerateAsmTable(const CodeSequence& sequence, LevelSelections& levels,
+                             std::string_view path, const Stamp& stamp) {
+  DosText out;
+  WriteAsmTable(out, sequence, levels, path, stamp);
   return out.take();
+}
+
+void GenerateAsmTable(const CodeSequence& sequence, LevelSelections& levels,
+                      std::string_view path, const Stamp& stamp, TextSink& sink) {
+  DosText out(&sink);
+  WriteAsmTable(out, sequence, levels, path, stamp);
+  out.flush();
 }
 
 std::string GenerateCReset(const LevelSelections& levels, std::string_view path,

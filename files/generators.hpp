@@ -1,7 +1,8 @@
 // The C and assembler generators. Each writes its text from the code sequence
-// (or from the device description alone) into memory, with DOS line ends; the
-// caller writes the text to its file. Paths and date/time stamps are inputs,
-// as the file-name prompt built them and as the clock gave them.
+// (or from the device description alone) with DOS line ends, into memory or,
+// for the ones whose text grows with the sequence, into a sink as it goes.
+// Paths and date/time stamps are inputs, as the file-name prompt built them
+// and as the clock gave them.
 #pragma once
 
 #include <optional>
@@ -9,6 +10,7 @@
 #include <string_view>
 
 #include "device/model.hpp"
+#include "files/dos_text.hpp"
 #include "files/stamp.hpp"
 #include "sequence/code_sequence.hpp"
 
@@ -32,11 +34,18 @@ struct CFiles {
 CFiles GenerateCSequence(const CodeSequence& sequence, LevelSelections& levels, CStyle style,
                          std::string_view cPath, const Stamp& cStamp,
                          const std::optional<IncludeFile>& include);
+// The same into sinks; `includeSink` is used when `include` is given.
+void GenerateCSequence(const CodeSequence& sequence, LevelSelections& levels, CStyle style,
+                       std::string_view cPath, const Stamp& cStamp,
+                       const std::optional<IncludeFile>& include, TextSink& c,
+                       TextSink* includeSink);
 
 // "Save ASM": one line per register group with the register's value after
 // the group.
 std::string GenerateAsmTable(const CodeSequence& sequence, LevelSelections& levels,
                              std::string_view path, const Stamp& stamp);
+void GenerateAsmTable(const CodeSequence& sequence, LevelSelections& levels,
+                      std::string_view path, const Stamp& stamp, TextSink& sink);
 
 // "Save C (Reset)": one OUT statement per register with its reset value; the
 // fields named are those accessible in the reset values with `levels`.

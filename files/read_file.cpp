@@ -6,35 +6,77 @@
 
 #include <cerrno>
 #include <cstring>
+#include <vector>
 
 namespace rvx {
+namespace {
 
-ReadResult ReadWholeFile(const std::string& path) {
-  const int fd = ::open(path.c_str(), O_RDONLY);
-  if (fd < 0) return {std::nullopt, {false, std::strerror(errno)}};
-  std::string text;
+constexpr std::size_t kChunk = 64 * 1024;
+
+class Descriptor {
+ public:
+  explicit Descriptor(int fd) : m_fd(fd) {}
+  Descriptor(const Descriptor&) = delete;
+  Descriptor& operator=(const Descriptor&) = delete;
+  ~Descriptor() {
+    if (m_fd >= 0) ::close(m_fd);
+  }
+  int get() const { return m_fd; }
+
+ private:
+  int m_fd;
+};
+
+}  // namespace
+
+std::optional<ReadFailure> ReadLines(const std::string& path, std::size_t longest,
+                                     const std::function<bool(std::string_view)>& line) {
+  // Not blocking on a FIFO without a writer: it is refused below anyway.
+  const Descriptor fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+  if (fd.get() < 0) return ReadFailure{false, std::strerror(errno)};
   struct stat info {};
-  int error = 0;
-  if (::fstat(fd, &info) != 0) {
-    error = errno;
-  } else if (S_ISDIR(info.st_mode)) {
-    error = EISDIR;
-  } else {
-    char buffer[65536];
-    for (;;) {
-      const ssize_t n = ::read(fd, buffer, sizeof buffer);
-      if (n == 0) break;
-      if (n < 0) {
-        if (errno == EINTR) continue;
-        error = errno;
+  if (::fstat(fd.get(), &info) != 0) return ReadFailure{true, std::strerror(errno)};
+  if (S_ISDIR(info.st_mode)) return ReadFailure{false, std::strerror(EISDIR)};
+  if (!S_ISREG(info.st_mode)) return ReadFailure{false, "not a regular file"};
+
+  // `pending` holds the start of a line whose end has not been read yet; it
+  // never grows past `longest` + 1 bytes.
+  std::string pending;
+  std::vector<char> buffer(kChunk);
+  for (;;) {
+    const ssize_t n = ::read(fd.get(), buffer.data(), buffer.size());
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return ReadFailure{true, std::strerror(errno)};
+    }
+    if (n == 0) break;
+    std::string_view bytes(buffer.data(), static_cast<std::size_t>(n));
+    while (!bytes.empty()) {
+      const std::size_t newline = bytes.find('\n');
+      const std::string_view piece = bytes.substr(0, newline);
+      if (pending.size() + piece.size() > longest) {
+        pending.append(piece.substr(0, longest + 1 - pending.size()));
+        line(pending);
+        return std::nullopt;
+      }
+      if (newline == std::string_view::npos) {
+        pending.append(piece);
         break;
       }
-      text.append(buffer, static_cast<std::size_t>(n));
+      bytes.remove_prefix(newline + 1);
+      bool more;
+      if (pending.empty()) {
+        more = line(piece);
+      } else {
+        pending.append(piece);
+        more = line(pending);
+        pending.clear();
+      }
+      if (!more) return std::nullopt;
     }
   }
-  ::close(fd);
-  if (error != 0) return {std::nullopt, {true, std::strerror(error)}};
-  return {std::move(text), {}};
+  if (!pending.empty()) line(pending);
+  return std::nullopt;
 }
 
 }  // namespace rvx

@@ -15,8 +15,12 @@ std::optional<std::string> WriteRescueFile(const CodeSequence& sequence, LevelSe
     candidates[1] = (std::filesystem::path(home) / name).string();
   for (const std::string& path : candidates) {
     if (path.empty()) continue;
-    const std::string text = WriteSequenceFile(sequence, levels, path);
-    if (WriteFileAtomically(path, text).ok()) return std::filesystem::absolute(path).string();
+    // Streamed: the rescue may be written because memory ran out.
+    const std::string paths[] = {path};
+    const WriteResult result = WriteFilesAtomically(paths, [&](std::span<TextSink* const> sinks) {
+      WriteSequenceFile(sequence, levels, path, *sinks[0]);
+    });
+    if (result.ok()) return std::filesystem::absolute(path).string();
   }
   return std::nullopt;
 }

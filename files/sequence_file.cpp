@@ -1,6 +1,7 @@
 #include "files/sequence_file.hpp"
 
 #include "files/dos_text.hpp"
+#include "files/read_file.hpp"
 #include "sequence/recording.hpp"
 #include "sequence/replay.hpp"
 
@@ -48,9 +49,10 @@ std::optional<std::string> ParseLine(std::string_view line, SequenceFileLine& pa
 
 }  // namespace
 
-std::string WriteSequenceFile(const CodeSequence& sequence, LevelSelections& levels,
-                              std::string_view path) {
-  DosText out;
+namespace {
+
+void WriteSequenceText(DosText& out, const CodeSequence& sequence, LevelSelections& levels,
+                       std::string_view path) {
   out.put(kHeaderStart).put(path).put(kHeaderEnd).put('\n');
   RegisterValues old = ResetValues();
   RegisterValues values{};
@@ -72,39 +74,82 @@ std::string WriteSequenceFile(const CodeSequence& sequence, LevelSelections& lev
   } while (last != nullptr);
   RegisterLine(out, kSequenceEndIndex, 0xFFFF);
   out.put(kBanner).put('\n');
+}
+
+}  // namespace
+
+std::string WriteSequenceFile(const CodeSequence& sequence, LevelSelections& levels,
+                              std::string_view path) {
+  DosText out;
+  WriteSequenceText(out, sequence, levels, path);
   return out.take();
+}
+
+void WriteSequenceFile(const CodeSequence& sequence, LevelSelections& levels,
+                       std::string_view path, TextSink& sink) {
+  DosText out(&sink);
+  WriteSequenceText(out, sequence, levels, path);
+  out.flush();
+}
+
+bool SequenceFileParser::take(std::string_view line) {
+  if (m_result) return false;
+  ++m_lineNumber;
+  if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+  if (m_lineNumber == 1) {
+    if (line.size() <= kHeaderStart.size() + kHeaderEnd.size() ||
+        !line.starts_with(kHeaderStart) || !line.ends_with(kHeaderEnd)) {
+      m_result = SequenceFileError{1, "not a code sequence file header"};
+      return false;
+    }
+    return true;
+  }
+  SequenceFileLine parsed{};
+  if (auto fault = ParseLine(line, parsed)) {
+    m_result = SequenceFileError{m_lineNumber, *fault};
+    return false;
+  }
+  if (parsed.index == kSequenceEndIndex) {
+    m_result = std::move(m_lines);
+    return false;
+  }
+  m_lines.push_back(parsed);
+  return true;
+}
+
+std::variant<std::vector<SequenceFileLine>, SequenceFileError> SequenceFileParser::finish() {
+  if (m_result) return std::move(*m_result);
+  if (m_lineNumber == 0) return SequenceFileError{1, "empty file"};
+  return SequenceFileError{0, "the file ends before the sequence end line 999"};
 }
 
 std::variant<std::vector<SequenceFileLine>, SequenceFileError> ParseSequenceFile(
     std::string_view text) {
-  std::vector<SequenceFileLine> lines;
-  int lineNumber = 0;
+  SequenceFileParser parser;
   while (!text.empty()) {
-    ++lineNumber;
     const std::size_t newline = text.find('\n');
-    std::string_view line = text.substr(0, newline);
+    const std::string_view line = text.substr(0, newline);
     text.remove_prefix(newline == std::string_view::npos ? text.size() : newline + 1);
-    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-
-    if (lineNumber == 1) {
-      if (line.size() <= kHeaderStart.size() + kHeaderEnd.size() ||
-          !line.starts_with(kHeaderStart) || !line.ends_with(kHeaderEnd))
-        return SequenceFileError{1, "not a code sequence file header"};
-      continue;
-    }
-    SequenceFileLine parsed{};
-    if (auto fault = ParseLine(line, parsed)) return SequenceFileError{lineNumber, *fault};
-    if (parsed.index == kSequenceEndIndex) return lines;
-    lines.push_back(parsed);
+    if (!parser.take(line)) break;
   }
-  if (lineNumber == 0) return SequenceFileError{1, "empty file"};
-  return SequenceFileError{0, "the file ends before the sequence end line 999"};
+  return parser.finish();
 }
 
-void RebuildSequence(CodeSequence& sequence, LevelSelections& levels,
+SequenceFileRead ReadSequenceFile(const std::string& path) {
+  SequenceFileParser parser;
+  SequenceFileRead read;
+  read.failure = ReadLines(path, kLongestSequenceFileLine,
+                           [&parser](std::string_view line) { return parser.take(line); });
+  if (!read.failure) read.parsed = parser.finish();
+  return read;
+}
+
+void RebuildSequence(CodeSequence& target, LevelSelections& levelsAtEnd,
                      const std::vector<SequenceFileLine>& lines) {
-  sequence.ClearCodeSequence();
-  levels = LevelSelections{};
+  // Built aside and exchanged once complete: should memory run out half way,
+  // the sequence in use stays as it was.
+  CodeSequence sequence;
+  LevelSelections levels;
   RegisterValues old = ResetValues();
   RegisterValues values = old;
   for (const SequenceFileLine& line : lines) {
@@ -122,6 +167,8 @@ void RebuildSequence(CodeSequence& sequence, LevelSelections& levels,
       old = values = produced;
     }
   }
+  target.swapEntries(sequence);
+  levelsAtEnd = levels;
 }
 
 std::optional<SequenceFileError> LoadSequenceText(std::string_view text, CodeSequence& sequence,

@@ -12,6 +12,8 @@
 #include <vector>
 
 #include "device/model.hpp"
+#include "files/dos_text.hpp"
+#include "files/read_file.hpp"
 #include "sequence/code_sequence.hpp"
 
 namespace rvx {
@@ -23,6 +25,8 @@ inline constexpr std::uint16_t kSequenceEndIndex = 999;
 // sequence (the level selections end at the end of the sequence).
 std::string WriteSequenceFile(const CodeSequence& sequence, LevelSelections& levels,
                               std::string_view path);
+void WriteSequenceFile(const CodeSequence& sequence, LevelSelections& levels,
+                       std::string_view path, TextSink& sink);
 
 // One `index,value` line of a file, up to the sequence end line.
 struct SequenceFileLine {
@@ -36,15 +40,43 @@ struct SequenceFileError {
   std::string message;
 };
 
-// Checks the whole text (CR LF or LF line ends): the header the writer
+// Checks a file line by line (CR LF or LF line ends): the header the writer
 // writes, then lines `index,value` (index 0-30, 998 or 999, value of one to
 // four hexadecimal digits) up to the 999 line; what follows it is ignored.
+class SequenceFileParser {
+ public:
+  // Takes the next line without its "\n"; false once the sequence end line
+  // was read or the line was refused, when no more lines are wanted.
+  bool take(std::string_view line);
+  // The lines up to the sequence end line, or the first fault.
+  std::variant<std::vector<SequenceFileLine>, SequenceFileError> finish();
+
+ private:
+  int m_lineNumber = 0;
+  std::vector<SequenceFileLine> m_lines;
+  std::optional<std::variant<std::vector<SequenceFileLine>, SequenceFileError>> m_result;
+};
+
+// The longest line a valid file holds: the header with a long path.
+inline constexpr std::size_t kLongestSequenceFileLine = 8192;
+
+// The whole text checked at once.
 std::variant<std::vector<SequenceFileLine>, SequenceFileError> ParseSequenceFile(
     std::string_view text);
 
+// The file `path` read and checked line by line; reading stops at the
+// first fault. `parsed` is meaningful only without `failure`.
+struct SequenceFileRead {
+  std::optional<ReadFailure> failure;  // the file could not be opened or read
+  std::variant<std::vector<SequenceFileLine>, SequenceFileError> parsed;
+};
+SequenceFileRead ReadSequenceFile(const std::string& path);
+
 // Clears the sequence and rebuilds it from checked lines. The level
 // selections start from their reset state, as a replay of the rebuilt
-// sequence would, and end at the end of it. Current ends at the tail.
+// sequence would, and end at the end of it. Current ends at the tail. When
+// memory runs out (std::bad_alloc) the sequence and the level selections are
+// left as they were.
 void RebuildSequence(CodeSequence& sequence, LevelSelections& levels,
                      const std::vector<SequenceFileLine>& lines);
 

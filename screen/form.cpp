@@ -70,6 +70,7 @@ Form::Form(Screen& screen, FormOptions options) : m_screen(screen), m_options(op
       {kKeyHome, FormCommand::CursorHome},     {kKeyEnd, FormCommand::CursorEnd},
       {kKeyIns, FormCommand::ToggleInsert},    {kKeyDel, FormCommand::DeleteChar},
       {kKeyBackspace, FormCommand::Backspace}, {127, FormCommand::Backspace},
+      {kKeyCtrlU, FormCommand::ClearToStart},  {kKeyCtrlK, FormCommand::ClearToEnd},
   };
 }
 
@@ -124,12 +125,13 @@ FormCommand Form::binding(Key key) const {
 }
 
 void Form::placeCursor(EntryField& field) {
-  field.window().setCursor(field.row(), field.col() + std::min(field.m_pos, field.width()));
+  field.window().setCursor(field.row(), field.col() + field.m_pos);
 }
 
 void Form::enter(EntryField& field) {
   m_current = &field;
   field.m_pos = 0;
+  m_insert = false;
   if (field.m_spec.onEnter) field.m_spec.onEnter(field);
   if (!field.explanation().empty()) m_screen.showMessageLine(field.explanation());
   field.draw(field.window().colours().fieldEdit);
@@ -176,20 +178,23 @@ bool endsEntry(FormCommand command) {
 void Form::applyEdit(EntryField& field, FormCommand command, Key key, bool& firstKey) {
   std::string& text = field.text();
   const int width = field.width();
+  // The cursor stands on a character of the text, never after it.
+  const int lastPos = std::max(width - 1, 0);
   int& pos = field.m_pos;
+  const auto at = [](int p) { return static_cast<std::size_t>(p); };
   switch (command) {
     case FormCommand::CursorLeft:
       if (pos > 0) --pos;
       break;
     case FormCommand::CursorRight:
-      if (pos < width) ++pos;
+      if (pos < lastPos) ++pos;
       break;
     case FormCommand::CursorHome:
       pos = 0;
       break;
     case FormCommand::CursorEnd: {
       const auto last = text.find_last_not_of(' ');
-      pos = last == std::string::npos ? 0 : std::min(static_cast<int>(last) + 1, width);
+      pos = last == std::string::npos ? 0 : std::min(static_cast<int>(last) + 1, lastPos);
       break;
     }
     case FormCommand::ToggleInsert:
@@ -197,37 +202,44 @@ void Form::applyEdit(EntryField& field, FormCommand command, Key key, bool& firs
       break;
     case FormCommand::DeleteChar:
       if (pos < width) {
-        text.erase(static_cast<std::size_t>(pos), 1);
+        text.erase(at(pos), 1);
         text.push_back(' ');
       }
       break;
     case FormCommand::Backspace:
       if (pos > 0) {
         --pos;
-        text.erase(static_cast<std::size_t>(pos), 1);
+        text.erase(at(pos), 1);
         text.push_back(' ');
       }
       break;
+    case FormCommand::ClearToStart:
+      text.erase(0, at(pos));
+      text.append(at(pos), ' ');
+      pos = 0;
+      break;
+    case FormCommand::ClearToEnd:
+      text.replace(at(pos), at(width - pos), at(width - pos), ' ');
+      break;
     case FormCommand::Default: {
+      if (width == 0) break;
       if (field.m_spec.clearOnType && firstKey) {
-        text.assign(static_cast<std::size_t>(width), ' ');
+        text.assign(at(width), ' ');
         pos = 0;
       }
-      if (pos >= width) break;
       const std::string& pattern = field.pattern();
-      const char p = pattern.empty()
-                         ? kPatternAny
-                         : pattern[std::min(static_cast<std::size_t>(pos), pattern.size() - 1)];
+      const char p = pattern.empty() ? kPatternAny : pattern[std::min(at(pos), pattern.size() - 1)];
       const auto ch = applyPattern(p, key);
       if (!ch) break;
       if (m_insert) {
+        // Nothing typed pushes a character off the end of the text.
         if (text.back() != ' ') break;
         text.pop_back();
-        text.insert(static_cast<std::size_t>(pos), 1, *ch);
+        text.insert(at(pos), 1, *ch);
       } else {
-        text[static_cast<std::size_t>(pos)] = *ch;
+        text[at(pos)] = *ch;
       }
-      ++pos;
+      if (pos < lastPos) ++pos;
       break;
     }
     default:

@@ -13,16 +13,42 @@
 // end of the form). Before the form ends, the end-of-form hook may keep it
 // going. run() returns the key that ended the form.
 //
-// Default keys (rebind with bindKey, or decide per key with a key hook):
+// Default keys (rebind with bindKey):
 //   Enter, Tab          accept and go to the next field (wrapping)
 //   Down / Up           accept and go to the next / previous field; at the
 //                       last / first field the form ends with that key
 //                       (FormOptions::arrowsEndAtEdges)
 //   Ctrl-Enter (done)   accept and end the form
 //   Esc (abort)         end the form without the check
-//   Left, Right, Home, End, Ins, Del, Backspace   edit the text
 //   printable keys      typed over the text (or inserted after Ins) when the
 //                       entry pattern allows them; refused silently otherwise
+//
+// Text entry is the same in every form. The cursor stands on a character of
+// the text and never leaves it (a text of width w has positions 0 to w - 1):
+//   Left / Right        one position, stopping at the first / last character
+//   Home / End          the first position / after the last non-blank
+//                       character (the last position when the text is full)
+//   typed character     replaces the one under the cursor, which then moves
+//                       right; at the last position it stays there
+//   Ins                 switches insert mode (off whenever a field is
+//                       entered): a typed character goes in at the cursor
+//                       and the rest moves right; a character that would push
+//                       a non-blank character off the end is refused
+//   Del                 removes the character under the cursor; the rest
+//                       moves left, a blank comes in at the end
+//   Backspace           removes the character before the cursor (at the first
+//                       position: nothing)
+//   Ctrl-U              removes the text before the cursor; the rest moves to
+//                       the start, and so does the cursor
+//   Ctrl-K              blanks the text from the cursor to the end
+// A field with clearOnType blanks its text when the first key of the entry
+// is a typed character (QuickSearch's line: a new search replaces the last).
+//
+// An editor adds its own moves through the hooks, not through a loop of its
+// own: bind its keys to Accept (Tab, PgDn ...), and let the post-field hook
+// say where each ends up (NextStep: a field, stay, or end the form); the
+// entry check may refuse; the end-of-form hook may keep the form going (a
+// "Quit ?" question).
 #pragma once
 
 #include <cstdint>
@@ -70,6 +96,8 @@ enum class FormCommand {
   ToggleInsert,
   DeleteChar,
   Backspace,
+  ClearToStart,  // the text before the cursor goes; the rest moves to the start
+  ClearToEnd,    // blanks from the cursor to the end
 };
 
 // Where the form goes after an accepted entry.

@@ -36,6 +36,28 @@ void CodeSequence::ClearCodeSequence() {
   ++m_revision;
 }
 
+void CodeSequence::swapEntries(CodeSequence& other) noexcept {
+  SequenceEntry* const head = m_head.get();
+  SequenceEntry* const otherHead = other.m_head.get();
+  // An entry of either sequence that is its head becomes the other's head.
+  const auto across = [](auto* entry, const SequenceEntry* from, SequenceEntry* to) {
+    return entry == from ? to : entry;
+  };
+  std::swap(head->m_next, otherHead->m_next);
+  if (head->m_next) head->m_next->m_previous = head;
+  if (otherHead->m_next) otherHead->m_next->m_previous = otherHead;
+  SequenceEntry* const current = m_current;
+  SequenceEntry* const tail = m_tail;
+  const SequenceEntry* const setStart = m_setStart;
+  m_current = across(other.m_current, otherHead, head);
+  m_tail = across(other.m_tail, otherHead, head);
+  m_setStart = across(other.m_setStart, otherHead, head);
+  other.m_current = across(current, head, otherHead);
+  other.m_tail = across(tail, head, otherHead);
+  other.m_setStart = across(setStart, head, otherHead);
+  std::swap(m_count, other.m_count);
+}
+
 SequenceEntry& CodeSequence::insertAfterCurrent(EntryKind kind, const Field* field,
                                                 std::uint16_t value) {
   auto entry = std::make_unique<SequenceEntry>(kind, field, value);

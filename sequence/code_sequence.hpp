@@ -72,6 +72,9 @@ class CodeSequence {
 
   // Frees every entry after the head; current = tail = head.
   void ClearCodeSequence();
+  // Exchanges the entries after the head, and current, tail and the set
+  // start, with `other`; each sequence keeps its own head entry.
+  void swapEntries(CodeSequence& other) noexcept;
   // Entries including the head.
   std::size_t CountEntries() const { return m_count; }
   // Changes with every entry added or removed, so that what was worked out

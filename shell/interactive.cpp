@@ -15,19 +15,27 @@
 #include "shell/fatal.hpp"
 #include "shell/main_menu.hpp"
 #include "shell/startup.hpp"
+#include "shell/terminal_check.hpp"
 
 namespace rvx {
 namespace {
 
-// The terminal went away: keep the user's code sequence when it holds more
-// than its reset entry, then report where it went.
-int rescue(App& app, TerminalBackend& terminal, int signalNumber) {
-  std::optional<std::string> path;
-  if (app.sequence->CountEntries() > 1) {
-    LevelSelections levels = app.device.levels;
-    path =
-        WriteRescueFile(*app.sequence, levels, static_cast<long>(::getpid()), std::getenv("HOME"));
+// Keeps the user's code sequence in a rescue file when it holds more than its
+// reset entry; the path written, if any.
+std::optional<std::string> saveRescueFile(App& app) {
+  if (app.sequence->CountEntries() <= 1) return std::nullopt;
+  LevelSelections levels = app.device.levels;
+  try {
+    return WriteRescueFile(*app.sequence, levels, static_cast<long>(::getpid()),
+                           std::getenv("HOME"));
+  } catch (const std::bad_alloc&) {
+    return std::nullopt;
   }
+}
+
+// The terminal went away: keep the user's code sequence, then report where it went.
+int rescue(App& app, TerminalBackend& terminal, int signalNumber) {
+  const std::optional<std::string> path = saveRescueFile(app);
   terminal.restore();
   if (path) {
     std::printf("rvx: signal %d, code sequence saved in %s\n", signalNumber, path->c_str());
@@ -51,6 +59,10 @@ int stopWithWindowsShown(TerminalBackend& terminal, const char* text, int status
 }  // namespace
 
 int RunInteractive() {
+  if (const auto refusal = TerminalRefusal(CurrentTerminalFacts())) {
+    std::fprintf(stderr, "%s\n", refusal->c_str());
+    return 1;
+  }
   std::unique_ptr<TerminalBackend> owner;
   try {
     owner = std::make_unique<TerminalBackend>();
@@ -74,8 +86,16 @@ int RunInteractive() {
   } catch (const FatalStop& stop) {
     return stopWithWindowsShown(terminal, stop.output(), stop.exitStatus());
   } catch (const std::bad_alloc&) {
+    // Memory ran out where the operation could not just be abandoned: the
+    // work is kept in a rescue file before the program ends, and the end
+    // is reported as the failure it is.
     for (int i = 0; i < 20; ++i) terminal.beep();
-    return stopWithWindowsShown(terminal, "sorry, I failed to allocate memory !!!\r\n", 0);
+    const std::optional<std::string> path = saveRescueFile(app);
+    const int status =
+        stopWithWindowsShown(terminal, "sorry, I failed to allocate memory !!!\r\n", 1);
+    if (path) std::printf("rvx: code sequence saved in %s\n", path->c_str());
+    std::fflush(stdout);
+    return status;
   }
 }
 

@@ -44,7 +44,8 @@ void Messages::showStatusLabel(std::string_view label, std::string_view text) {
 }
 
 void Messages::showStatusAndWait(std::string_view text) {
-  m_column = 0;
+  // Whatever the line showed (a menu item's description) must not trail the text.
+  clearStatus();
   writeStatus(text, m_windows.statusHighlight());
   m_screen.readKeyNoHotKeys();
   clearStatus();

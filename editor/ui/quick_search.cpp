@@ -37,6 +37,9 @@ HotKeyAction searchTyping(App& app) {
   QuickSearch::State& s = app.quickSearch->state();
   return [&app, &s](Key key) -> std::optional<Key> {
     if (isSearchCharacter(key)) {
+      // A full line takes no more: the cursor stays on its last character,
+      // which a further key would otherwise type over.
+      if (s.run.searchText().size() >= SearchRun::kTextLength) return std::nullopt;
       // The entry line types the character; the done key right behind it
       // ends the line, and the search runs with the text as it then stands.
       s.searchPending = true;
@@ -58,8 +61,12 @@ HotKeyAction searchTyping(App& app) {
       case kKeyF1:
         showQuickSearchHelp(app);
         return std::nullopt;
+      case kKeyBackspace:
+        // On a full line the cursor stands on the last character rather than
+        // after it, so that is the one to delete.
+        return s.run.searchText().size() >= SearchRun::kTextLength ? kKeyDel : key;
       default:
-        return key;  // Backspace: the entry line deletes
+        return key;
     }
   };
 }

@@ -490,6 +490,24 @@ int RunRegisterEditorOnField(App& app, const Field& field) {
   return key;
 }
 
+bool AcceptInterruptedRun(App& app) {
+  if (!app.registerEditor) return false;
+  RegisterEditor::State& s = app.registerEditor->state();
+  const int entry = s.current;
+  if (entry < 0) return false;
+  Editor editor(app);
+  if (isRegisterEntry(entry)) {
+    editor.hexEntryCheck(entry, kKeyDone);
+  } else {
+    editor.binaryEntryCheck(fieldOf(entry));
+  }
+  editor.clearRegisterHighlight();
+  s.current = -1;
+  s.onlyField = nullptr;
+  s.keepRow = false;
+  return true;
+}
+
 bool ChangeField(App& app, const Field& field, std::uint16_t value) {
   return Editor(app).changeField(field, value);
 }

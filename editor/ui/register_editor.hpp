@@ -51,6 +51,12 @@ int RunRegisterEditor(App& app, const Field* start);
 // after Enter or Ctrl-Enter, the abort key after Esc.
 int RunRegisterEditorOnField(App& app, const Field& field);
 
+// For a run that a signal cut short: the entry being typed is applied as
+// Ctrl-Enter would apply it (a text its check refuses is dropped), so that the
+// live values hold everything the run would have accepted, and the run's state
+// is cleared. Returns false, doing nothing, when no run was in progress.
+bool AcceptInterruptedRun(App& app);
+
 // Sets a field as a typed entry does. Returns true if its value changed.
 bool ChangeField(App& app, const Field& field, std::uint16_t value);
 // Sets a register as a typed entry does (RO and inaccessible bits keep their

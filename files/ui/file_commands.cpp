@@ -1,12 +1,16 @@
 #include "files/ui/file_commands.hpp"
 
 #include <functional>
+#include <new>
 #include <utility>
 
 #include "editor/ui/register_editor.hpp"
 #include "files/commands.hpp"
 #include "files/ui/file_dialogue.hpp"
+#include "sequence/code_sequence.hpp"
+#include "sequence/replay.hpp"
 #include "shell/app.hpp"
+#include "shell/startup.hpp"
 #include "wizard/ui/initialization_window.hpp"
 
 namespace rvx {
@@ -40,19 +44,34 @@ class BeforeSaving final : public FileDialogue {
   std::function<void()> m_action;
 };
 
-// Runs one of the dialogue flows with the screen dialogue on the program's state.
+// Runs one of the dialogue flows with the screen dialogue on the program's
+// state. Memory that runs out abandons the command with the low-memory
+// notice: a load leaves the sequence as it was, a save leaves no file.
 template <typename Flow>
 bool RunFlow(App& app, Flow flow, std::function<void()> beforeSaving = nullptr) {
   BeforeSaving dialogue(app, std::move(beforeSaving));
   FileCommandContext context{*app.sequence, app.device.levels, dialogue};
-  return flow(context);
+  try {
+    return flow(context);
+  } catch (const std::bad_alloc&) {
+    ShowMemoryExceeded(app);
+    return false;
+  }
 }
 
 }  // namespace
 
 CommandResult LoadCodeSequence(App& app) {
   const bool loaded = RunFlow(app, [](FileCommandContext& c) { return rvx::LoadCodeSequence(c); });
-  if (loaded) resetAllVariables(app);
+  if (loaded) {
+    resetAllVariables(app);
+    // The Register windows show the loaded sequence at its end, the values
+    // the next "Registers <F5>" starts from.
+    RegisterValues before{};
+    RegisterValues after = ResetValues();
+    ValuesAround(*app.sequence, app.device.levels, before, after);
+    LoadRegisterValues(app, after);
+  }
   return Result(loaded);
 }
 

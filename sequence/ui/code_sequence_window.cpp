@@ -17,82 +17,75 @@
 
 namespace rvx {
 
+void ListingRows::drawRow(std::size_t index, ListRow& row) const {
+  if (!selectable(index)) return;  // the blank rows round the list
+  for (const ListingText& text : m_listing.rowTexts(index))
+    row.write(text.column, text.text, text.colour == ListingColour::Banner ? m_banner : m_text);
+}
+
+namespace {
+
+// Up, Down, Home and End are the list's own moves; PgUp and PgDn jump between
+// the markers, which the window does itself.
+ListViewOptions listOptions(const Window& window) {
+  ListViewOptions options;
+  options.text = window.colours().text;
+  options.highlight = window.colours().fieldEdit;
+  options.highlightCol = kEntryColumn;
+  options.highlightWidth = kBarWidth;
+  options.keys.pageUp = kKeyNone;
+  options.keys.pageDown = kKeyNone;
+  return options;
+}
+
+}  // namespace
+
 CodeSequenceWindow::CodeSequenceWindow(App& app, Window& window, const SequenceListing& listing,
                                        bool editAllowed)
     : m_app(app),
       m_window(window),
       m_listing(listing),
       m_editAllowed(editAllowed),
-      m_textColour(window.colours().text),
-      m_bannerColour(window.colours().border),
-      m_barColour(window.colours().fieldEdit) {
-  draw();
+      m_rows(listing, window.colours().text, window.colours().border),
+      m_view(m_rows, listOptions(window)),
+      m_cursor(&listing.entryAt(1)) {
+  m_view.attach(window);
+  placeCursor();
 }
 
-void CodeSequenceWindow::drawRow(int windowRow, std::size_t row) {
-  m_window.clearLine(windowRow);
-  if (row == 0 || row > m_listing.rowCount()) return;  // the blank rows round the list
-  for (const ListingText& text : m_listing.rowTexts(row)) {
-    m_window.write(windowRow, text.column, text.text,
-                   text.colour == ListingColour::Banner ? m_bannerColour : m_textColour);
-  }
-  if (m_cursor != nullptr && m_listing.rowOf(*m_cursor) == row)
-    m_window.paint(windowRow, kEntryColumn, kBarWidth, m_barColour);
+void CodeSequenceWindow::placeCursor() {
+  const std::size_t row = m_listing.rowOf(*m_cursor);
+  m_window.setCursor(static_cast<int>(row - m_view.firstVisible()), kEntryColumn);
 }
 
-void CodeSequenceWindow::draw() {
-  Screen::UpdateBatch batch(m_window.screen());
-  for (int line = 0; line < m_window.innerHeight(); ++line)
-    drawRow(line, m_firstRow + static_cast<std::size_t>(line));
+void CodeSequenceWindow::SummaryAtCursor() const {
+  ShowRegisterSummaryAt(m_app, m_cursor);
 }
 
-void CodeSequenceWindow::scrollToShow(std::size_t row) {
-  const auto height = static_cast<std::size_t>(m_window.innerHeight());
-  if (row < m_firstRow) {
-    m_firstRow = row;
-  } else if (row >= m_firstRow + height) {
-    m_firstRow = row - height + 1;
-  }
-}
-
-void CodeSequenceWindow::MoveHighlight(const SequenceEntry* entry) {
-  m_cursor = entry;
-  if (entry != nullptr) scrollToShow(m_listing.rowOf(*entry));
-  draw();
-  if (entry != nullptr)
-    m_window.setCursor(static_cast<int>(m_listing.rowOf(*entry) - m_firstRow), kEntryColumn);
+void CodeSequenceWindow::MoveHighlight(const SequenceEntry& entry) {
+  m_cursor = &entry;
+  m_view.select(m_listing.rowOf(entry));
+  placeCursor();
 }
 
 Key CodeSequenceWindow::CodeSequenceKeys() {
-  const SequenceEntry* const remembered = m_cursor;
+  const SequenceEntry& remembered = *m_cursor;
   Screen& screen = m_app.screen;
   for (;;) {
     const Key key = screen.readKey();
     const SequenceEntry& at = *m_cursor;
     switch (key) {
-      case kKeyUp:
-        if (at.previous() != nullptr) MoveHighlight(at.previous());
-        break;
-      case kKeyDown:
-        if (at.next() != nullptr) MoveHighlight(at.next());
-        break;
       case kKeyPgUp:
       case kKeyPgDn: {
         const SequenceEntry* marker =
             key == kKeyPgUp ? CodeSequence::PreviousMarker(at) : CodeSequence::NextMarker(at);
         if (marker != nullptr) {
-          MoveHighlight(marker);
+          MoveHighlight(*marker);
         } else {
           screen.beep();
         }
         break;
       }
-      case kKeyHome:
-        MoveHighlight(&m_listing.entryAt(1));
-        break;
-      case kKeyEnd:
-        MoveHighlight(&m_listing.entryAt(m_listing.rowCount()));
-        break;
       case kKeyEsc:
         MoveHighlight(remembered);
         return kKeyNone;
@@ -102,17 +95,18 @@ Key CodeSequenceWindow::CodeSequenceKeys() {
       case kKeyF5:
         if (m_editAllowed) return key;
         break;
-      case kKeyF6:
-        if (!m_editAllowed) break;
-        if (at.isCommand()) return key;
-        screen.beep();
-        break;
-      case kKeyF7:
+      case kKeyF6:  // deletes the command
+      case kKeyF7:  // deletes the set around the command
         if (!m_editAllowed) break;
         if (at.isCommand()) return key;
         screen.beep();
         break;
       default:
+        // Up, Down, Home, End; at the ends they do nothing. Other keys are ignored.
+        if (m_view.handleKey(key) == ListKey::Moved) {
+          m_cursor = &m_listing.entryAt(*m_view.highlighted());
+          placeCursor();
+        }
         break;
     }
   }
@@ -129,17 +123,15 @@ struct Opening {
 
 void RunCodeSequenceWindow(App& app, bool editAllowed) {
   CodeSequence& sequence = *app.sequence;
-  // F3 shows the values at the highlighted entry of the opening in progress.
+  // The opening in progress, whose cursor F3 shows the values at. Between
+  // openings only questions read keys, and they suspend the hot keys.
   const CodeSequenceWindow* open = nullptr;
-  const ScopedKeySet keySet(*app.keySets, CODE_SEQUENCE_KEYS,
-                            {{kKeyF1, consumeKey([&app, editAllowed] {
-                                showCodeSequenceHelp(app, editAllowed);
-                              })},
-                             {kKeyF3, consumeKey([&app, &open] {
-                                ShowRegisterSummaryAt(app, open != nullptr
-                                                               ? open->cursorEntry()
-                                                               : &app.sequence->current());
-                              })}});
+  const ScopedKeySet keySet(
+      *app.keySets, CODE_SEQUENCE_KEYS,
+      {{kKeyF1, consumeKey([&app, editAllowed] { showCodeSequenceHelp(app, editAllowed); })},
+       {kKeyF3, consumeKey([&open] {
+          if (open != nullptr) open->SummaryAtCursor();
+        })}});
 
   for (;;) {
     Opening opening;
@@ -155,9 +147,9 @@ void RunCodeSequenceWindow(App& app, bool editAllowed) {
       if (window == nullptr) return;  // the low-memory notice has been shown
       CodeSequenceWindow view(app, *window, *listing, editAllowed);
       open = &view;
-      view.MoveHighlight(&sequence.current());
+      view.MoveHighlight(sequence.current());
       opening.action = view.CodeSequenceKeys();
-      opening.cursor = view.cursorEntry();
+      opening.cursor = &view.cursorEntry();
       open = nullptr;
       app.windows->close(WindowId::W_Cmds);
     }

@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "screen/keys.hpp"
+#include "screen/list_view.hpp"
 #include "sequence/listing.hpp"
 
 namespace rvx {
@@ -22,37 +23,51 @@ class Window;
 // opened the low-memory notice is shown and current stays as it was.
 void RunCodeSequenceWindow(App& app, bool editAllowed);
 
+// The listing as the rows of W_Cmds: the listing's row n on content row n,
+// with a blank row above the head and one below the tail.
+class ListingRows : public ListSource {
+ public:
+  ListingRows(const SequenceListing& listing, std::uint8_t text, std::uint8_t banner)
+      : m_listing(listing), m_text(text), m_banner(banner) {}
+  std::size_t rowCount() const override { return m_listing.rowCount() + 2; }
+  void drawRow(std::size_t index, ListRow& row) const override;
+  bool selectable(std::size_t index) const override {
+    return index >= 1 && index <= m_listing.rowCount();
+  }
+
+ private:
+  const SequenceListing& m_listing;
+  std::uint8_t m_text;
+  std::uint8_t m_banner;
+};
+
 // One opening of W_Cmds over a listing of the sequence: the highlight bar and
 // the keys that move it.
 class CodeSequenceWindow {
  public:
   CodeSequenceWindow(App& app, Window& window, const SequenceListing& listing, bool editAllowed);
 
-  // Moves the highlight bar to `entry` (none: no bar) and scrolls so that its
-  // row shows.
-  void MoveHighlight(const SequenceEntry* entry);
+  // Moves the highlight bar to `entry`, scrolling as little as needed for its
+  // row to show, and puts the window's cursor at the start of the bar.
+  void MoveHighlight(const SequenceEntry& entry);
   // Reads keys until an action is asked for (F5, F6 or F7) or the window is to
   // be left (kKeyNone); Esc first puts the bar back where it started.
   Key CodeSequenceKeys();
 
-  const SequenceEntry* cursorEntry() const { return m_cursor; }
+  const SequenceEntry& cursorEntry() const { return *m_cursor; }
+  // F3: the register summary replayed up to and including the cursor entry.
+  void SummaryAtCursor() const;
 
  private:
-  // Content rows of W_Cmds: a blank row above the head and one below the tail.
-  std::size_t contentRows() const { return m_listing.rowCount() + 2; }
-  void scrollToShow(std::size_t row);
-  void draw();
-  void drawRow(int windowRow, std::size_t row);
+  void placeCursor();
 
   App& m_app;
   Window& m_window;
   const SequenceListing& m_listing;
   const bool m_editAllowed;
-  const SequenceEntry* m_cursor = nullptr;
-  std::size_t m_firstRow = 0;  // the content row shown on the window's first line
-  std::uint8_t m_textColour;
-  std::uint8_t m_bannerColour;
-  std::uint8_t m_barColour;
+  ListingRows m_rows;
+  ListView m_view;
+  const SequenceEntry* m_cursor;
 };
 
 }  // namespace rvx

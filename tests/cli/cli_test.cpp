@@ -1,12 +1,17 @@
 // The batch command line, run as a user runs it: the built program with
 // arguments, its exit status, standard error and the files it writes.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -158,11 +163,11 @@ TEST_F(CommandLineTest, FileErrorsExitWithOneAndNameTheFile) {
   };
   const Case cases[] = {
       {"generate c-out MISSING.RVX -o out.c", "rvx: MISSING.RVX: cannot open: "},
-      {"generate c-out SUB.RVX -o out.c", "rvx: SUB.RVX: cannot read: Is a directory"},
+      {"generate c-out SUB.RVX -o out.c", "rvx: SUB.RVX: cannot open: Is a directory"},
       {"generate c-out BAD.RVX -o out.c", "rvx: BAD.RVX: line 3: "},
       {"generate c-out DEMO.RVX -o out.c --include DEMO.RVX/x.h",
-       "rvx: DEMO.RVX/x.h: cannot write"},
-      {"generate c-reset -o DEMO.RVX/r.c", "rvx: DEMO.RVX/r.c: cannot write"},
+       "rvx: DEMO.RVX/x.h: cannot open"},
+      {"generate c-reset -o DEMO.RVX/r.c", "rvx: DEMO.RVX/r.c: cannot open"},
   };
   for (const Case& c : cases) {
     const Result result = rvx(c.arguments);
@@ -171,6 +176,134 @@ TEST_F(CommandLineTest, FileErrorsExitWithOneAndNameTheFile) {
     EXPECT_EQ(read("out.c"), "keep me") << c.arguments;
   }
   EXPECT_EQ(std::distance(fs::directory_iterator(dir), {}), 4);
+}
+
+// Runs the program with `arguments` in `dir` as a child process whose
+// file-size limit is `fileSizeLimit` bytes (unlimited when 0) and whose
+// address space is limited to `memoryLimit` bytes (unlimited when 0).
+Result RunLimited(const fs::path& dir, const std::vector<std::string>& arguments,
+                  rlim_t fileSizeLimit, rlim_t memoryLimit = 0) {
+  int pipeFds[2];
+  if (::pipe(pipeFds) != 0) return {-1, {}};
+  const pid_t child = ::fork();
+  if (child == 0) {
+    ::dup2(pipeFds[1], 1);
+    ::dup2(pipeFds[1], 2);
+    ::close(pipeFds[0]);
+    if (::chdir(dir.c_str()) != 0) ::_exit(126);
+    if (fileSizeLimit != 0) {
+      const rlimit limit{fileSizeLimit, fileSizeLimit};
+      ::setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    if (memoryLimit != 0) {
+      const rlimit limit{memoryLimit, memoryLimit};
+      ::setrlimit(RLIMIT_AS, &limit);
+    }
+    std::vector<char*> argv{const_cast<char*>(RVX_BINARY)};
+    for (const std::string& a : arguments) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    ::execv(RVX_BINARY, argv.data());
+    ::_exit(127);
+  }
+  ::close(pipeFds[1]);
+  Result result{-1, {}};
+  char buffer[512];
+  ssize_t n;
+  while ((n = ::read(pipeFds[0], buffer, sizeof buffer)) > 0)
+    result.out.append(buffer, static_cast<std::size_t>(n));
+  ::close(pipeFds[0]);
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  result.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  return result;
+}
+
+// A sequence of `sets` sets, each changing CMR and TC0R.
+std::string LargeSequence(int sets) {
+  std::string text = "------ RVX file: BIG.RVX ------\r\n";
+  char line[64];
+  for (int i = 1; i <= sets; ++i) {
+    std::snprintf(line, sizeof line, "001,%04x\r\n021,%04x\r\n998,ffff\r\n",
+                  ((i % 7) << 8) | (i % 5), i & 0xFFFF);
+    text += line;
+  }
+  return text + "999,ffff\r\n" + std::string(70, '-') + "\r\n";
+}
+
+TEST_F(CommandLineTest, PastTheFileSizeLimitTheWriteFailsAndTheOldFileStays) {
+  write("BIG.RVX", LargeSequence(2000));
+  write("out.c", "keep me");
+  const Result result = RunLimited(dir, {"generate", "c-out", "BIG.RVX", "-o", "out.c"}, 4096);
+  EXPECT_EQ(result.status, 1) << result.out;
+  EXPECT_EQ(result.out, "rvx: out.c: cannot write: File too large\n");
+  EXPECT_EQ(read("out.c"), "keep me");
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir), {}), 2) << "no temporary file left";
+}
+
+TEST_F(CommandLineTest, RunningOutOfMemorySaysSoAndExitsWithOne) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "the address sanitizer needs more address space than the limit leaves";
+#else
+  // The rebuilt sequence needs about 40 MB, more than the limit leaves.
+  write("BIG.RVX", LargeSequence(250000));
+  write("out.rvx", "keep me");
+  const Result result =
+      RunLimited(dir, {"generate", "rvx", "BIG.RVX", "-o", "out.rvx"}, 0, 32u << 20);
+  EXPECT_EQ(result.status, 1);
+  EXPECT_EQ(result.out, "rvx: out of memory\n");
+  EXPECT_TRUE(read("out.rvx") == "keep me");
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir), {}), 2) << "no temporary file left";
+#endif
+}
+
+TEST_F(CommandLineTest, TheSequenceFileIsNeverOverwrittenByWhatIsMadeFromIt) {
+  write("A.RVX", kDemo);
+  fs::create_symlink("A.RVX", dir / "L.RVX");
+  fs::create_directory(dir / "sub");
+  for (const char* arguments :
+       {"generate rvx A.RVX -o A.RVX", "generate c-out A.RVX -o ./A.RVX",
+        "generate asm A.RVX -o L.RVX", "generate c-mod A.RVX -o sub/../A.RVX",
+        "generate c-out A.RVX -o x.c --include A.RVX", "generate c-mod L.RVX -o x.c -i A.RVX"}) {
+    const Result result = rvx(arguments);
+    EXPECT_EQ(result.status, 2) << arguments;
+    EXPECT_NE(result.out.find("is the SEQUENCE file"), std::string::npos) << result.out;
+    EXPECT_EQ(read("A.RVX"), kDemo) << arguments;
+  }
+  EXPECT_FALSE(fs::exists(dir / "x.c"));
+}
+
+TEST_F(CommandLineTest, OnlyRegularFilesAreReadAndWritten) {
+  write("DEMO.RVX", kDemo);
+  ASSERT_EQ(::mkfifo((dir / "PIPE").c_str(), 0600), 0);
+  struct Case {
+    const char* arguments;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"generate rvx /dev/zero -o z.RVX", "rvx: /dev/zero: cannot open: not a regular file\n"},
+      {"generate rvx PIPE -o z.RVX", "rvx: PIPE: cannot open: not a regular file\n"},
+      {"generate rvx DEMO.RVX -o PIPE", "rvx: PIPE: cannot open: not a regular file\n"},
+      {"generate c-include -o /dev/null", "rvx: /dev/null: cannot open: not a regular file\n"},
+  };
+  for (const Case& c : cases) {
+    const Result result = rvx(c.arguments);
+    EXPECT_EQ(result.status, 1) << c.arguments;
+    EXPECT_EQ(result.out, c.message) << c.arguments;
+  }
+  EXPECT_TRUE(fs::is_fifo(dir / "PIPE"));
+  EXPECT_TRUE(fs::is_character_file("/dev/null"));
+  EXPECT_FALSE(fs::exists(dir / "z.RVX"));
+}
+
+TEST_F(CommandLineTest, ANameWithAControlCharacterIsRefused) {
+  write("DEMO.RVX", kDemo);
+  for (const char* arguments : {"generate rvx DEMO.RVX -o \"$(printf 'A\\nB.RVX')\"",
+                                "generate c-out DEMO.RVX -o A.C -i \"$(printf 'A\\tB.H')\""}) {
+    const Result result = rvx(arguments);
+    EXPECT_EQ(result.status, 2) << arguments;
+    EXPECT_NE(result.out.find("holds a control character"), std::string::npos) << result.out;
+  }
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir), {}), 1);
 }
 
 }  // namespace

@@ -1,13 +1,19 @@
 #include "files/atomic_write.hpp"
 
 #include <gtest/gtest.h>
+#include <pwd.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <csignal>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <sstream>
 
+#include "files/dos_text.hpp"
 #include "files/file_name.hpp"
 #include "files/stamp.hpp"
 
@@ -74,13 +80,13 @@ TEST_F(AtomicWriteTest, APathThatCannotBeCreatedFailsToOpen) {
   EXPECT_EQ(EntriesInDir(), 1u);
 }
 
-TEST_F(AtomicWriteTest, ARenameOntoADirectoryFailsAndLeavesNothingBehind) {
+TEST_F(AtomicWriteTest, ADirectoryTargetIsRefusedAndNothingIsLeftBehind) {
   const fs::path c = dir / "A.C";
   Put(c, "old C");
   fs::create_directory(dir / "A.H");
   const OutputFile files[] = {{c.string(), "new C"}, {(dir / "A.H").string(), "new H"}};
   const WriteResult result = WriteFilesAtomically(files);
-  EXPECT_EQ(result.status, WriteStatus::WriteFailed);
+  EXPECT_EQ(result.status, WriteStatus::OpenFailed);
   EXPECT_EQ(result.failedPath, (dir / "A.H").string());
   EXPECT_EQ(EntriesInDir(), 2u);
   EXPECT_EQ(Read(c), "old C");
@@ -110,6 +116,139 @@ TEST_F(AtomicWriteTest, AWriteErrorKeepsTheOldFileAndRemovesTheTemporary) {
   EXPECT_EQ(EntriesInDir(), 2u);
 }
 
+TEST_F(AtomicWriteTest, ATargetThatIsNoRegularFileIsRefusedAndLeftAsItIs) {
+  const fs::path fifo = dir / "PIPE.C";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  const WriteResult result = WriteFileAtomically(fifo.string(), "text");
+  EXPECT_EQ(result.status, WriteStatus::OpenFailed);
+  EXPECT_TRUE(fs::is_fifo(fifo));
+  EXPECT_EQ(EntriesInDir(), 1u) << "no temporary file left";
+  EXPECT_FALSE(FileExists(fifo.string())) << "and no overwrite question that blocks on it";
+  // A device is refused before anything is written, also for root.
+  EXPECT_TRUE(TargetRefusal("/dev/null").has_value());
+  EXPECT_FALSE(TargetRefusal((dir / "NEW.C").string()).has_value());
+}
+
+TEST_F(AtomicWriteTest, ASymbolicLinkIsWrittenThrough) {
+  fs::create_directory(dir / "real");
+  const fs::path file = dir / "real" / "A.C";
+  Put(file, "old");
+  fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write);
+  // A relative link from another directory, and a link to that link.
+  fs::create_directory(dir / "links");
+  fs::create_symlink("../real/A.C", dir / "links" / "A.C");
+  fs::create_symlink("links/A.C", dir / "B.C");
+  ASSERT_TRUE(WriteFileAtomically((dir / "B.C").string(), "new").ok());
+  EXPECT_TRUE(fs::is_symlink(dir / "B.C"));
+  EXPECT_TRUE(fs::is_symlink(dir / "links" / "A.C"));
+  EXPECT_EQ(Read(file), "new");
+  EXPECT_EQ(fs::status(file).permissions() & fs::perms::all,
+            fs::perms::owner_read | fs::perms::owner_write);
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir / "real"), {}), 1)
+      << "the temporary file was in the file's own directory and is gone";
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir / "links"), {}), 1);
+
+  // A link to a file not there yet creates that file.
+  fs::create_symlink("real/NEW.C", dir / "N.C");
+  ASSERT_TRUE(WriteFileAtomically((dir / "N.C").string(), "made").ok());
+  EXPECT_EQ(Read(dir / "real" / "NEW.C"), "made");
+  EXPECT_TRUE(fs::is_symlink(dir / "N.C"));
+  // Links that loop are refused.
+  fs::create_symlink("L2", dir / "L1");
+  fs::create_symlink("L1", dir / "L2");
+  EXPECT_EQ(WriteFileAtomically((dir / "L1").string(), "x").status, WriteStatus::OpenFailed);
+}
+
+// Runs `test` in a child process as a user other than root (nobody when the
+// tests run as root); the child's exit status is the result: 0 passed, 77
+// the user could not be changed, anything else failed.
+int AsOrdinaryUser(const std::function<bool()>& test) {
+  const pid_t child = ::fork();
+  if (child == 0) {
+    if (::geteuid() == 0) {
+      const passwd* nobody = ::getpwnam("nobody");
+      if (nobody == nullptr || ::setgid(nobody->pw_gid) != 0 || ::setuid(nobody->pw_uid) != 0)
+        ::_exit(77);
+    }
+    ::_exit(test() ? 0 : 1);
+  }
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+TEST(AtomicWrite, AWriteProtectedFileIsRefused) {
+  // A directory every user can reach and make files in: only the file itself
+  // forbids the write.
+  std::string made = (fs::temp_directory_path() / "rvx-protected-XXXXXX").string();
+  ASSERT_NE(::mkdtemp(made.data()), nullptr);
+  const fs::path dir(made);
+  fs::permissions(dir, fs::perms::all);
+  const fs::path file = dir / "RO.C";
+  std::ofstream(file) << "keep";
+  fs::permissions(file, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+  const int result = AsOrdinaryUser([&] {
+    if (::access(file.c_str(), R_OK) != 0) ::_exit(77);  // the file must be reachable
+    return TargetRefusal(file.string()).has_value() &&
+           WriteFileAtomically(file.string(), "new").status == WriteStatus::OpenFailed;
+  });
+  std::ifstream in(file);
+  const std::string text((std::istreambuf_iterator<char>(in)), {});
+  const auto entries = std::distance(fs::directory_iterator(dir), {});
+  fs::remove_all(dir);
+  if (result == 77) GTEST_SKIP() << "cannot run as a user without the right to write";
+  EXPECT_EQ(result, 0);
+  EXPECT_EQ(text, "keep");
+  EXPECT_EQ(entries, 1);
+}
+
+TEST_F(AtomicWriteTest, SameFileComparesTheFilesThemselves) {
+  Put(dir / "A.RVX", "a");
+  Put(dir / "B.RVX", "b");
+  fs::create_symlink("A.RVX", dir / "L.RVX");
+  fs::create_hard_link(dir / "A.RVX", dir / "H.RVX");
+  const std::string a = (dir / "A.RVX").string();
+  struct Case {
+    std::string other;
+    bool same;
+  };
+  const Case cases[] = {
+      {a, true},
+      {(dir / "." / "A.RVX").string(), true},
+      {(dir / "L.RVX").string(), true},
+      {(dir / "H.RVX").string(), true},
+      {(dir / "B.RVX").string(), false},
+      {(dir / "NEW.RVX").string(), false},
+  };
+  for (const Case& c : cases) EXPECT_EQ(SameFile(a, c.other), c.same) << c.other;
+  // Neither there yet: the same place.
+  EXPECT_TRUE(SameFile((dir / "X.C").string(), (dir / "sub" / ".." / "X.C").string()));
+  EXPECT_FALSE(SameFile((dir / "X.C").string(), (dir / "X.H").string()));
+}
+
+TEST_F(AtomicWriteTest, TextIsHandedToTheFilesAsItIsMade) {
+  const std::string paths[] = {(dir / "A.C").string(), (dir / "A.H").string()};
+  std::size_t pieces = 0;
+  const WriteResult result = WriteFilesAtomically(paths, [&](std::span<TextSink* const> sinks) {
+    DosText c(sinks[0]);
+    DosText h(sinks[1]);
+    for (int i = 0; i < 100000; ++i) {
+      c.put("line\n");
+      h.hex(static_cast<std::uint32_t>(i), false, 4).put('\n');
+      // Never more than a piece held in memory.
+      EXPECT_LT(c.text().size(), 70u * 1024);
+      pieces += c.text().empty() ? 1 : 0;
+    }
+    c.flush();
+    h.flush();
+  });
+  ASSERT_TRUE(result.ok());
+  EXPECT_GT(pieces, 1u);
+  EXPECT_EQ(fs::file_size(paths[0]), 600000u);
+  EXPECT_EQ(Read(paths[1]).substr(0, 12), "0000\r\n0001\r\n");
+  EXPECT_EQ(EntriesInDir(), 2u);
+}
+
 TEST(FileName, SplitsAddsTheDefaultExtensionAndRefusesWhatDoesNotFit) {
   struct Case {
     std::string typed;
@@ -128,6 +267,10 @@ TEST(FileName, SplitsAddsTheDefaultExtensionAndRefusesWhatDoesNotFit) {
       {"..", std::nullopt},
       {"out/..", std::nullopt},
       {".hidden", ChosenFile{".hidden.C", ".hidden", ".C"}},
+      {"A\nB", std::nullopt},  // a control character would break the header line
+      {"A\tB.RVX", std::nullopt},
+      {"A\x7f", std::nullopt},
+      {"A\n B", std::nullopt},
       {std::string(258, 'n'), std::nullopt},  // 258 + ".C" > 259
       {std::string(257, 'n') + ".x",
        ChosenFile{std::string(257, 'n') + ".x", std::string(257, 'n'), ".x"}},

@@ -97,7 +97,7 @@ TEST_F(FileCommandsTest, SaveAsksBeforeOverwritingAndLoadRebuilds) {
   EXPECT_EQ(Shape(loaded), "RCA");
   EXPECT_EQ(dialogue.shown,
             (std::vector<std::string>{"Current values will be lost - Load ? (Y/N) ", "name? .RVX",
-                                      "name? .RVX", "indicator \"DEMO.RVX\"", "Loading..."}));
+                                      "name? .RVX", "Loading...", "indicator \"DEMO.RVX\""}));
 }
 
 TEST_F(FileCommandsTest, LoadingABadOrMissingFileChangesNothing) {
@@ -142,18 +142,15 @@ TEST_F(FileCommandsTest, AFileThatCannotBeCreatedIsReported) {
   EXPECT_FALSE(SaveAsm(context));
   EXPECT_EQ(dialogue.shown.back(), "wait: Unable to open file");
   // A sequence that was not saved is not shown as saved; a directory in the
-  // file's place is no file to overwrite, and cannot be replaced.
+  // file's place is no file to overwrite, and cannot be opened for writing:
+  // both are refused at the prompt.
   fs::create_directory(path("DIR.RVX"));
-  struct Case {
-    std::string typed;
-    std::string message;
-  };
-  for (const Case& c : {Case{"plain/OUT", "wait: Unable to open file"},
-                        Case{"DIR", "wait: Unable to write file"}}) {
+  for (const std::string typed : {"plain/OUT", "DIR"}) {
     dialogue.shown.clear();
-    dialogue.names = {path(c.typed)};
+    dialogue.names = {path(typed)};
     EXPECT_FALSE(SaveCodeSequence(context));
-    EXPECT_EQ(dialogue.shown, (std::vector<std::string>{"name? .RVX", "Saving...", c.message}));
+    EXPECT_EQ(dialogue.shown,
+              (std::vector<std::string>{"name? .RVX", "wait: Unable to open file"}));
   }
   dialogue.names = {path("ALL")};
   ASSERT_TRUE(SaveCInclude(context));

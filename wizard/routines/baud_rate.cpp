@@ -2,8 +2,8 @@
 #include <string>
 
 #include "wizard/baud_planner.hpp"
+#include "wizard/routines/named_steps.hpp"
 #include "wizard/routines/routines.hpp"
-#include "wizard/routines/steps.hpp"
 
 namespace rvx {
 namespace {
@@ -55,26 +55,29 @@ class BaudRateDialogue {
       return 1;
     }
     while (m_d.value(var::BaudRate) == 0) {
-      if (askVariable(m_d, var::BaudRate, "Please, choose a correct baud rate")) return 1;
+      if (AskVariableAborted(m_d, var::BaudRate, "Please, choose a correct baud rate")) return 1;
     }
     while (m_d.value(var::ExtClockRate) == kUndefined ||
            m_d.value(var::ExtClockRate) < m_d.value(var::BaudRate)) {
-      if (askVariable(m_d, var::ExtClockRate, "Select External Clock Rate (must be >= Baud Rate)"))
+      if (AskVariableAborted(m_d, var::ExtClockRate,
+                             "Select External Clock Rate (must be >= Baud Rate)"))
         return 1;
       if (m_d.value(var::ExtClockRate) > m_d.value(var::BaudRate)) {
-        if (askVariable(m_d, var::ExtClockPin, "Which pin for this External Clock?")) return 1;
+        if (AskVariableAborted(m_d, var::ExtClockPin, "Which pin for this External Clock?"))
+          return 1;
         if (pin() == kRxCPin)
-          setField(m_d, "RxC_PinControl", "InputPin", "Program RxC_Pin as input pin");
+          SetNamed(m_d, "RxC_PinControl", "InputPin", "Program RxC_Pin as input pin");
         if (pin() == kTxCPin)
-          setField(m_d, "TxC_PinControl", "InputPin", "Program TxC_Pin as input pin");
+          SetNamed(m_d, "TxC_PinControl", "InputPin", "Program TxC_Pin as input pin");
       }
     }
-    if (askVariable(m_d, var::ThisBaudRateFor,
-                    "Is this baud rate for the receiver, transmitter or both?"))
+    if (AskVariableAborted(m_d, var::ThisBaudRateFor,
+                           "Is this baud rate for the receiver, transmitter or both?"))
       return 1;
     if (setUpDpll() == 1) return 1;
     if (chooseFactorRange() == 1) return 1;
-    if (askVariable(m_d, var::BRG_X, "Which Baud Rate Generator should the RVX set automatically?"))
+    if (AskVariableAborted(m_d, var::BRG_X,
+                           "Which Baud Rate Generator should the RVX set automatically?"))
       return 1;
     if (searchTimeConstant() == 1) return 1;
 
@@ -91,10 +94,10 @@ class BaudRateDialogue {
     programFinalDivider();
     programClockSources();
     if (pin() == kRxCPin &&
-        askField(m_d, "TxC_PinControl", "You can program this unused pin as an output pin"))
+        AskAborted(m_d, "TxC_PinControl", "You can program this unused pin as an output pin"))
       return 1;
     if (pin() == kTxCPin &&
-        askField(m_d, "RxC_PinControl", "You can program this unused pin as an output pin"))
+        AskAborted(m_d, "RxC_PinControl", "You can program this unused pin as an output pin"))
       return 1;
     return 0;
   }
@@ -110,14 +113,14 @@ class BaudRateDialogue {
   int setUpDpll() {
     const std::uint32_t protocol = m_d.value(var::Protocol);
     if (protocol == kHdlc && m_d.value(var::ThisBaudRateFor) == kTxOnly) {
-      setField(m_d, "DPLL_Mode", "Disabled", "No DPLL");
+      SetNamed(m_d, "DPLL_Mode", "Disabled", "No DPLL");
       m_d.setVariableShown(var::UseDPLL, kNo);
       return 0;
     }
     if (protocol == kHdlc) {
-      if (askVariable(m_d, var::UseDPLL, "Do you want to use the DPLL?")) return 1;
+      if (AskVariableAborted(m_d, var::UseDPLL, "Do you want to use the DPLL?")) return 1;
       if (!usesDpll()) {
-        setField(m_d, "DPLL_Mode", "Disabled", "Disable DPLL");
+        SetNamed(m_d, "DPLL_Mode", "Disabled", "Disable DPLL");
         m_d.setVariableShown(var::UseDPLL, kNo);
         return 0;
       }
@@ -127,12 +130,12 @@ class BaudRateDialogue {
       const std::string_view mode = decode <= 3   ? "NRZ_NRZI"
                                     : decode <= 5 ? "BiphasMarkSpac"
                                                   : "BiphaseLevel";
-      setField(m_d, "DPLL_Mode", mode, "Set DPLL according to Rx Data decoding method");
+      SetNamed(m_d, "DPLL_Mode", mode, "Set DPLL according to Rx Data decoding method");
       m_d.stepNote(
           "Be sure to receive a sufficient clock information prior to the opening flags, so the "
           "DPLL can synchronize...");
       m_d.stepNote("...check Rx idle condition, presence of Rx preamble");
-      setField(m_d, "DPLL_AdjSyncEdge", "BothEdges", "Default value");
+      SetNamed(m_d, "DPLL_AdjSyncEdge", "BothEdges", "Default value");
       if (m_d.value(var::ThisBaudRateFor) == kRxAndTx) {
         m_d.stepNote(
             "The DPLL delivers the Tx clock: you must receive clock information at all times for "
@@ -141,7 +144,7 @@ class BaudRateDialogue {
       }
       return 0;
     }
-    setField(m_d, "DPLL_Mode", "Disabled", "No DPLL with Asynchronous protocols");
+    SetNamed(m_d, "DPLL_Mode", "Disabled", "No DPLL with Asynchronous protocols");
     m_d.setVariableShown(var::UseDPLL, kNo);
     return 0;
   }
@@ -153,13 +156,13 @@ class BaudRateDialogue {
     std::uint32_t asyncFactor = 0;
     const bool asynchronous = m_d.value(var::Protocol) == kAsynchronous;
     if (usesDpll()) {
-      if (askVariable(m_d, var::DPLL_X, kAutomaticNote)) return 1;
+      if (AskVariableAborted(m_d, var::DPLL_X, kAutomaticNote)) return 1;
       dpllFactor = factorOf(m_d.value(var::DPLL_X), kDpllFactors);
     } else if (asynchronous) {
-      if (askVariable(m_d, var::Async_X, kAutomaticNote)) return 1;
+      if (AskVariableAborted(m_d, var::Async_X, kAutomaticNote)) return 1;
       asyncFactor = factorOf(m_d.value(var::Async_X), kAsyncFactors);
     }
-    if (askVariable(m_d, var::CTR_X, kAutomaticNote)) return 1;
+    if (AskVariableAborted(m_d, var::CTR_X, kAutomaticNote)) return 1;
     m_request = MakePlanRequest(m_d.value(var::BaudRate), m_d.value(var::ExtClockRate), usesDpll(),
                                 asynchronous, dpllFactor, asyncFactor, !ctrAutomatic());
     return 0;
@@ -188,8 +191,8 @@ class BaudRateDialogue {
 
   void programCounter() {
     if (m_plan.ctrDivisor != 1 && ctrAutomatic()) {
-      setField(m_d, "CTR0_Divisor", divisorName(m_plan.ctrDivisor), "Set 5-bit Counter value");
-      setField(m_d, "CTR0_ClkSource", pinName(), kClockNote);
+      SetNamed(m_d, "CTR0_Divisor", divisorName(m_plan.ctrDivisor), "Set 5-bit Counter value");
+      SetNamed(m_d, "CTR0_ClkSource", pinName(), kClockNote);
     }
     if (m_plan.ctrDivisor == 1 && ctrAutomatic())
       m_d.stepNote("5-bit counters not used to achieve this baud rate");
@@ -200,17 +203,16 @@ class BaudRateDialogue {
     const std::uint32_t brg = m_d.value(var::BRG_X);
     if (brg != kBrg0 && brg != kBrg1) return;
     const bool zero = brg == kBrg0;
-    setField(m_d, zero ? "BRG0_Enable" : "BRG1_Enable", "No", "Disable for modifications");
+    SetNamed(m_d, zero ? "BRG0_Enable" : "BRG1_Enable", "No", "Disable for modifications");
     m_d.setFieldShown(RoutineField(zero ? "TimeConst0" : "TimeConst1"),
                       static_cast<std::uint16_t>(m_plan.timeConstant));
     const std::string_view source = zero ? "BRG0_ClkSource" : "BRG1_ClkSource";
     if (m_plan.ctrDivisor == 1) {
-      setField(m_d, source, pinName(), kClockNote);
+      SetNamed(m_d, source, pinName(), kClockNote);
     } else if (ctrAutomatic()) {
-      setField(m_d, source, "CTR0_Output", kClockNote);
+      SetNamed(m_d, source, "CTR0_Output", kClockNote);
     }
-    const Field& mode = RoutineField(zero ? "BRG0_SingleCont" : "BRG1_SingleCont");
-    m_d.setFieldShown(mode, NamedCode(mode, "ContinuousMode"));
+    SetNamedShown(m_d, zero ? "BRG0_SingleCont" : "BRG1_SingleCont", "ContinuousMode");
     (zero ? m_d.state().brg0Programmed : m_d.state().brg1Programmed) = true;
   }
 
@@ -220,16 +222,16 @@ class BaudRateDialogue {
       const std::string_view factor = m_plan.finalDivider == 16   ? "DataRate16X"
                                       : m_plan.finalDivider == 32 ? "DataRate32X"
                                                                   : "DataRate64X";
-      setField(m_d, "TxClockRateAsync", factor, "Set Async clock rate over data rate factor");
+      SetNamed(m_d, "TxClockRateAsync", factor, "Set Async clock rate over data rate factor");
       return;
     }
-    setField(m_d, "DPLL_Divisor", divisorName(m_plan.finalDivider), "Set DPLL divisor");
+    SetNamed(m_d, "DPLL_Divisor", divisorName(m_plan.finalDivider), "Set DPLL divisor");
     if (m_plan.timeConstant == 0 && m_plan.ctrDivisor == 1) {
-      setField(m_d, "DPLL_ClkSource", pinName(), kClockNote);
+      SetNamed(m_d, "DPLL_ClkSource", pinName(), kClockNote);
     } else if (m_d.value(var::BRG_X) == kBrg0) {
-      setField(m_d, "DPLL_ClkSource", "BRG0_Output", kClockNote);
+      SetNamed(m_d, "DPLL_ClkSource", "BRG0_Output", kClockNote);
     } else if (m_d.value(var::BRG_X) == kBrg1) {
-      setField(m_d, "DPLL_ClkSource", "BRG1_Output", kClockNote);
+      SetNamed(m_d, "DPLL_ClkSource", "BRG1_Output", kClockNote);
     }
   }
 
@@ -246,8 +248,8 @@ class BaudRateDialogue {
       source = pinName();
     }
     const std::uint32_t direction = m_d.value(var::ThisBaudRateFor);
-    if (direction != kRxOnly) setField(m_d, "TxClkSource", source, kClockNote);
-    if (direction != kTxOnly) setField(m_d, "RxClkSource", source, kClockNote);
+    if (direction != kRxOnly) SetNamed(m_d, "TxClkSource", source, kClockNote);
+    if (direction != kTxOnly) SetNamed(m_d, "RxClkSource", source, kClockNote);
   }
 
   Dialogue& m_d;
@@ -257,7 +259,7 @@ class BaudRateDialogue {
 
 }  // namespace
 
-int baudRateRoutine(Dialogue& dialogue) {
+int BaudRateRoutine(Dialogue& dialogue) {
   return BaudRateDialogue(dialogue).run();
 }
 

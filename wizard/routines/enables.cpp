@@ -4,8 +4,8 @@
 #include <array>
 #include <string_view>
 
+#include "wizard/routines/named_steps.hpp"
 #include "wizard/routines/routines.hpp"
-#include "wizard/routines/steps.hpp"
 
 namespace rvx {
 namespace {
@@ -32,19 +32,19 @@ constexpr std::array<InterruptSource, 6> kSources{{
 // True when the user left with Esc.
 bool enableDirection(Dialogue& d, std::string_view enableField, bool pinIsInput,
                      std::string_view question, std::string_view note) {
-  if (variableIs(d, var::ModemControl, "Yes")) {
-    if (pinIsInput) return askField(d, enableField, question);
+  if (VariableIs(d, var::ModemControl, "Yes")) {
+    if (pinIsInput) return AskAborted(d, enableField, question);
     return false;
   }
-  setField(d, enableField, "Enable", note);
+  SetNamed(d, enableField, "Enable", note);
   return false;
 }
 
 }  // namespace
 
-int enablesRoutine(Dialogue& d) {
+int EnablesRoutine(Dialogue& d) {
   for (int v : {var::Protocol, var::BaudRate, var::TxMethod, var::RxMethod}) {
-    if (variableUndefined(d, v)) {
+    if (VariableUndefined(d, v)) {
       d.stepNote(
           "Set the other main variables (Protocol, BaudRate, TxMethod, RxMethod) before setting "
           "the \"Enable\" bits!");
@@ -52,31 +52,31 @@ int enablesRoutine(Dialogue& d) {
     }
   }
   const FunctionState& state = d.state();
-  if (state.brg0Programmed) setField(d, "BRG0_Enable", "Yes", "Enable Baud Rate Generator");
-  if (state.brg1Programmed) setField(d, "BRG1_Enable", "Yes", "Enable Baud Rate Generator");
-  if (variableIs(d, var::UseDPLL, "Yes")) {
-    setField(d, "DPLL_SyncCmd", "ReSync", "Reset synchronization of the DPLL");
+  if (state.brg0Programmed) SetNamed(d, "BRG0_Enable", "Yes", "Enable Baud Rate Generator");
+  if (state.brg1Programmed) SetNamed(d, "BRG1_Enable", "Yes", "Enable Baud Rate Generator");
+  if (VariableIs(d, var::UseDPLL, "Yes")) {
+    SetNamed(d, "DPLL_SyncCmd", "ReSync", "Reset synchronization of the DPLL");
   }
-  setField(d, "ChannelCommand", "RxTxFIFO_Purge",
+  SetNamed(d, "ChannelCommand", "RxTxFIFO_Purge",
            "Purge the FIFOs - if any Status Block is enabled, this command prepares the device to "
            "receive the Status Block");
 
-  if (!variableIs(d, var::RxMethod, "Disabled")) {
-    setField(d, "RxCommand", "SelectFilLevel",
+  if (!VariableIs(d, var::RxMethod, "Disabled")) {
+    SetNamed(d, "RxCommand", "SelectFilLevel",
              "Select access to the receive FIFO fill level in the upper byte of RICR");
     const bool dcdInput =
-        fieldIs(d, "DCD_PinControl", "DCD_Input") || fieldIs(d, "DCD_PinControl", "DCD_SYNC_Input");
+        FieldIs(d, "DCD_PinControl", "DCD_Input") || FieldIs(d, "DCD_PinControl", "DCD_SYNC_Input");
     if (enableDirection(d, "RxEnable", dcdInput,
                         "Enable the Receiver (now or as soon as DCD is asserted)",
                         "Enable the Receiver")) {
       return kAbandoned;
     }
   }
-  if (!variableIs(d, var::TxMethod, "Disabled")) {
-    setField(d, "TxCommand", "SelectFilLevel",
+  if (!VariableIs(d, var::TxMethod, "Disabled")) {
+    SetNamed(d, "TxCommand", "SelectFilLevel",
              "Select access to the transmit FIFO fill level in the upper byte of TICR");
     const bool ctsInput =
-        fieldIs(d, "CTS_PinControl", "CTS_Input") || fieldIs(d, "CTS_PinControl", "CTS_Input_");
+        FieldIs(d, "CTS_PinControl", "CTS_Input") || FieldIs(d, "CTS_PinControl", "CTS_Input_");
     if (enableDirection(d, "TxEnable", ctsInput,
                         "Enable the Transmitter (now or as soon as CTS is asserted)",
                         "Enable the Transmitter")) {
@@ -89,28 +89,28 @@ int enablesRoutine(Dialogue& d) {
   // no stale request fires when interrupts come on.
   bool anyEnabled = false;
   for (const InterruptSource& s : kSources)
-    anyEnabled = anyEnabled || fieldIs(d, s.enableBit, "Yes");
+    anyEnabled = anyEnabled || FieldIs(d, s.enableBit, "Yes");
   if (state.interruptsAsked && anyEnabled) {
-    setField(d, "IP_Command", "ResetIP_IUS",
+    SetNamed(d, "IP_Command", "ResetIP_IUS",
              "Reset Interrupt Pending (IP) and Interrupt Under Service (IUS) bits for...");
     for (const InterruptSource& s : kSources) {
-      if (fieldIs(d, s.enableBit, "Yes")) setField(d, s.pendingBit, "Yes", s.note);
+      if (FieldIs(d, s.enableBit, "Yes")) SetNamed(d, s.pendingBit, "Yes", s.note);
     }
     d.applyCommands();
-    setField(d, "MasterIntEnable", "Yes", "Set the Master Interrupt Enable bit");
+    SetNamed(d, "MasterIntEnable", "Yes", "Set the Master Interrupt Enable bit");
   }
 
-  if (variableIs(d, var::RxMethod, "DMA")) {
-    setField(d, "RxREQ_PinControl", "RxRequstOutput", "Enable Receive DMA requests");
+  if (VariableIs(d, var::RxMethod, "DMA")) {
+    SetNamed(d, "RxREQ_PinControl", "RxRequstOutput", "Enable Receive DMA requests");
   }
-  if (variableIs(d, var::TxMethod, "DMA")) {
-    setField(d, "TxREQ_PinControl", "TxRequstOutput", "Enable Transmit DMA requests");
+  if (VariableIs(d, var::TxMethod, "DMA")) {
+    SetNamed(d, "TxREQ_PinControl", "TxRequstOutput", "Enable Transmit DMA requests");
   }
   d.applyCommands();
   return kDone;
 }
 
-int tsaRoutine(Dialogue& d) {
+int TsaRoutine(Dialogue& d) {
   d.stepNote("The Time Slot Assigner is not available in the KPX device; choose the DKPX or RKPX");
   return kDone;
 }

@@ -10,8 +10,8 @@
 #include <string_view>
 #include <utility>
 
+#include "wizard/routines/named_steps.hpp"
 #include "wizard/routines/routines.hpp"
-#include "wizard/routines/steps.hpp"
 
 namespace rvx {
 namespace {
@@ -19,21 +19,21 @@ namespace {
 constexpr std::string_view kSetIE = "Set the Interrupt Enable bit...";
 
 bool sixteenBitBus(Dialogue& d) {
-  return fieldIs(d, "BusWidth", "16BitBus");
+  return FieldIs(d, "BusWidth", "16BitBus");
 }
 bool hdlc(Dialogue& d) {
-  return variableIs(d, var::Protocol, "HDLC");
+  return VariableIs(d, var::Protocol, "HDLC");
 }
 
 bool anyYes(Dialogue& d, std::initializer_list<std::string_view> fields) {
   for (std::string_view f : fields)
-    if (fieldIs(d, f, "Yes")) return true;
+    if (FieldIs(d, f, "Yes")) return true;
   return false;
 }
 
 bool anyNotDisabled(Dialogue& d, std::initializer_list<std::string_view> fields) {
   for (std::string_view f : fields)
-    if (!fieldIs(d, f, "Disabled")) return true;
+    if (!FieldIs(d, f, "Disabled")) return true;
   return false;
 }
 
@@ -41,13 +41,13 @@ bool anyNotDisabled(Dialogue& d, std::initializer_list<std::string_view> fields)
 bool askEach(Dialogue& d,
              std::initializer_list<std::pair<std::string_view, std::string_view>> questions) {
   for (const auto& [field, note] : questions)
-    if (askField(d, field, note)) return true;
+    if (AskAborted(d, field, note)) return true;
   return false;
 }
 
 void enableInterrupts(Dialogue& d, std::string_view enableBit, std::string_view note) {
-  setField(d, "IE_Command", "SetIE", kSetIE);
-  setField(d, enableBit, "Yes", note);
+  SetNamed(d, "IE_Command", "SetIE", kSetIE);
+  SetNamed(d, enableBit, "Yes", note);
 }
 
 // Asked once between two Configurations: the flag is set before the first
@@ -58,8 +58,8 @@ int askInterruptVectors(Dialogue& d) {
   if (state.interruptsAsked) return kDone;
   state.interruptsAsked = true;
 
-  if (askField(d, "IntVectControl", "Do you want interrupt vectors?")) return kAbandoned;
-  if (fieldIs(d, "IntVectControl", "Enabled")) {
+  if (AskAborted(d, "IntVectControl", "Do you want interrupt vectors?")) return kAbandoned;
+  if (FieldIs(d, "IntVectControl", "Enabled")) {
     if (askEach(
             d, {{"IntVectCtrlField", "Program the interrupt vector"},
                 {"VectIncludeStat",
@@ -80,7 +80,8 @@ int askInterruptVectors(Dialogue& d) {
   d.stepNote(
       "If you implement interrupt acknowledge cycles, the interrupt daisy chain settles the "
       "interrupt priority");
-  return askField(d, "LowerChainIntCtl", "You have the software option to disable the lower chain")
+  return AskAborted(d, "LowerChainIntCtl",
+                    "You have the software option to disable the lower chain")
              ? kAbandoned
              : kDone;
 }
@@ -88,15 +89,16 @@ int askInterruptVectors(Dialogue& d) {
 // The StatusIntEnable question (with the interrupt vectors when the answer is
 // Yes). Returns 1 to abandon; `enabled` tells whether status interrupts follow.
 int askStatusIntEnable(Dialogue& d, bool& enabled) {
-  if (!variableIs(d, var::StatusIntEnable, "Yes")) {
-    if (askVariable(d, var::StatusIntEnable, "Do you want to enable any status interrupt?")) {
+  if (!VariableIs(d, var::StatusIntEnable, "Yes")) {
+    if (AskVariableAborted(d, var::StatusIntEnable,
+                           "Do you want to enable any status interrupt?")) {
       return kAbandoned;
     }
-    if (variableIs(d, var::StatusIntEnable, "Yes")) askInterruptVectors(d);
+    if (VariableIs(d, var::StatusIntEnable, "Yes")) askInterruptVectors(d);
   } else {
     d.stepNote("Enable or disable the following status interrupts");
   }
-  enabled = variableIs(d, var::StatusIntEnable, "Yes");
+  enabled = VariableIs(d, var::StatusIntEnable, "Yes");
   return kDone;
 }
 
@@ -109,9 +111,9 @@ int askGeneratorInterrupts(Dialogue& d, bool& enabledHere) {
        {std::pair<std::string_view, std::string_view>{
             "BRG0_ZC_IE", "Interrupt when the BRG0 reaches a zero count?"},
         {"BRG1_ZC_IE", "Interrupt when the BRG1 reaches a zero count?"}}) {
-    if (!fieldIs(d, field, "No")) continue;
-    if (askField(d, field, note)) return kAbandoned;
-    if (fieldIs(d, field, "Yes")) enabledHere = true;
+    if (!FieldIs(d, field, "No")) continue;
+    if (AskAborted(d, field, note)) return kAbandoned;
+    if (FieldIs(d, field, "Yes")) enabledHere = true;
   }
   return kDone;
 }
@@ -172,29 +174,31 @@ int askRxStatusInterrupts(Dialogue& d) {
   // The idle and end-of-frame conditions exist in HDLC only, parity errors only
   // with parity checking on.
   d.stepNote("First, program the desired Receive Status interrupts");
-  if (askField(d, "ExitHuntIE", "Interrupt when the receiver exits the hunt mode?")) {
+  if (AskAborted(d, "ExitHuntIE", "Interrupt when the receiver exits the hunt mode?")) {
     return kAbandoned;
   }
   if (hdlc(d) &&
-      askField(d, "RxIdleIE", "Interrupt when the receiver detects an idle line condition?")) {
+      AskAborted(d, "RxIdleIE", "Interrupt when the receiver detects an idle line condition?")) {
     return kAbandoned;
   }
-  if (askField(d, "RxBreakAbortIE", "Interrupt when the receiver detects a break or an abort?")) {
+  if (AskAborted(d, "RxBreakAbortIE", "Interrupt when the receiver detects a break or an abort?")) {
     return kAbandoned;
   }
-  if (hdlc(d) && askField(d, "RxCV_EOF_EOT_IE",
-                          "Interrupt when a character marked with the EOF status is read from the "
-                          "receive FIFO?")) {
+  if (hdlc(d) &&
+      AskAborted(d, "RxCV_EOF_EOT_IE",
+                 "Interrupt when a character marked with the EOF status is read from the "
+                 "receive FIFO?")) {
     return kAbandoned;
   }
-  if (fieldIs(d, "RxParity", "Enabled") &&
-      askField(d, "ParityErrorIE",
-               "Interrupt when a character with parity error is read from the receive FIFO?")) {
+  if (FieldIs(d, "RxParity", "Enabled") &&
+      AskAborted(d, "ParityErrorIE",
+                 "Interrupt when a character with parity error is read from the receive FIFO?")) {
     return kAbandoned;
   }
-  if (askField(d, "RxOverrunIE",
-               "Interrupt when a character marked with the overrun error is read from the receive "
-               "FIFO?")) {
+  if (AskAborted(
+          d, "RxOverrunIE",
+          "Interrupt when a character marked with the overrun error is read from the receive "
+          "FIFO?")) {
     return kAbandoned;
   }
   // Counted whether asked now or left Yes from before.
@@ -214,13 +218,13 @@ int askRxStatusInterrupts(Dialogue& d) {
   }
 
   d.stepNote("Finally, program the desired Device Status interrupts");
-  if (askField(d, "RCC_OverflowIE",
-               "Interrupt when the Receive Character Counter 4-deep FIFO overflows?")) {
+  if (AskAborted(d, "RCC_OverflowIE",
+                 "Interrupt when the Receive Character Counter 4-deep FIFO overflows?")) {
     return kAbandoned;
   }
   bool generator = false;
   if (askGeneratorInterrupts(d, generator) == kAbandoned) return kAbandoned;
-  if (fieldIs(d, "RCC_OverflowIE", "Yes") || generator) {
+  if (FieldIs(d, "RCC_OverflowIE", "Yes") || generator) {
     enableInterrupts(d, "DeviceStatusIE", "...for Device Status interrupts");
   }
 
@@ -237,17 +241,17 @@ int setUpTxPolling(Dialogue& d) {
 }
 
 int setUpTxInterrupt(Dialogue& d) {
-  setField(d, "TxCommand", "SelectIntLevel",
+  SetNamed(d, "TxCommand", "SelectIntLevel",
            "Select access to the interrupt level in the upper byte of TICR");
   d.applyCommands();
-  if (askField(d, "TxFIFO_IntLevel",
-               sixteenBitBus(d)
-                   ? "Select an even interrupt level (program an odd number)"
-                   : "Select an interrupt level (0 for 1-byte location free in FIFO)")) {
+  if (AskAborted(d, "TxFIFO_IntLevel",
+                 sixteenBitBus(d)
+                     ? "Select an even interrupt level (program an odd number)"
+                     : "Select an interrupt level (0 for 1-byte location free in FIFO)")) {
     return kAbandoned;
   }
-  setField(d, "IE_Command", "SetIE", kSetIE);
-  setField(d, "TxDataIE", "Yes", "...for Transmit Data interrupts");
+  SetNamed(d, "IE_Command", "SetIE", kSetIE);
+  SetNamed(d, "TxDataIE", "Yes", "...for Transmit Data interrupts");
   askInterruptVectors(d);
   if (askTxStatusInterrupts(d) == kAbandoned) return kAbandoned;
   d.applyCommands();
@@ -259,20 +263,21 @@ constexpr std::string_view kReenableNote =
     "After each frame, re-enable the requests with a TriggerDMA or PurgeFIFO command in CCAR";
 
 int setUpTxDma(Dialogue& d) {
-  setField(d, "TxCommand", "SelectReqLevel",
+  SetNamed(d, "TxCommand", "SelectReqLevel",
            "Select access to the DMA request level in the upper byte of TICR");
   d.applyCommands();
-  if (askField(d, "TxFIFO_DMA_Level",
-               sixteenBitBus(d) ? "Select an even request level (program an odd number)"
-                                : "Select a request level (0 for 1-byte location free in FIFO)")) {
+  if (AskAborted(d, "TxFIFO_DMA_Level",
+                 sixteenBitBus(d)
+                     ? "Select an even request level (program an odd number)"
+                     : "Select a request level (0 for 1-byte location free in FIFO)")) {
     return kAbandoned;
   }
-  setField(d, "TxREQ_PinControl", "Output1",
+  SetNamed(d, "TxREQ_PinControl", "Output1",
            "At this point, program the request pin to an inactive state");
-  setField(d, "TxACK_PinControl", "TxAckInput", "Program the DMA Acknowlege pin");
+  SetNamed(d, "TxACK_PinControl", "TxAckInput", "Program the DMA Acknowlege pin");
   if (hdlc(d)) {
-    if (askField(d, "TxDmaTrigger", kInhibitQuestion)) return kAbandoned;
-    if (fieldIs(d, "TxDmaTrigger", "Inhibit")) d.stepNote(kReenableNote);
+    if (AskAborted(d, "TxDmaTrigger", kInhibitQuestion)) return kAbandoned;
+    if (FieldIs(d, "TxDmaTrigger", "Inhibit")) d.stepNote(kReenableNote);
   }
   if (askTxStatusInterrupts(d) == kAbandoned) return kAbandoned;
   d.applyCommands();
@@ -281,12 +286,12 @@ int setUpTxDma(Dialogue& d) {
 
 int finishTransmitter(Dialogue& d) {
   if (hdlc(d)) {
-    if (askField(d, "TxActionAtEOT",
-                 "If you wish the transmitter to pause at the end of each frame, you will need a "
-                 "SendFramMessag command in TCSR to restart")) {
+    if (AskAborted(d, "TxActionAtEOT",
+                   "If you wish the transmitter to pause at the end of each frame, you will need a "
+                   "SendFramMessag command in TCSR to restart")) {
       return kAbandoned;
     }
-    if (variableIs(d, var::TxMethod, "DMA")) {
+    if (VariableIs(d, var::TxMethod, "DMA")) {
       d.stepNote(
           "Note: although the transmitter is held off, the transmit DMA requests are still "
           "active...");
@@ -296,12 +301,12 @@ int finishTransmitter(Dialogue& d) {
   d.stepNote(
       "The KPX devices feature a Transmit Character Counter accessible through the TCLR and TCCR "
       "registers");
-  if (askField(d, "TxStatBlockXfer",
-               "The initial count can also be part of the Status Block; select the desired "
-               "status block option")) {
+  if (AskAborted(d, "TxStatBlockXfer",
+                 "The initial count can also be part of the Status Block; select the desired "
+                 "status block option")) {
     return kAbandoned;
   }
-  setField(d, "TxD_PinControl", "TxDataOutput", "Select the Data Out function of the TxD pin");
+  SetNamed(d, "TxD_PinControl", "TxDataOutput", "Select the Data Out function of the TxD pin");
   return kDone;
 }
 
@@ -315,17 +320,17 @@ int setUpRxPolling(Dialogue& d) {
 }
 
 int setUpRxInterrupt(Dialogue& d) {
-  setField(d, "RxCommand", "SelectIntLevel",
+  SetNamed(d, "RxCommand", "SelectIntLevel",
            "Select access to the interrupt level in the upper byte of RICR");
   d.applyCommands();
-  if (askField(d, "RxFIFO_IntLevel",
-               sixteenBitBus(d) ? "Select an even interrupt level (program an odd number)"
-                                : "Select an interrupt level (0 for 1 byte in the FIFO)")) {
+  if (AskAborted(d, "RxFIFO_IntLevel",
+                 sixteenBitBus(d) ? "Select an even interrupt level (program an odd number)"
+                                  : "Select an interrupt level (0 for 1 byte in the FIFO)")) {
     return kAbandoned;
   }
   d.applyCommands();
-  setField(d, "IE_Command", "SetIE", kSetIE);
-  setField(d, "RxDataIE", "Yes", "...for Receive Data interrupts");
+  SetNamed(d, "IE_Command", "SetIE", kSetIE);
+  SetNamed(d, "RxDataIE", "Yes", "...for Receive Data interrupts");
   askInterruptVectors(d);
   if (askRxStatusInterrupts(d) == kAbandoned) return kAbandoned;
   d.applyCommands();
@@ -333,21 +338,22 @@ int setUpRxInterrupt(Dialogue& d) {
 }
 
 int setUpRxDma(Dialogue& d) {
-  setField(d, "RxCommand", "SelectReqLevel",
+  SetNamed(d, "RxCommand", "SelectReqLevel",
            "Select access to the DMA request level in the upper byte of RICR");
   d.applyCommands();
-  if (askField(d, "RxFIFO_DMA_Level",
-               sixteenBitBus(d) ? "Select an even request level (program an odd number)"
-                                : "Select a request level (0 for 1-byte location free in FIFO)")) {
+  if (AskAborted(d, "RxFIFO_DMA_Level",
+                 sixteenBitBus(d)
+                     ? "Select an even request level (program an odd number)"
+                     : "Select a request level (0 for 1-byte location free in FIFO)")) {
     return kAbandoned;
   }
   d.applyCommands();
-  setField(d, "RxREQ_PinControl", "Output1",
+  SetNamed(d, "RxREQ_PinControl", "Output1",
            "At this point, program the request pin to an inactive state");
-  setField(d, "RxACK_PinControl", "RxAckInput", "Program the DMA Acknowlege pin");
+  SetNamed(d, "RxACK_PinControl", "RxAckInput", "Program the DMA Acknowlege pin");
   if (hdlc(d)) {
-    if (askField(d, "RxDmaTrigger", kInhibitQuestion)) return kAbandoned;
-    if (fieldIs(d, "RxDmaTrigger", "Inhibit")) d.stepNote(kReenableNote);
+    if (AskAborted(d, "RxDmaTrigger", kInhibitQuestion)) return kAbandoned;
+    if (FieldIs(d, "RxDmaTrigger", "Inhibit")) d.stepNote(kReenableNote);
   }
   if (askRxStatusInterrupts(d) == kAbandoned) return kAbandoned;
   d.applyCommands();
@@ -358,18 +364,18 @@ int finishReceiver(Dialogue& d) {
   d.stepNote(
       "The KPX devices feature a Receive Character Counter accessible through the RCLR and RCCR "
       "registers");
-  if (askField(d, "RxStatBlockXfer",
-               "The final count can also be part of the Status Block; select the desired status "
-               "block option")) {
+  if (AskAborted(d, "RxStatBlockXfer",
+                 "The final count can also be part of the Status Block; select the desired status "
+                 "block option")) {
     return kAbandoned;
   }
-  setField(d, "RxCountLimit", "AllOnes",
+  SetNamed(d, "RxCountLimit", "AllOnes",
            "With this value in RCLR, the length of the latest received frame is the one's "
            "complement of the final RCCR value");
   d.stepNote(
       "In addition, the KPX devices feature a 4-deep Receive Character Count FIFO, storing the "
       "counts of the latest four frames");
-  setField(d, "RCC_FIFO_Clear", "Reset", "Reset this FIFO");
+  SetNamed(d, "RCC_FIFO_Clear", "Reset", "Reset this FIFO");
   return kDone;
 }
 
@@ -391,15 +397,15 @@ constexpr Direction kReceiver{
     setUpRxDma,     finishReceiver};
 
 int methodRoutine(Dialogue& d, const Direction& direction) {
-  if (variableUndefined(d, var::Protocol) || variableUndefined(d, var::BaudRate)) {
+  if (VariableUndefined(d, var::Protocol) || VariableUndefined(d, var::BaudRate)) {
     d.stepNote(direction.prerequisite);
     return kAbandoned;
   }
   SubDialogue setUp = nullptr;
-  if (variableIs(d, direction.method, "Disabled")) return kDone;
-  if (variableIs(d, direction.method, "Polling")) setUp = direction.polling;
-  if (variableIs(d, direction.method, "Interrupt")) setUp = direction.interrupt;
-  if (variableIs(d, direction.method, "DMA")) setUp = direction.dma;
+  if (VariableIs(d, direction.method, "Disabled")) return kDone;
+  if (VariableIs(d, direction.method, "Polling")) setUp = direction.polling;
+  if (VariableIs(d, direction.method, "Interrupt")) setUp = direction.interrupt;
+  if (VariableIs(d, direction.method, "DMA")) setUp = direction.dma;
   if (setUp == nullptr) {
     d.stepNote("Select a valid entry");
     return kAbandoned;
@@ -410,10 +416,10 @@ int methodRoutine(Dialogue& d, const Direction& direction) {
 
 }  // namespace
 
-int txMethodRoutine(Dialogue& d) {
+int TxMethodRoutine(Dialogue& d) {
   return methodRoutine(d, kTransmitter);
 }
-int rxMethodRoutine(Dialogue& d) {
+int RxMethodRoutine(Dialogue& d) {
   return methodRoutine(d, kReceiver);
 }
 

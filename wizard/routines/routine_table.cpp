@@ -6,14 +6,14 @@ namespace {
 // One entry per variable, in table order; null where a variable has no
 // routine of its own (it only holds a value that another routine asks for).
 constexpr VariableRoutine kRoutines[kInitVariableCount] = {
-    configurationRoutine,  // Configuration
-    interface8Routine,     // Interface8
-    interface16Routine,    // Interface16
-    processorRoutine,      // Processor
-    intAckPinRoutine,      // IntAckPin
-    protocolRoutine,       // Protocol
-    modemControlRoutine,   // ModemControl
-    baudRateRoutine,       // BaudRate
+    ConfigurationRoutine,  // Configuration
+    Interface8Routine,     // Interface8
+    Interface16Routine,    // Interface16
+    ProcessorRoutine,      // Processor
+    IntAckPinRoutine,      // IntAckPin
+    ProtocolRoutine,       // Protocol
+    ModemControlRoutine,   // ModemControl
+    BaudRateRoutine,       // BaudRate
     nullptr,               // ExtClockRate
     nullptr,               // ExtClockPin
     nullptr,               // ThisBaudRateFor
@@ -22,11 +22,11 @@ constexpr VariableRoutine kRoutines[kInitVariableCount] = {
     nullptr,               // Async_X
     nullptr,               // CTR_X
     nullptr,               // BRG_X
-    txMethodRoutine,       // TxMethod
+    TxMethodRoutine,       // TxMethod
     nullptr,               // StatusIntEnable
-    rxMethodRoutine,       // RxMethod
-    tsaRoutine,            // TSA
-    enablesRoutine,        // Enables
+    RxMethodRoutine,       // RxMethod
+    TsaRoutine,            // TSA
+    EnablesRoutine,        // Enables
 };
 
 }  // namespace

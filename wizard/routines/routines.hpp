@@ -8,23 +8,23 @@
 namespace rvx {
 
 // Bus interface and processor.
-int configurationRoutine(Dialogue& dialogue);
-int interface8Routine(Dialogue& dialogue);
-int interface16Routine(Dialogue& dialogue);
-int processorRoutine(Dialogue& dialogue);
-int intAckPinRoutine(Dialogue& dialogue);
-int modemControlRoutine(Dialogue& dialogue);
+int ConfigurationRoutine(Dialogue& dialogue);
+int Interface8Routine(Dialogue& dialogue);
+int Interface16Routine(Dialogue& dialogue);
+int ProcessorRoutine(Dialogue& dialogue);
+int IntAckPinRoutine(Dialogue& dialogue);
+int ModemControlRoutine(Dialogue& dialogue);
 
-// Protocol set-up, clock and baud-rate planning.
-int protocolRoutine(Dialogue& dialogue);
-int baudRateRoutine(Dialogue& dialogue);
+// Protocol, and the clock and baud-rate plan.
+int ProtocolRoutine(Dialogue& dialogue);
+int BaudRateRoutine(Dialogue& dialogue);
 
 // Transmit and receive methods.
-int txMethodRoutine(Dialogue& dialogue);
-int rxMethodRoutine(Dialogue& dialogue);
+int TxMethodRoutine(Dialogue& dialogue);
+int RxMethodRoutine(Dialogue& dialogue);
 
 // Enables and the time slot assigner.
-int enablesRoutine(Dialogue& dialogue);
-int tsaRoutine(Dialogue& dialogue);
+int EnablesRoutine(Dialogue& dialogue);
+int TsaRoutine(Dialogue& dialogue);
 
 }  // namespace rvx

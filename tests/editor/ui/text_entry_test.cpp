@@ -49,6 +49,9 @@ struct EntryLine {
 constexpr int kInnerTop = 2;
 constexpr int kRegsLeft = 1;
 constexpr int kFieldsLeft = 17;
+// The QuickSearch window's "Find:" line and where its text begins.
+constexpr int kSearchRow = 16;
+constexpr int kSearchTextColumn = 54 + 7;
 
 // Runs the Register editor from CMR's first field (TxMode) with `keys`.
 void runEditorOnTxMode(HeadlessScreen& screen, App& app, const std::string& keys) {
@@ -81,6 +84,16 @@ std::vector<EntryLine> entryLines() {
          runEditorOnTxMode(screen, app, keys);
          // CMR's header row is the window's top row, TxMode the next.
          return screen.headless().text(kInnerTop + 1, kFieldsLeft + FieldEntryColumn(txMode), 4);
+       }});
+  lines.push_back(
+      {"QuickSearch line", 16, true, false, false, [](const std::string&, const std::string& keys) {
+         HeadlessScreen screen;
+         App app(screen);
+         StartUp(app);
+         // Each character typed searches, moves the editor's cursor and
+         // comes back to the line with the cursor after the text.
+         runEditorOnTxMode(screen, app, "F4 " + keys);
+         return screen.headless().text(kSearchRow, kSearchTextColumn, 16);
        }});
   return lines;
 }

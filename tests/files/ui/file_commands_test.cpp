@@ -4,6 +4,7 @@
 #include "files/ui/file_commands.hpp"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
@@ -168,12 +169,18 @@ TEST_F(FilesMenuTest, OpenRestoresTheSavedSequenceAndUndefinesTheVariables) {
   EXPECT_EQ(app.initializationWindow->variables[0].value, kUndefined);
   EXPECT_EQ(screen.shown().text(16, 36, 14), "Undefined     ") << "shown again";
   EXPECT_EQ(screen.shown().rowText(24), "Load Code Sequence from File");
+  // The Register windows show the loaded sequence at its end at once.
+  EXPECT_EQ(app.device.words[1], 0x0606);
+  EXPECT_EQ(app.device.registerText[1], "0606");
+  EXPECT_EQ(app.device.words[21], 0x001A);
 }
 
 TEST_F(FilesMenuTest, OpenOfABadOrMissingFileShowsWhyAndChangesNothing) {
   Put(dir / "BAD.RVX", "not a code sequence\r\n");
   fs::create_directory(dir / "SUB");
   fs::create_directory(dir / "DIR.RVX");
+  ASSERT_EQ(::mkfifo((dir / "PIPE.RVX").c_str(), 0600), 0);
+  fs::create_symlink("/dev/zero", dir / "ZERO.RVX");
   struct Case {
     const char* typed;
     const char* message;
@@ -183,6 +190,8 @@ TEST_F(FilesMenuTest, OpenOfABadOrMissingFileShowsWhyAndChangesNothing) {
       {"NONE", "Unable to open file"},
       {"SUB/NONE.RVX", "Unable to open file"},
       {"DIR", "Unable to open file"},  // a directory
+      {"PIPE", "Unable to open file"},  // no regular file: not waited for
+      {"ZERO", "Unable to open file"},  // not read until memory runs out
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.typed);
@@ -308,26 +317,26 @@ TEST_F(FilesMenuTest, AnExistingFileIsOverwrittenOnlyAfterYes) {
   }
 }
 
-TEST_F(FilesMenuTest, AWriteThatFailsShowsUnableToWriteAndKeepsTheOldFiles) {
-  // A directory where the file should go: the new text cannot take its place.
+TEST_F(FilesMenuTest, ADirectoryGivenAsFileNameIsRefusedAtThePrompt) {
   // A directory where the file should go: it is no file to overwrite (no
-  // question), and the new text cannot take its place.
+  // question), and it cannot be opened for writing.
   fs::create_directory(dir / "DEMO.RVX");
   {
     Program p;
     const auto& s = p.run("Enter S Enter \"DEMO\" Enter");
-    EXPECT_EQ(s.rowText(24), "Unable to write file");
+    EXPECT_EQ(s.rowText(24), "Unable to open file");
     EXPECT_TRUE(fs::is_directory(dir / "DEMO.RVX"));
     EXPECT_EQ(filesInDir(), 1u) << "no temporary file left";
     EXPECT_EQ(p.indicator(), " -- No File -- ") << "the sequence went nowhere";
   }
-  // With an include file that cannot be written, the C file keeps its text.
+  // An include file that cannot be opened ends the command at its prompt;
+  // the C file keeps its text.
   Put(dir / "OLD.C", "old C");
   fs::create_directory(dir / "OLD.H");
   {
     Program p;
     const auto& s = p.run("Enter t Enter \"OLD\" Enter y y Enter");
-    EXPECT_EQ(s.rowText(24), "Unable to write file");
+    EXPECT_EQ(s.rowText(24), "Unable to open file");
     EXPECT_EQ(Read(dir / "OLD.C"), "old C");
     EXPECT_EQ(filesInDir(), 3u);
   }
@@ -376,6 +385,15 @@ TEST_F(FilesMenuTest, SaveCOutWithIncludeWritesBothFiles) {
   EXPECT_NE(h.find("        #define CMR_Offset  0x"), std::string::npos) << h;
   EXPECT_EQ(p.screen.shown().rowText(24),
             "Save Code Sequence using C function calls: OUT (Reg. Offset, Value)");
+}
+
+TEST_F(FilesMenuTest, TheCFilesOwnNameIsRefusedAtTheIncludePrompt) {
+  Put(dir / "KEEP.C", "old C");
+  Program p;
+  const auto& s = p.run("Enter t Enter \"KEEP\" Enter y y \"./KEEP.C\" Enter y");
+  EXPECT_EQ(s.rowText(24), "The include file cannot be the C file");
+  EXPECT_EQ(Read(dir / "KEEP.C"), "old C") << "nothing written";
+  EXPECT_EQ(filesInDir(), 1u);
 }
 
 TEST_F(FilesMenuTest, SaveCResetShowsTheResetValuesAfterwards) {

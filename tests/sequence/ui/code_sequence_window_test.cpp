@@ -246,6 +246,21 @@ TEST_F(CodeSequenceWindowTest, F5OnAnApplyEntryInsertsASetAfterIt) {
   EXPECT_EQ(&app.sequence->current(), &entry(4));
 }
 
+TEST_F(CodeSequenceWindowTest, F8InTheEditorStartsItAgainAfterTheSetJustClosed) {
+  addSet({{"TxMode", 6}});
+  addSet({{"RxMode", 6}});
+  // From the first apply: ChannelReset = Yes, F8; the queued F5 reaches the
+  // window, which has put its highlight on the new set's apply entry, and the
+  // editor starts again there: TxMode back to Asynchronous, accepted.
+  runUntilOut("Home PgDn F5 Down End Enter F8 PgDn Enter Ctrl-Enter");
+  EXPECT_EQ(shape(), "RCACACACA");
+  EXPECT_EQ(entry(3).field, FindField("ChannelReset"));
+  EXPECT_EQ(entry(5).field, FindField("TxMode"));
+  EXPECT_EQ(entry(5).value, 0);
+  EXPECT_EQ(entry(7).field, FindField("RxMode"));
+  EXPECT_EQ(barLines(), std::vector<int>{7});
+}
+
 TEST_F(CodeSequenceWindowTest, F5OnACommandReplacesItsSet) {
   addSet({{"TxMode", 6}, {"RxMode", 6}});
   addSet({{"TimeConst0", 0x1A}});
@@ -280,6 +295,10 @@ TEST_F(CodeSequenceWindowTest, ALongListScrollsToTheHighlight) {
   // 41 entries, 43 content rows, 22 lines: the window opens on the tail, at the bottom.
   runUntilOut("");
   EXPECT_EQ(barLines(), std::vector<int>{21});
+  // The scroll marker (the border's crossing character) shows content row 20
+  // of 43 (22 in view) at the top: 22 * 95 / 100 = line 20 of the border.
+  EXPECT_EQ(shown().ch(1 + 20, 0), 0xC5);
+  EXPECT_EQ(shown().ch(kInnerTop, 0), 0xB3);
   EXPECT_EQ(line(21), at({{10, kApply}}));
   EXPECT_EQ(line(20), at({{10, "TC0R"},
                           {15, ":"},
@@ -293,6 +312,8 @@ TEST_F(CodeSequenceWindowTest, ALongListScrollsToTheHighlight) {
   runUntilOut("Home");
   EXPECT_EQ(line(0), at({{10, kReset}}));
   EXPECT_EQ(barLines(), std::vector<int>{0});
+  EXPECT_EQ(shown().ch(1 + 2, 0), 0xC5);  // scrolled by one row: the second line
+  EXPECT_EQ(shown().ch(1 + 20, 0), 0xB3);
   runUntilOut("Up Up End");
   EXPECT_EQ(barLines(), std::vector<int>{21});
   EXPECT_EQ(line(21), at({{10, kApply}}));

@@ -148,6 +148,25 @@ TEST(ConfigurationRoutine, ResetPulseSetsComeBetweenBusAndDataFormatSets) {
             at("For 8-bit transfers, select the \"Status on Bytes\" option"));
 }
 
+TEST(ConfigurationRoutine, SixteenBitBusClearsTheSeparateAddressBit) {
+  RoutineRig rig;
+  rig.preset({{"SepAdd8BitBus", "Yes"}});
+  rig.set(var::Configuration, "Defined");
+  rig.liveMatchesSequence = false;
+  rig.implement(
+      var::Configuration,
+      {AskField("BusWidth", "16BitBus"), AskChoice(var::Interface16, "NotMultiplexed"),
+       AskChoice(var::Processor, "Telvo_K90xx"), Confirm(false), AskField("StatusOn", "Bytes")});
+  // The bit does not apply on a 16-bit bus, so no command names it (and the
+  // generated BCR write leaves it out); the live word holds it cleared.
+  EXPECT_EQ(rig.newSets(), (testing::CommandSetList{
+                               {"BusWidth=16BitBus"}, {"ChannelReset=Yes"}, {"ChannelReset=No"}}));
+  EXPECT_EQ(rig.valueOf("SepAdd8BitBus"), "No");
+  const std::vector<std::string> notes = rig.notes();
+  EXPECT_LT(std::find(notes.begin(), notes.end(), "This field must be set to 0 for a 16-bit bus"),
+            std::find(notes.begin(), notes.end(), "Select a type of interface"));
+}
+
 TEST(ConfigurationRoutine, UndefinedIsAbandonedSilently) {
   RoutineRig rig;
   rig.state.interruptsAsked = true;

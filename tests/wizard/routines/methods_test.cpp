@@ -26,7 +26,7 @@ TEST(MethodRoutines, PrerequisitesAndInvalidMethod) {
     int variable;
     const char* protocol;  // null: Undefined
     bool baudRate;
-    const char* method;    // null: Undefined
+    const char* method;  // null: Undefined
     const char* note;
   };
   const Case cases[] = {
@@ -34,7 +34,8 @@ TEST(MethodRoutines, PrerequisitesAndInvalidMethod) {
        "Set Protocol and BaudRate before programming TxMethod"},
       {var::TxMethod, "HDLC", false, "Polling",
        "Set Protocol and BaudRate before programming TxMethod"},
-      {var::RxMethod, nullptr, true, "DMA", "Set Protocol and BaudRate before programming RxMethod"},
+      {var::RxMethod, nullptr, true, "DMA",
+       "Set Protocol and BaudRate before programming RxMethod"},
       {var::TxMethod, "HDLC", true, nullptr, "Select a valid entry"},
       {var::RxMethod, "Asynchronous", true, nullptr, "Select a valid entry"},
   };
@@ -70,16 +71,16 @@ TEST(MethodRoutines, TxPollingWithoutStatusInterruptsGoesStraightToTheFinish) {
   RoutineRig rig;
   Prepared(rig, "HDLC").set(var::TxMethod, "Polling");
   rig.preset({{"TxD_PinControl", "Output1"}});
-  rig.implement(var::TxMethod, {AskChoice(var::StatusIntEnable, "No"),
-                                AskField("TxActionAtEOT", "WaitForSendCmd"),
-                                AskField("TxStatBlockXfer", "1WordStatBlock")});
-  EXPECT_EQ(rig.view.asked, (std::vector<std::string>{"variable StatusIntEnable",
-                                                      "field TxActionAtEOT",
-                                                      "field TxStatBlockXfer"}));
+  rig.implement(var::TxMethod,
+                {AskChoice(var::StatusIntEnable, "No"), AskField("TxActionAtEOT", "WaitForSendCmd"),
+                 AskField("TxStatBlockXfer", "1WordStatBlock")});
+  EXPECT_EQ(rig.view.asked,
+            (std::vector<std::string>{"variable StatusIntEnable", "field TxActionAtEOT",
+                                      "field TxStatBlockXfer"}));
   // Nothing from the polling step: the finish forms the one set.
-  EXPECT_EQ(rig.newSets(), (CommandSetList{{"TxStatBlockXfer=1WordStatBlock",
-                                            "TxD_PinControl=TxDataOutput",
-                                            "TxActionAtEOT=WaitForSendCmd"}}));
+  EXPECT_EQ(rig.newSets(),
+            (CommandSetList{{"TxStatBlockXfer=1WordStatBlock", "TxD_PinControl=TxDataOutput",
+                             "TxActionAtEOT=WaitForSendCmd"}}));
   EXPECT_EQ(rig.notes(),
             (std::vector<std::string>{
                 "Do you want to enable any status interrupt?",
@@ -96,16 +97,16 @@ TEST(MethodRoutines, TxPollingWithoutStatusInterruptsGoesStraightToTheFinish) {
 TEST(MethodRoutines, HdlcTransmitStatusInterruptsWithVectorsAskedOnYes) {
   RoutineRig rig;
   Prepared(rig, "HDLC").set(var::TxMethod, "Polling");
-  rig.implement(var::TxMethod,
-                {AskChoice(var::StatusIntEnable, "Yes"), AskField("IntVectControl", "Disabled"),
-                 AskField("LowerChainIntCtl", "Enabled"), AskField("TxPreambleSentIE", "No"),
-                 AskField("TxIdleSentIE", "No"), AskField("TxAbortSentIE", "No"),
-                 AskField("TxEOF_EOT_SentIE", "No"), AskField("TxCRC_SentIE", "No"),
-                 AskField("TxUnderrunIE", "Yes"), AskField("TxC_Interrupts", "Disabled"),
-                 AskField("TxREQ_Interrupts", "Disabled"), AskField("CTS_Interrupts", "Disabled"),
-                 AskField("BRG0_ZC_IE", "Yes"), AskField("BRG1_ZC_IE", "No"),
-                 AskField("TxActionAtEOT", "GoForIt"),
-                 AskField("TxStatBlockXfer", "2WordStatBlock")});
+  rig.implement(
+      var::TxMethod,
+      {AskChoice(var::StatusIntEnable, "Yes"), AskField("IntVectControl", "Disabled"),
+       AskField("LowerChainIntCtl", "Enabled"), AskField("TxPreambleSentIE", "No"),
+       AskField("TxIdleSentIE", "No"), AskField("TxAbortSentIE", "No"),
+       AskField("TxEOF_EOT_SentIE", "No"), AskField("TxCRC_SentIE", "No"),
+       AskField("TxUnderrunIE", "Yes"), AskField("TxC_Interrupts", "Disabled"),
+       AskField("TxREQ_Interrupts", "Disabled"), AskField("CTS_Interrupts", "Disabled"),
+       AskField("BRG0_ZC_IE", "Yes"), AskField("BRG1_ZC_IE", "No"),
+       AskField("TxActionAtEOT", "GoForIt"), AskField("TxStatBlockXfer", "2WordStatBlock")});
   EXPECT_TRUE(rig.state.interruptsAsked);
   // No I/O status edge chosen: IO_StatusIE stays off.
   EXPECT_EQ(rig.newSets(),
@@ -127,9 +128,9 @@ TEST(MethodRoutines, AsynchronousSkipsHdlcQuestionsAndOffersParityOnlyWithParity
     CommandSetList sets;
   };
   const std::vector<std::string> askedWithoutParity = {
-      "field ExitHuntIE",     "field RxBreakAbortIE", "field RxOverrunIE",
+      "field ExitHuntIE",     "field RxBreakAbortIE",   "field RxOverrunIE",
       "field RxC_Interrupts", "field RxREQ_Interrupts", "field DCD_Interrupts",
-      "field RCC_OverflowIE", "field BRG0_ZC_IE",     "field BRG1_ZC_IE",
+      "field RCC_OverflowIE", "field BRG0_ZC_IE",       "field BRG1_ZC_IE",
       "field RxStatBlockXfer"};
   std::vector<std::string> askedWithParity = askedWithoutParity;
   askedWithParity.insert(askedWithParity.begin() + 2, "field ParityErrorIE");
@@ -151,19 +152,24 @@ TEST(MethodRoutines, AsynchronousSkipsHdlcQuestionsAndOffersParityOnlyWithParity
     Prepared(rig, "Asynchronous").set(var::RxMethod, "Polling");
     rig.set(var::StatusIntEnable, "Yes");
     if (c.parity) rig.preset({{"RxParity", "Enabled"}});
-    std::vector<testing::Answer> script = {
-        AskField("ExitHuntIE", "No"),       AskField("RxBreakAbortIE", "Yes"),
-        AskField("RxOverrunIE", "No"),      AskField("RxC_Interrupts", "Disabled"),
-        AskField("RxREQ_Interrupts", "Disabled"), AskField("DCD_Interrupts", "BothEdges"),
-        AskField("RCC_OverflowIE", "No"),   AskField("BRG0_ZC_IE", "No"),
-        AskField("BRG1_ZC_IE", "No"),       AskField("RxStatBlockXfer", "NoStatusBlock")};
+    std::vector<testing::Answer> script = {AskField("ExitHuntIE", "No"),
+                                           AskField("RxBreakAbortIE", "Yes"),
+                                           AskField("RxOverrunIE", "No"),
+                                           AskField("RxC_Interrupts", "Disabled"),
+                                           AskField("RxREQ_Interrupts", "Disabled"),
+                                           AskField("DCD_Interrupts", "BothEdges"),
+                                           AskField("RCC_OverflowIE", "No"),
+                                           AskField("BRG0_ZC_IE", "No"),
+                                           AskField("BRG1_ZC_IE", "No"),
+                                           AskField("RxStatBlockXfer", "NoStatusBlock")};
     if (c.parity) script.insert(script.begin() + 2, AskField("ParityErrorIE", "Yes"));
     rig.implement(var::RxMethod, script);
     EXPECT_EQ(rig.view.asked, c.asked);
     EXPECT_EQ(rig.newSets(), c.sets);
     // StatusIntEnable already Yes: the interrupt vectors are not asked here.
     EXPECT_FALSE(rig.state.interruptsAsked);
-    EXPECT_EQ(rig.notes().front(), "Read in RICR the number of characters currently in the receive FIFO");
+    EXPECT_EQ(rig.notes().front(),
+              "Read in RICR the number of characters currently in the receive FIFO");
     EXPECT_TRUE(rig.noted("Enable or disable the following status interrupts"));
     EXPECT_FALSE(rig.noted("...for Device Status interrupts"));
   }
@@ -173,13 +179,14 @@ TEST(MethodRoutines, AsynchronousTransmitterHasNoTransmitStatusQuestionsAndNoEnd
   RoutineRig rig;
   Prepared(rig, "Asynchronous").set(var::TxMethod, "Polling");
   rig.set(var::StatusIntEnable, "Yes");
-  rig.implement(var::TxMethod,
-                {AskField("TxC_Interrupts", "RisingEdgeOnly"),
-                 AskField("TxREQ_Interrupts", "Disabled"), AskField("CTS_Interrupts", "Disabled"),
-                 AskField("BRG0_ZC_IE", "No"), AskField("BRG1_ZC_IE", "No"),
-                 AskField("TxStatBlockXfer", "NoStatusBlock")});
-  EXPECT_EQ(rig.newSets(), (CommandSetList{{"IE_Command=SetIE", "IO_StatusIE=Yes",
-                                            "TxC_Interrupts=RisingEdgeOnly"}}));
+  rig.implement(
+      var::TxMethod,
+      {AskField("TxC_Interrupts", "RisingEdgeOnly"), AskField("TxREQ_Interrupts", "Disabled"),
+       AskField("CTS_Interrupts", "Disabled"), AskField("BRG0_ZC_IE", "No"),
+       AskField("BRG1_ZC_IE", "No"), AskField("TxStatBlockXfer", "NoStatusBlock")});
+  EXPECT_EQ(
+      rig.newSets(),
+      (CommandSetList{{"IE_Command=SetIE", "IO_StatusIE=Yes", "TxC_Interrupts=RisingEdgeOnly"}}));
   EXPECT_FALSE(rig.noted("First, program the desired Transmit Status interrupts"));
 }
 
@@ -228,8 +235,9 @@ TEST(MethodRoutines, LevelQuestionsWordedForTheBusWidth) {
     if (c.sixteenBit) rig.preset({{"BusWidth", "16BitBus"}});
     rig.state.interruptsAsked = true;
     const bool tx = c.variable == var::TxMethod;
-    rig.implement(c.variable, {AskFieldNumber(c.levelField, 7), AskChoice(var::StatusIntEnable, "No"),
-                               AskField(tx ? "TxStatBlockXfer" : "RxStatBlockXfer", "NoStatusBlock")});
+    rig.implement(c.variable,
+                  {AskFieldNumber(c.levelField, 7), AskChoice(var::StatusIntEnable, "No"),
+                   AskField(tx ? "TxStatBlockXfer" : "RxStatBlockXfer", "NoStatusBlock")});
     EXPECT_EQ(rig.newSets(), c.sets);
     for (const char* wording : {kEven8Tx, kEven8Rx, kEvenInt, kReq8, kEvenReq})
       EXPECT_EQ(rig.noted(wording), std::string_view(wording) == c.wording) << wording;
@@ -244,12 +252,12 @@ TEST(MethodRoutines, InterruptVectorsAreAskedOnlyOnceBetweenConfigurations) {
   RoutineRig rig;
   Prepared(rig, "Asynchronous").set(var::TxMethod, "Interrupt");
   rig.set(var::RxMethod, "Interrupt");
-  rig.implement(var::TxMethod,
-                {AskFieldNumber("TxFIFO_IntLevel", 3), AskField("IntVectControl", "Enabled"),
-                 AskFieldNumber("IntVectCtrlField", 0x20), AskField("VectIncludeStat", "Yes"),
-                 AskField("VIS_Level", "TxData_Above"), AskField("LowerChainIntCtl", "Disabled"),
-                 AskChoice(var::StatusIntEnable, "No"),
-                 AskField("TxStatBlockXfer", "NoStatusBlock")});
+  rig.implement(
+      var::TxMethod,
+      {AskFieldNumber("TxFIFO_IntLevel", 3), AskField("IntVectControl", "Enabled"),
+       AskFieldNumber("IntVectCtrlField", 0x20), AskField("VectIncludeStat", "Yes"),
+       AskField("VIS_Level", "TxData_Above"), AskField("LowerChainIntCtl", "Disabled"),
+       AskChoice(var::StatusIntEnable, "No"), AskField("TxStatBlockXfer", "NoStatusBlock")});
   EXPECT_EQ(rig.newSets(),
             (CommandSetList{{"TxCommand=SelectIntLevel"},
                             {"IntVectCtrlField=32", "LowerChainIntCtl=Disabled",
@@ -266,9 +274,9 @@ TEST(MethodRoutines, InterruptVectorsAreAskedOnlyOnceBetweenConfigurations) {
   rig.implement(var::RxMethod,
                 {AskFieldNumber("RxFIFO_IntLevel", 3), AskChoice(var::StatusIntEnable, "No"),
                  AskField("RxStatBlockXfer", "NoStatusBlock")});
-  EXPECT_EQ(rig.view.asked, (std::vector<std::string>{"field RxFIFO_IntLevel",
-                                                      "variable StatusIntEnable",
-                                                      "field RxStatBlockXfer"}));
+  EXPECT_EQ(rig.view.asked,
+            (std::vector<std::string>{"field RxFIFO_IntLevel", "variable StatusIntEnable",
+                                      "field RxStatBlockXfer"}));
   EXPECT_EQ(rig.newSets(), (CommandSetList{{"RxCommand=SelectIntLevel"},
                                            {"RxFIFO_IntLevel=3"},
                                            {"IE_Command=SetIE", "RxDataIE=Yes"},
@@ -280,15 +288,27 @@ TEST(MethodRoutines, InterruptVectorsAreAskedOnlyOnceBetweenConfigurations) {
 TEST(MethodRoutines, EscInsideTheInterruptVectorsEndsOnlyThatDialogue) {
   RoutineRig rig;
   Prepared(rig, "Asynchronous").set(var::TxMethod, "Interrupt");
-  rig.implement(var::TxMethod,
-                {AskFieldNumber("TxFIFO_IntLevel", 1), EscAtField("IntVectControl"),
-                 AskChoice(var::StatusIntEnable, "No"),
-                 AskField("TxStatBlockXfer", "NoStatusBlock")});
+  rig.implement(var::TxMethod, {AskFieldNumber("TxFIFO_IntLevel", 1), EscAtField("IntVectControl"),
+                                AskChoice(var::StatusIntEnable, "No"),
+                                AskField("TxStatBlockXfer", "NoStatusBlock")});
   EXPECT_EQ(rig.variables[var::TxMethod].value, 2u);
-  EXPECT_EQ(rig.newSets(), (CommandSetList{{"TxCommand=SelectIntLevel"},
-                                           {"IE_Command=SetIE", "TxDataIE=Yes",
-                                            "TxFIFO_IntLevel=1"}}));
+  EXPECT_EQ(rig.newSets(),
+            (CommandSetList{{"TxCommand=SelectIntLevel"},
+                            {"IE_Command=SetIE", "TxDataIE=Yes", "TxFIFO_IntLevel=1"}}));
   // Asked once, even though left with Esc.
+  EXPECT_TRUE(rig.state.interruptsAsked);
+}
+
+TEST(MethodRoutines, AbandonedAfterTheInterruptVectorsStillCountsThemAsAsked) {
+  RoutineRig rig;
+  Prepared(rig, "Asynchronous").set(var::TxMethod, "Interrupt");
+  rig.implement(var::TxMethod,
+                {AskFieldNumber("TxFIFO_IntLevel", 1), AskField("IntVectControl", "Disabled"),
+                 AskField("LowerChainIntCtl", "Enabled"), AskChoice(var::StatusIntEnable, "No"),
+                 EscAtField("TxStatBlockXfer")});
+  EXPECT_EQ(rig.sequence.CountEntries(), 1u);
+  EXPECT_EQ(rig.valueOf("IntVectControl"), "Enabled");
+  EXPECT_EQ(rig.variables[var::TxMethod].value, kUndefined);
   EXPECT_TRUE(rig.state.interruptsAsked);
 }
 
@@ -328,11 +348,10 @@ TEST(MethodRoutines, HdlcDmaInhibitsRequestsBetweenFrames) {
                 {AskFieldNumber("TxFIFO_DMA_Level", 15), AskField("TxDmaTrigger", "Inhibit"),
                  AskChoice(var::StatusIntEnable, "No"), AskField("TxActionAtEOT", "WaitForSendCmd"),
                  AskField("TxStatBlockXfer", "NoStatusBlock")});
-  EXPECT_EQ(rig.newSets(),
-            (CommandSetList{{"TxCommand=SelectReqLevel"},
-                            {"TxDmaTrigger=Inhibit", "TxACK_PinControl=TxAckInput",
-                             "TxREQ_PinControl=Output1", "TxFIFO_DMA_Level=15"},
-                            {"TxActionAtEOT=WaitForSendCmd"}}));
+  EXPECT_EQ(rig.newSets(), (CommandSetList{{"TxCommand=SelectReqLevel"},
+                                           {"TxDmaTrigger=Inhibit", "TxACK_PinControl=TxAckInput",
+                                            "TxREQ_PinControl=Output1", "TxFIFO_DMA_Level=15"},
+                                           {"TxActionAtEOT=WaitForSendCmd"}}));
   const std::vector<std::string> notes = rig.notes();
   const auto at = [&](std::string_view note) {
     return std::find(notes.begin(), notes.end(), note) - notes.begin();

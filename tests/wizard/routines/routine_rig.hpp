@@ -19,7 +19,7 @@
 #include "sequence/replay.hpp"
 #include "wizard/dialogue.hpp"
 #include "wizard/init_variables.hpp"
-#include "wizard/routines/steps.hpp"
+#include "wizard/routines/named_steps.hpp"
 #include "wizard/scripted_view.hpp"
 
 namespace rvx::testing {
@@ -32,7 +32,7 @@ struct FieldValue {
 
 // The answer choosing a named choice of a variable.
 inline Answer AskChoice(int variable, std::string_view choice) {
-  return AskVariable(variable, choiceNamed(variable, choice));
+  return AskVariable(variable, ChoiceNamed(variable, choice));
 }
 
 // A command's value as the Register Detail window names it, or its number.
@@ -50,6 +50,9 @@ class RoutineRig {
   InitVariables variables;
   FunctionState state;
   ScriptedView view{device, variables};
+  // Off where a routine sets a field that does not apply, which no command
+  // records: the live word then holds a bit the sequence does not.
+  bool liveMatchesSequence = true;
   Dialogue dialogue{device, sequence, variables, state, view};
 
   RoutineRig() {
@@ -57,7 +60,9 @@ class RoutineRig {
     LoadRegisterValues(device, ResetValues());
   }
 
-  void set(int variable, std::string_view choice) { setValue(variable, choiceNamed(variable, choice)); }
+  void set(int variable, std::string_view choice) {
+    setValue(variable, ChoiceNamed(variable, choice));
+  }
   void setValue(int variable, std::uint32_t value) {
     variables[variable].value = value;
     variables[variable].text =
@@ -71,8 +76,9 @@ class RoutineRig {
     for (const FieldValue& fv : fields) {
       const Field& f = RoutineField(fv.field);
       const bool number = fv.value.find_first_not_of("0123456789") == std::string::npos;
-      ChangeField(device, f,
-                  number ? static_cast<std::uint16_t>(std::stoul(fv.value)) : NamedCode(f, fv.value));
+      ChangeField(
+          device, f,
+          number ? static_cast<std::uint16_t>(std::stoul(fv.value)) : NamedCode(f, fv.value));
     }
     ASSERT_TRUE(RecordDifferences(sequence, before, device.words, device.levels));
     sequence.AppendApply();
@@ -97,7 +103,9 @@ class RoutineRig {
     EXPECT_TRUE(view.scriptDone()) << "answers left over";
     EXPECT_EQ(view.openNotes, 0);
     EXPECT_EQ(sequence.current().kind == EntryKind::COMMAND, false) << "a set left open";
-    EXPECT_EQ(device.words, endValues(levels)) << "live registers differ from the sequence";
+    if (liveMatchesSequence) {
+      EXPECT_EQ(device.words, endValues(levels)) << "live registers differ from the sequence";
+    }
     EXPECT_EQ(device.levels, levels) << "level selections differ from the sequence";
   }
 

@@ -1,0 +1,28 @@
+// The interactive program needs a terminal it can draw on: standard input
+// and output both terminals, and a terminal type that can address the
+// cursor. Anything else is refused before anything is drawn, with one line
+// on standard error.
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "screen/backend/terminal.hpp"
+
+namespace rvx {
+
+struct TerminalFacts {
+  bool inputIsTerminal;
+  bool outputIsTerminal;
+  const char* term;   // $TERM, null when not set
+  TerminalType type;  // what the terminal type's description says
+};
+
+// The facts of this process.
+TerminalFacts CurrentTerminalFacts();
+
+// The line to print (without "\n") when the program cannot start on such a
+// terminal, or nullopt.
+std::optional<std::string> TerminalRefusal(const TerminalFacts& facts);
+
+}  // namespace rvx
