@@ -41,6 +41,10 @@ struct Program {
   // Runs the menu until the script runs out; the screen as it was then.
   const HeadlessBackend& runUntilScriptEnds() {
     StartUp(app);
+    for (const auto& [index, value] : given) {
+      variable(index).value = value;
+      showVariableValue(app, index, std::nullopt, true);
+    }
     EXPECT_THROW(RunMainMenu(app), ScriptExhausted);
     // What the windows closed on the way out leave is no frame the user saw.
     screen.headless().setDrawObserver({});
@@ -60,6 +64,8 @@ struct Program {
   HeadlessScreen screen;
   App app{screen};
   std::vector<Frame> frames;
+  // Variables the user set before, as (variable, value).
+  std::vector<std::pair<int, std::uint32_t>> given;
 };
 
 constexpr const char* kPause = "Press any key to proceed step by step or ESC for fast mode";
@@ -131,6 +137,33 @@ TEST(FunctionEditor, YourValueCannotBePickedAndTypedTextIsReadBack) {
   EXPECT_EQ(typed.variable(var::BaudRate).text, "16384         ");
   EXPECT_EQ(typed.variable(var::ExtClockRate).value, kUndefined);
   EXPECT_EQ(typed.variable(var::ExtClockRate).text, "Undefined     ");
+}
+
+TEST(FunctionEditor, EnterImplementsTheValueShown) {
+  // BaudRate shows 9600: its list opens on "9600", so Enter keeps it.
+  Program program(std::string(kFunctions) + "Down Down Down Down Down Down Down Enter " +
+                  "End End Enter "      // ThisBaudRateFor RxAndTx
+                  "Esc "                // fast mode at the first pause
+                  "Enter Enter Enter "  // Async_X, CTR_X, BRG_X: the first names
+                  "Enter");             // TxC_PinControl: InputPin
+  program.given = {{var::Protocol, 0},
+                   {var::BaudRate, 9600},
+                   {var::ExtClockRate, 9830400},
+                   {var::ExtClockPin, 0}};
+  program.runUntilScriptEnds();
+  EXPECT_EQ(program.variable(var::BaudRate).value, 9600u);
+  EXPECT_EQ(program.variable(var::ThisBaudRateFor).value, 2u);
+  EXPECT_EQ(program.app.device.FieldValue(*FindField("TimeConst0")), 63);
+  EXPECT_EQ(testing::CommandSets(*program.app.sequence).size(), 1u);
+
+  // A rate that is none of the names opens on "< Your Value >": Enter is
+  // refused and nothing is implemented.
+  Program inexact(std::string(kFunctions) + "Down Down Down Down Down Down Down Enter");
+  inexact.given = {{var::Protocol, 0}, {var::BaudRate, 9615}};
+  inexact.runUntilScriptEnds();
+  EXPECT_EQ(inexact.variable(var::BaudRate).value, 9615u);
+  EXPECT_EQ(inexact.app.sequence->CountEntries(), 1u);
+  EXPECT_NE(inexact.lastFrame().find("< Your Value >"), std::string::npos);
 }
 
 TEST(FunctionEditor, F1ShowsTheHelpOfTheWindowAsked) {
