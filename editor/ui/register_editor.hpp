@@ -12,6 +12,7 @@
 #include <memory>
 
 #include "device/model.hpp"
+#include "editor/register_values.hpp"
 #include "editor/ui/register_summary.hpp"
 
 namespace rvx {
@@ -62,6 +63,11 @@ void RedrawFieldRow(App& app, const Field& field);
 void ClearRegisterHighlight(App& app);
 // Re-evaluates every field's accessibility and redraws the rows that changed.
 void RefreshAccessibility(App& app);
+// Redraws what a change on the device model touched.
+void ShowRegisterChanges(App& app, const ChangeSet& changes);
+// Brings the field's row into view highlighted (with its register's row), or
+// draws both back in their normal colours.
+void HighlightFieldRow(App& app, const Field& field, bool on);
 
 // While on, every field the editor changes is appended to the code sequence at
 // once (live recording), and Esc does nothing.
