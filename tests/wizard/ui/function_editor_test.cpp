@@ -41,6 +41,10 @@ struct Program {
   // Runs the menu until the script runs out; the screen as it was then.
   const HeadlessBackend& runUntilScriptEnds() {
     StartUp(app);
+    for (const auto& [index, value] : given) {
+      variable(index).value = value;
+      showVariableValue(app, index, std::nullopt, true);
+    }
     EXPECT_THROW(RunMainMenu(app), ScriptExhausted);
     // What the windows closed on the way out leave is no frame the user saw.
     screen.headless().setDrawObserver({});
@@ -60,6 +64,8 @@ struct Program {
   HeadlessScreen screen;
   App app{screen};
   std::vector<Frame> frames;
+  // Variables the user set before, as (variable, value).
+  std::vector<std::pair<int, std::uint32_t>> given;
 };
 
 constexpr const char* kPause = "Press any key to proceed step by step or ESC for fast mode";
@@ -133,6 +139,33 @@ TEST(FunctionEditor, YourValueCannotBePickedAndTypedTextIsReadBack) {
   EXPECT_EQ(typed.variable(var::ExtClockRate).text, "Undefined     ");
 }
 
+TEST(FunctionEditor, EnterImplementsTheValueShown) {
+  // BaudRate shows 9600: its list opens on "9600", so Enter keeps it.
+  Program program(std::string(kFunctions) + "Down Down Down Down Down Down Down Enter " +
+                  "End End Enter "      // ThisBaudRateFor RxAndTx
+                  "Esc "                // fast mode at the first pause
+                  "Enter Enter Enter "  // Async_X, CTR_X, BRG_X: the first names
+                  "Enter");             // TxC_PinControl: InputPin
+  program.given = {{var::Protocol, 0},
+                   {var::BaudRate, 9600},
+                   {var::ExtClockRate, 9830400},
+                   {var::ExtClockPin, 0}};
+  program.runUntilScriptEnds();
+  EXPECT_EQ(program.variable(var::BaudRate).value, 9600u);
+  EXPECT_EQ(program.variable(var::ThisBaudRateFor).value, 2u);
+  EXPECT_EQ(program.app.device.FieldValue(*FindField("TimeConst0")), 63);
+  EXPECT_EQ(testing::CommandSets(*program.app.sequence).size(), 1u);
+
+  // A rate that is none of the names opens on "< Your Value >": Enter is
+  // refused and nothing is implemented.
+  Program inexact(std::string(kFunctions) + "Down Down Down Down Down Down Down Enter");
+  inexact.given = {{var::Protocol, 0}, {var::BaudRate, 9615}};
+  inexact.runUntilScriptEnds();
+  EXPECT_EQ(inexact.variable(var::BaudRate).value, 9615u);
+  EXPECT_EQ(inexact.app.sequence->CountEntries(), 1u);
+  EXPECT_NE(inexact.lastFrame().find("< Your Value >"), std::string::npos);
+}
+
 TEST(FunctionEditor, F1ShowsTheHelpOfTheWindowAsked) {
   Program window(std::string(kFunctions) + "F1");
   window.runUntilScriptEnds();
@@ -143,6 +176,61 @@ TEST(FunctionEditor, F1ShowsTheHelpOfTheWindowAsked) {
   question.runUntilScriptEnds();
   EXPECT_NE(question.lastFrame().find("Enter binary value or \"PickOne\""), std::string::npos)
       << question.lastFrame();
+}
+
+TEST(FunctionEditor, TxMethodInterruptAnsweredByKeys) {
+  // Protocol and BaudRate only given values, then TxMethod implemented: every
+  // set field and note waits for a key (Space), every field question is
+  // answered from its pick list.
+  Program program(std::string(kFunctions) + "Down Down Down Down Down \"HDLC\" Down Down " +
+                  "\"9600\" Down Down Down Down Down Down Down Down Down \"Interrupt\" Enter " +
+                  "Space "          // TxCommand := SelectIntLevel
+                  "Space "          // apply
+                  "End End Enter "  // TxFIFO_IntLevel: 15
+                  "Space Space "    // IE_Command := SetIE, TxDataIE := Yes
+                  "Enter "          // IntVectControl: Enabled
+                  "End End Enter "  // IntVectCtrlField: 20h
+                  "End Enter "      // VectIncludeStat: Yes
+                  "End End Enter "  // VIS_Level: IO_Stat_Above
+                  "Space Space "    // the IVR and daisy-chain notes
+                  "End Enter "      // LowerChainIntCtl: Disabled
+                  "Enter "          // StatusIntEnable: No
+                  "Space "          // apply
+                  "End Enter "      // TxActionAtEOT: WaitForSendCmd
+                  "Space "          // the character counter note
+                  "End Enter "      // TxStatBlockXfer: 1WordStatBlock
+                  "Space "          // TxD_PinControl := TxDataOutput
+                  "Space");         // apply
+  const HeadlessBackend& s = program.runUntilScriptEnds();
+  EXPECT_EQ(program.variable(var::TxMethod).value, 2u) << s.screenText();
+  EXPECT_EQ(
+      testing::CommandSets(*program.app.sequence),
+      (testing::CommandSetList{
+          {"TxCommand=SelectIntLevel"},
+          {"IntVectCtrlField=32", "LowerChainIntCtl=Disabled", "VectIncludeStat=Yes",
+           "VIS_Level=IO_Stat_Above", "IE_Command=SetIE", "TxDataIE=Yes", "TxFIFO_IntLevel=15"},
+          {"TxStatBlockXfer=1WordStatBlock", "TxActionAtEOT=WaitForSendCmd"}}));
+  // Back in the menu once the last step is done.
+  EXPECT_EQ(s.rowText(24),
+            "Edit Initialization variables (at the end of the current Code Sequence)");
+  EXPECT_TRUE(program.app.initializationWindow->functionState.interruptsAsked);
+  EXPECT_TRUE(
+      program.shown("Select access to the interrupt level in the upper byte of TICR", kPause));
+  EXPECT_TRUE(program.shown("Apply commands to the device", kPause));
+  EXPECT_TRUE(program.shown("...for Transmit Data interrupts", kPause));
+  // The level question: its note in the message window and the field's pick
+  // list, its examples of levels, on the same screen.
+  const auto levelFrame =
+      std::find_if(program.frames.begin(), program.frames.end(), [](const Frame& f) {
+        return f.message.starts_with(
+            "Select an interrupt level (0 for 1-byte location free in FIFO)");
+      });
+  ASSERT_NE(levelFrame, program.frames.end());
+  EXPECT_NE(levelFrame->screen.find("Pick One"), std::string::npos) << levelFrame->screen;
+  EXPECT_NE(levelFrame->screen.find("< Level >"), std::string::npos) << levelFrame->screen;
+  EXPECT_NE(levelFrame->status.find("N+1 byte location must be available in TxFIFO"),
+            std::string::npos)
+      << levelFrame->status;
 }
 
 }  // namespace
