@@ -1,12 +1,13 @@
 # Thin wrapper around CMake. `make run` builds and starts the program,
 # `make test` builds and runs every test, `make bench` runs the benchmarks,
-# `make test-sanitize` runs the tests under AddressSanitizer + UBSan.
+# `make test-sanitize` runs the tests under AddressSanitizer + UBSan,
+# `make random-keys` runs the program on a million random keys.
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 BUILD ?= build
 SAN_BUILD ?= build-asan
 BENCH_BUILD ?= build-bench
 
-.PHONY: all build run test test-sanitize bench clean
+.PHONY: all build run test test-sanitize bench clean random-keys
 
 all: build
 
@@ -32,3 +33,11 @@ bench:
 
 clean:
 	rm -rf $(BUILD) $(SAN_BUILD) $(BENCH_BUILD)
+
+# A long run of the program on seeded random keys (RANDOM_KEYS keys, seed
+# RANDOM_SEED); `make test` runs a short one.
+RANDOM_KEYS ?= 1000000
+RANDOM_SEED ?= 4812
+random-keys: build
+	RVX_RANDOM_KEYS=$(RANDOM_KEYS) RVX_RANDOM_SEED=$(RANDOM_SEED) \
+	  ./$(BUILD)/tests/app_tests --gtest_filter='RandomKeys.*'

@@ -1,6 +1,7 @@
-// Bytes the terminal backend writes: one full first frame, then a small
-// change. Runs the backend on a pseudo-terminal of 80 x 25 and counts what
-// arrives on the other side.
+// The screen kit's costs: bytes the terminal backend writes (one full first
+// frame, then a small change, on a pseudo-terminal of 80 x 25 counting what
+// arrives on the other side; a keystroke's frame written to a file, with its
+// write calls), composing headless, and a list view over a long list.
 #include <benchmark/benchmark.h>
 #include <poll.h>
 #include <pty.h>
@@ -10,10 +11,15 @@
 #include <atomic>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <string>
 #include <thread>
 
 #include "screen/backend/headless.hpp"
 #include "screen/backend/terminal.hpp"
+#include "screen/list_view.hpp"
+#include "screen/menu.hpp"
 #include "screen/screen.hpp"
 
 namespace rvx {
@@ -180,6 +186,139 @@ void BM_HeadlessComposeAndShow(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_HeadlessComposeAndShow);
+
+// The write calls this thread has made so far.
+long writeCalls() {
+  std::ifstream io("/proc/thread-self/io");
+  std::string name;
+  long value = 0;
+  while (io >> name >> value) {
+    if (name == "syscw:") return value;
+  }
+  return -1;
+}
+
+// Shows frames on a terminal backend writing to a file, and counts per frame
+// the cells that differ from the frame before, the bytes written and the
+// write calls made.
+class MeasuringBackend : public Backend {
+ public:
+  MeasuringBackend(TerminalOptions options, std::FILE* output)
+      : m_terminal(options), m_output(output) {}
+  TerminalSize size() const override { return m_terminal.size(); }
+  void draw(const CellGrid& cells, CursorState cursor) override {
+    for (int r = 0; r < cells.rows(); ++r) {
+      for (int c = 0; c < cells.cols(); ++c)
+        changedCells += !(m_last.rows() == cells.rows() && m_last.at(r, c) == cells.at(r, c));
+    }
+    m_last = cells;
+    std::fflush(m_output);
+    const long before = std::ftell(m_output);
+    const long calls = writeCalls();
+    m_terminal.draw(cells, cursor);
+    writes += writeCalls() - calls;
+    std::fflush(m_output);
+    bytes += std::ftell(m_output) - before;
+  }
+  std::optional<Key> readKey(std::optional<std::chrono::milliseconds>) override { return kKeyNone; }
+  void beep() override {}
+  void reset() { changedCells = bytes = writes = 0; }
+
+  long changedCells = 0;
+  long bytes = 0;
+  long writes = 0;
+
+ private:
+  TerminalBackend m_terminal;
+  std::FILE* m_output;
+  CellGrid m_last;
+};
+
+// One keystroke's frame on the terminal: Down in a pull-down menu over the
+// screen at rest, which moves the highlight between two item rows.
+void BM_TerminalKeystrokeBytes(benchmark::State& state) {
+  setenv("LINES", "25", 1);
+  setenv("COLUMNS", "80", 1);
+  std::FILE* output = std::tmpfile();
+  std::FILE* input = std::fopen("/dev/null", "r");
+  TerminalOptions options;
+  options.input = input;
+  options.output = output;
+  options.term = "xterm-256color";
+  options.handleSignals = false;
+  options.colours = true;
+  options.utf8 = true;
+  {
+    auto owner = std::make_unique<MeasuringBackend>(options, output);
+    MeasuringBackend& measuring = *owner;
+    Screen screen(std::move(owner));
+    drawTypicalScreen(screen);
+    Menu pullDown(Menu::Kind::PullDown, 1, 9, MenuStyle{});
+    for (const char* text : {"Registers <F5>", "Commands", "Functions"}) {
+      MenuItem item;
+      item.text = text;
+      pullDown.add(std::move(item));
+    }
+    pullDown.show(screen);
+    screen.show();
+    measuring.reset();
+    long keys = 0;
+    for (auto _ : state) {
+      pullDown.moveHighlight(1);
+      screen.show();
+      ++keys;
+    }
+    state.counters["changed_cells_per_key"] = static_cast<double>(measuring.changedCells) / keys;
+    state.counters["bytes_per_key"] = static_cast<double>(measuring.bytes) / keys;
+    state.counters["bytes_per_changed_cell"] =
+        static_cast<double>(measuring.bytes) / static_cast<double>(measuring.changedCells);
+    state.counters["writes_per_key"] = static_cast<double>(measuring.writes) / keys;
+  }
+  std::fclose(output);
+  std::fclose(input);
+}
+BENCHMARK(BM_TerminalKeystrokeBytes)->Unit(benchmark::kMicrosecond);
+
+// Rows "Row 0" ... of a long list, formatted only when asked.
+class LongList final : public ListSource {
+ public:
+  explicit LongList(std::size_t rows) : m_rows(rows) {}
+  std::size_t rowCount() const override { return m_rows; }
+  void drawRow(std::size_t index, ListRow& row) const override {
+    row.write(0, "Row " + std::to_string(index));
+  }
+
+ private:
+  std::size_t m_rows;
+};
+
+// End then Home in a list view of 100,000 rows in a 22-row window, each
+// followed by the frame it shows: the cost is the rows in view.
+void BM_ListViewEndHome(benchmark::State& state) {
+  HeadlessScreen screen;
+  WindowSpec spec;
+  spec.top = 1;
+  spec.bottom = 24;
+  spec.right = 79;
+  spec.border = BorderStyle::Single;
+  spec.scrollMarker = true;
+  Window* window = screen.open(spec);
+  const LongList rows(static_cast<std::size_t>(state.range(0)));
+  ListView view(rows);
+  view.attach(*window);
+  screen.show();
+  const std::size_t drawnBefore = view.rowsDrawn();
+  for (auto _ : state) {
+    view.last();
+    screen.show();
+    view.first();
+    screen.show();
+  }
+  state.counters["rows_drawn_per_key"] = benchmark::Counter(
+      static_cast<double>(view.rowsDrawn() - drawnBefore) / 2, benchmark::Counter::kAvgIterations);
+  view.detach();
+}
+BENCHMARK(BM_ListViewEndHome)->Arg(100'000)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace rvx

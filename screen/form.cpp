@@ -70,6 +70,7 @@ Form::Form(Screen& screen, FormOptions options) : m_screen(screen), m_options(op
       {kKeyHome, FormCommand::CursorHome},     {kKeyEnd, FormCommand::CursorEnd},
       {kKeyIns, FormCommand::ToggleInsert},    {kKeyDel, FormCommand::DeleteChar},
       {kKeyBackspace, FormCommand::Backspace}, {127, FormCommand::Backspace},
+      {kKeyCtrlU, FormCommand::ClearToStart},  {kKeyCtrlK, FormCommand::ClearToEnd},
   };
 }
 
@@ -124,12 +125,15 @@ FormCommand Form::binding(Key key) const {
 }
 
 void Form::placeCursor(EntryField& field) {
-  field.window().setCursor(field.row(), field.col() + std::min(field.m_pos, field.width()));
+  // A full text (position width) shows its cursor on the last character.
+  field.window().setCursor(field.row(),
+                           field.col() + std::min(field.m_pos, std::max(field.width() - 1, 0)));
 }
 
 void Form::enter(EntryField& field) {
   m_current = &field;
   field.m_pos = 0;
+  m_insert = false;
   if (field.m_spec.onEnter) field.m_spec.onEnter(field);
   if (!field.explanation().empty()) m_screen.showMessageLine(field.explanation());
   field.draw(field.window().colours().fieldEdit);
@@ -142,6 +146,21 @@ void Form::leave(EntryField& field) {
 }
 
 namespace {
+
+// Where a field's pop-up opens: on the name the text already holds, so that
+// Enter keeps it; else, when the text is none of the names, on the list's
+// placeholder (the text is a typed value); else on the first name.
+std::size_t popupStart(const PickList& list, const std::string& text) {
+  const auto last = text.find_last_not_of(' ');
+  const std::string_view shown(text.data(), last == std::string::npos ? 0 : last + 1);
+  if (const auto index = list.findCode(shown)) return *index;
+  if (!shown.empty()) {
+    for (std::size_t i = 0; i < list.size(); ++i) {
+      if (list.isPlaceholder(i)) return i;
+    }
+  }
+  return 0;
+}
 
 bool endsEntry(FormCommand command) {
   switch (command) {
@@ -161,56 +180,71 @@ bool endsEntry(FormCommand command) {
 void Form::applyEdit(EntryField& field, FormCommand command, Key key, bool& firstKey) {
   std::string& text = field.text();
   const int width = field.width();
+  // Positions 0 to width - 1 stand on a character; `width` is the text typed
+  // to its end (full), shown on the last character.
   int& pos = field.m_pos;
+  const auto at = [](int p) { return static_cast<std::size_t>(p); };
   switch (command) {
     case FormCommand::CursorLeft:
-      if (pos > 0) --pos;
+      if (pos >= width) {
+        pos = std::max(width - 2, 0);
+      } else if (pos > 0) {
+        --pos;
+      }
       break;
     case FormCommand::CursorRight:
-      if (pos < width) ++pos;
+      if (pos < width - 1) ++pos;
       break;
     case FormCommand::CursorHome:
       pos = 0;
       break;
     case FormCommand::CursorEnd: {
       const auto last = text.find_last_not_of(' ');
-      pos = last == std::string::npos ? 0 : std::min(static_cast<int>(last) + 1, width);
+      pos = last == std::string::npos ? 0 : static_cast<int>(last) + 1;
       break;
     }
     case FormCommand::ToggleInsert:
       m_insert = !m_insert;
       break;
     case FormCommand::DeleteChar:
-      if (pos < width) {
-        text.erase(static_cast<std::size_t>(pos), 1);
+      if (width > 0) {
+        pos = std::min(pos, width - 1);
+        text.erase(at(pos), 1);
         text.push_back(' ');
       }
       break;
     case FormCommand::Backspace:
       if (pos > 0) {
         --pos;
-        text.erase(static_cast<std::size_t>(pos), 1);
+        text.erase(at(pos), 1);
         text.push_back(' ');
       }
       break;
+    case FormCommand::ClearToStart:
+      text.erase(0, at(pos));
+      text.append(at(pos), ' ');
+      pos = 0;
+      break;
+    case FormCommand::ClearToEnd:
+      if (pos < width) text.replace(at(pos), at(width - pos), at(width - pos), ' ');
+      break;
     case FormCommand::Default: {
       if (field.m_spec.clearOnType && firstKey) {
-        text.assign(static_cast<std::size_t>(width), ' ');
+        text.assign(at(width), ' ');
         pos = 0;
       }
-      if (pos >= width) break;
+      if (pos >= width) break;  // full: refused
       const std::string& pattern = field.pattern();
-      const char p = pattern.empty()
-                         ? kPatternAny
-                         : pattern[std::min(static_cast<std::size_t>(pos), pattern.size() - 1)];
+      const char p = pattern.empty() ? kPatternAny : pattern[std::min(at(pos), pattern.size() - 1)];
       const auto ch = applyPattern(p, key);
       if (!ch) break;
       if (m_insert) {
+        // Nothing typed pushes a character off the end of the text.
         if (text.back() != ' ') break;
         text.pop_back();
-        text.insert(static_cast<std::size_t>(pos), 1, *ch);
+        text.insert(at(pos), 1, *ch);
       } else {
-        text[static_cast<std::size_t>(pos)] = *ch;
+        text[at(pos)] = *ch;
       }
       ++pos;
       break;
@@ -225,7 +259,9 @@ void Form::applyEdit(EntryField& field, FormCommand command, Key key, bool& firs
 
 Form::EntryOutcome Form::edit(EntryField& field) {
   bool popup = field.pickList() != nullptr;
-  std::size_t highlighted = 0;  // a key the pop-up ignores leaves its highlight in place
+  // A key the pop-up ignores leaves its highlight in place.
+  std::size_t highlighted =
+      popup && field.m_spec.pickAtText ? popupStart(*field.pickList(), field.text()) : 0;
   bool firstKey = true;
   for (;;) {
     Key key = kKeyNone;

@@ -13,16 +13,47 @@
 // end of the form). Before the form ends, the end-of-form hook may keep it
 // going. run() returns the key that ended the form.
 //
-// Default keys (rebind with bindKey, or decide per key with a key hook):
+// Default keys (rebind with bindKey):
 //   Enter, Tab          accept and go to the next field (wrapping)
 //   Down / Up           accept and go to the next / previous field; at the
 //                       last / first field the form ends with that key
 //                       (FormOptions::arrowsEndAtEdges)
 //   Ctrl-Enter (done)   accept and end the form
 //   Esc (abort)         end the form without the check
-//   Left, Right, Home, End, Ins, Del, Backspace   edit the text
 //   printable keys      typed over the text (or inserted after Ins) when the
 //                       entry pattern allows them; refused silently otherwise
+//
+// Text entry is the same in every form. The cursor always stands on a
+// character of the text, never after it:
+//   Left / Right        one character, stopping at the first / last one
+//   Home                the first character
+//   End                 after the last non-blank character; on a full text
+//                       the cursor stays on the last one and the text is full
+//   typed character     replaces the one under the cursor, which moves on;
+//                       typing the last character leaves the cursor on it and
+//                       the text full: a further character is refused (the
+//                       17th of a 16-character text) until the cursor moves
+//   Ins                 switches insert mode (off whenever a field is
+//                       entered): a typed character goes in at the cursor
+//                       and the rest moves right; a character that would push
+//                       a non-blank character off the end is refused
+//   Del                 removes the character under the cursor; the rest
+//                       moves left, a blank comes in at the end
+//   Backspace           removes the character before the cursor (nothing at
+//                       the first; the last one of a full text)
+//   Ctrl-U              removes the text before the cursor (all of a full
+//                       text); the rest moves to the start, and so does the
+//                       cursor
+//   Ctrl-K              blanks the text from the cursor to the end (nothing
+//                       of a full text)
+// A field with clearOnType blanks its text when the first key of the entry
+// is a typed character (QuickSearch's line: a new search replaces the last).
+//
+// An editor adds its own moves through the hooks, not through a loop of its
+// own: bind its keys to Accept (Tab, PgDn ...), and let the post-field hook
+// say where each ends up (NextStep: a field, stay, or end the form); the
+// entry check may refuse; the end-of-form hook may keep the form going (a
+// "Quit ?" question).
 #pragma once
 
 #include <cstdint>
@@ -70,6 +101,8 @@ enum class FormCommand {
   ToggleInsert,
   DeleteChar,
   Backspace,
+  ClearToStart,  // the text before the cursor goes; the rest moves to the start
+  ClearToEnd,    // blanks from the cursor to the end
 };
 
 // Where the form goes after an accepted entry.
@@ -103,7 +136,10 @@ struct FieldSpec {
   EntryCheck check;                    // none: every entry is accepted
   FieldAction onEnter;
   FieldAction onLeave;
-  bool clearOnType = false;          // the first typed character blanks the text first
+  bool clearOnType = false;  // the first typed character blanks the text first
+  // The pop-up opens on the name the text holds (on the placeholder when the
+  // text is none of the names), so that Enter keeps the text; else on the first.
+  bool pickAtText = false;
   std::optional<std::uint8_t> attr;  // colour while not edited; default: window's field colour
 };
 

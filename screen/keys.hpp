@@ -19,10 +19,12 @@ using Key = int;
 
 inline constexpr Key kKeyNone = 0;
 inline constexpr Key kKeyBackspace = 8;
+inline constexpr Key kKeyCtrlK = 11;
 inline constexpr Key kKeyTab = 9;
 inline constexpr Key kKeyCtrlEnter = 10;
 inline constexpr Key kKeyEnter = 13;
 inline constexpr Key kKeyCtrlN = 14;
+inline constexpr Key kKeyCtrlU = 21;
 inline constexpr Key kKeyEsc = 27;
 inline constexpr Key kKeySpace = 32;
 

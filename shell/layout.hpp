@@ -62,7 +62,8 @@ inline constexpr std::array<WindowLayout, kWindowCount> kWindowLayouts{{
     {WindowId::W_Status, "W_Status", "", 24, 0, 24, 79, BorderKind::None, false, 0, 0, 5},
     {WindowId::W_Message, "W_Message", "", 15, 53, 23, 79, BorderKind::Double, false, 0, 0, 6},
     {WindowId::W_Help, "W_Help", "", 1, 0, 24, 79, BorderKind::Single, false, 0, 0, 2},
-    // W_Cmds' content rows follow the sequence length; its opener passes them.
+    // W_Cmds holds only what is in view: its list view draws the rows on
+    // screen and places the scroll marker over the whole listing.
     {WindowId::W_Cmds, "W_Cmds", "", 1, 0, 24, 79, BorderKind::Single, true, 0, 0, 2},
     {WindowId::W_Files, "W_Files", "", 4, 20, 9, 60, BorderKind::Single, false, 5, 44, 1},
     // The About windows' bottom rows are those of the About box; the closing

@@ -11,6 +11,7 @@
 #include "shell/help_pages.hpp"
 #include "shell/main_menu.hpp"
 #include "shell/windows.hpp"
+#include "wizard/ui/initialization_window.hpp"
 
 namespace rvx {
 namespace {
@@ -22,12 +23,6 @@ using Result = CommandResult;
 template <void (*Run)(App&)>
 Result done(App& app) {
   Run(app);
-  return Result::Done;
-}
-
-// A window that is not part of the program yet: one beep.
-Result notBuiltYet(App& app) {
-  app.screen.beep();
   return Result::Done;
 }
 
@@ -59,7 +54,7 @@ constexpr std::array kCommands{
             RunCodeSequenceWindow(app, true);
             return Result::Done;
           }},
-    Entry{C::RunFunctionEditor, notBuiltYet},
+    Entry{C::RunFunctionEditor, done<runFunctionEditor>},
     // View
     Entry{C::SummaryAtCurrent, done<SummaryAtCurrent>},
     Entry{C::ViewCommands,

@@ -7,7 +7,7 @@
 #include <optional>
 #include <string>
 
-#include "screen/backend/terminal_type.hpp"
+#include "screen/backend/terminal.hpp"
 
 namespace rvx {
 

@@ -58,7 +58,7 @@ void ShellWindows::AssignWindowColours() {
   m_credits = SplitAuthorCredits(kAuthorCreditText, kPrincipalAuthor);
 }
 
-Window* ShellWindows::tryOpen(WindowId id, int contentRows, int bottomRow) {
+Window* ShellWindows::tryOpen(WindowId id, int bottomRow) {
   if (Window* open = get(id)) {
     open->makeCurrent();
     return open;
@@ -73,7 +73,7 @@ Window* ShellWindows::tryOpen(WindowId id, int contentRows, int bottomRow) {
   spec.border = toBorderStyle(layout.border);
   spec.title = std::string(layout.title);
   spec.scrollMarker = layout.scrollMarker;
-  spec.contentRows = contentRows > 0 ? contentRows : layout.contentRows;
+  spec.contentRows = layout.contentRows;
   spec.contentCols = layout.contentColumns;
   spec.colours = m_colourSets.at(static_cast<std::size_t>(layout.colourSet));
   Window* window = nullptr;
@@ -87,13 +87,13 @@ Window* ShellWindows::tryOpen(WindowId id, int contentRows, int bottomRow) {
 }
 
 Window& ShellWindows::open(WindowId id) {
-  Window* window = tryOpen(id, 0, -1);
+  Window* window = tryOpen(id, -1);
   if (window == nullptr) FatalWindowError(std::string(LayoutOf(id).name));
   return *window;
 }
 
-Window* ShellWindows::openOptional(WindowId id, int contentRows) {
-  Window* window = tryOpen(id, contentRows, -1);
+Window* ShellWindows::openOptional(WindowId id) {
+  Window* window = tryOpen(id, -1);
   if (window == nullptr) ShowMemoryExceeded();
   return window;
 }
@@ -134,9 +134,9 @@ void ShellWindows::showFileNameIndicator(std::string_view text) {
 void ShellWindows::openAboutWindows(int extraRows) {
   const WindowLayout& one = LayoutOf(WindowId::W_About1);
   const WindowLayout& two = LayoutOf(WindowId::W_About2);
-  if (tryOpen(WindowId::W_About1, 0, one.bottom + extraRows) == nullptr)
+  if (tryOpen(WindowId::W_About1, one.bottom + extraRows) == nullptr)
     FatalWindowError(std::string(one.name));
-  if (tryOpen(WindowId::W_About2, 0, two.bottom + extraRows) == nullptr)
+  if (tryOpen(WindowId::W_About2, two.bottom + extraRows) == nullptr)
     FatalWindowError(std::string(two.name));
 }
 
@@ -182,7 +182,7 @@ void ShellWindows::ShowClosingPanel() {
 }
 
 void ShellWindows::ShowMemoryExceeded() {
-  Window* notice = tryOpen(WindowId::W_Files, 0, -1);
+  Window* notice = tryOpen(WindowId::W_Files, -1);
   if (notice == nullptr) FatalWindowError(std::string(LayoutOf(WindowId::W_Files).name));
   int row = 0;
   for (std::string_view line : kMemoryLines) notice->write(row++, 2, line);

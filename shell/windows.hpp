@@ -4,7 +4,8 @@
 // low-memory notice, "Initializing data" notice).
 //
 // Each window is opened and closed through this object, which keeps its
-// handle: the Part that owns a window asks for it by name.
+// handle: the code that owns a window (the Register editor owns W_Regs and
+// W_Fields, the Code Sequence window W_Cmds) asks for it by name.
 #pragma once
 
 #include <array>
@@ -45,8 +46,8 @@ class ShellWindows {
   // is already open brings it to the top and returns it.
   Window& open(WindowId id);
   // W_Help and W_Cmds: on failure the low-memory notice is shown and null is
-  // returned; the caller then does nothing. `contentRows` sizes W_Cmds.
-  Window* openOptional(WindowId id, int contentRows = 0);
+  // returned; the caller then does nothing.
+  Window* openOptional(WindowId id);
   // The open window, or null.
   Window* get(WindowId id) const { return m_handles[index(id)]; }
   bool isOpen(WindowId id) const { return get(id) != nullptr; }
@@ -77,7 +78,7 @@ class ShellWindows {
 
  private:
   static std::size_t index(WindowId id) { return static_cast<std::size_t>(id); }
-  Window* tryOpen(WindowId id, int contentRows, int bottomRow);
+  Window* tryOpen(WindowId id, int bottomRow);
   void openAboutWindows(int extraRows);
 
   Screen& m_screen;

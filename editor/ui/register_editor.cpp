@@ -231,6 +231,14 @@ class Editor {
       return;
     }
     const Field& field = fieldOf(entry);
+    showFieldHighlighted(field);
+    m_screen.showExplanation(m_app, explanationOf(entry));
+    m_screen.placeCursor(Pane::Fields, m_s.layout.fieldRow(field), FieldEntryColumn(field));
+  }
+
+  // The field's row in view (its register header too when it fits) and drawn
+  // as the current row, its register's row highlighted as its owner.
+  void showFieldHighlighted(const Field& field) {
     const int header = m_s.layout.headerRow(field.registerIndex);
     const int row = m_s.layout.fieldRow(field);
     if (m_s.highlighted != field.registerIndex || m_s.pgUpToFirst) {
@@ -249,8 +257,6 @@ class Editor {
     if (m_s.highlighted != field.registerIndex || m_s.highlight != State::Highlight::Owner) {
       highlightRegister(field.registerIndex, State::Highlight::Owner);
     }
-    m_screen.showExplanation(m_app, explanationOf(entry));
-    m_screen.placeCursor(Pane::Fields, row, FieldEntryColumn(field));
   }
 
   static std::string_view explanationOf(int entry) {
@@ -484,6 +490,24 @@ int RunRegisterEditorOnField(App& app, const Field& field) {
   return key;
 }
 
+bool AcceptInterruptedRun(App& app) {
+  if (!app.registerEditor) return false;
+  RegisterEditor::State& s = app.registerEditor->state();
+  const int entry = s.current;
+  if (entry < 0) return false;
+  Editor editor(app);
+  if (isRegisterEntry(entry)) {
+    editor.hexEntryCheck(entry, kKeyDone);
+  } else {
+    editor.binaryEntryCheck(fieldOf(entry));
+  }
+  editor.clearRegisterHighlight();
+  s.current = -1;
+  s.onlyField = nullptr;
+  s.keepRow = false;
+  return true;
+}
+
 bool ChangeField(App& app, const Field& field, std::uint16_t value) {
   return Editor(app).changeField(field, value);
 }
@@ -498,6 +522,18 @@ void ClearRegisterHighlight(App& app) {
 }
 void RefreshAccessibility(App& app) {
   Editor(app).refreshAccessibility();
+}
+void ShowRegisterChanges(App& app, const ChangeSet& changes) {
+  Editor(app).drawChanges(changes, nullptr, kNormalColour);
+}
+void HighlightFieldRow(App& app, const Field& field, bool on) {
+  Editor editor(app);
+  if (on) {
+    editor.showFieldHighlighted(field);
+  } else {
+    editor.redrawFieldRow(field);
+    editor.clearRegisterHighlight();
+  }
 }
 
 void SetLiveRecording(App& app, bool on) {

@@ -12,6 +12,7 @@
 #include <memory>
 
 #include "device/model.hpp"
+#include "editor/register_values.hpp"
 #include "editor/ui/register_summary.hpp"
 
 namespace rvx {
@@ -50,6 +51,12 @@ int RunRegisterEditor(App& app, const Field* start);
 // after Enter or Ctrl-Enter, the abort key after Esc.
 int RunRegisterEditorOnField(App& app, const Field& field);
 
+// For a run that a signal cut short: the entry being typed is applied as
+// Ctrl-Enter would apply it (a text its check refuses is dropped), so that the
+// live values hold everything the run would have accepted, and the run's state
+// is cleared. Returns false, doing nothing, when no run was in progress.
+bool AcceptInterruptedRun(App& app);
+
 // Sets a field as a typed entry does. Returns true if its value changed.
 bool ChangeField(App& app, const Field& field, std::uint16_t value);
 // Sets a register as a typed entry does (RO and inaccessible bits keep their
@@ -62,6 +69,11 @@ void RedrawFieldRow(App& app, const Field& field);
 void ClearRegisterHighlight(App& app);
 // Re-evaluates every field's accessibility and redraws the rows that changed.
 void RefreshAccessibility(App& app);
+// Redraws what a change on the device model touched.
+void ShowRegisterChanges(App& app, const ChangeSet& changes);
+// Brings the field's row into view highlighted (with its register's row), or
+// draws both back in their normal colours.
+void HighlightFieldRow(App& app, const Field& field, bool on);
 
 // While on, every field the editor changes is appended to the code sequence at
 // once (live recording), and Esc does nothing.

@@ -8,9 +8,11 @@
 #include <langinfo.h>
 #include <poll.h>
 #include <term.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <array>
+#include <cerrno>
 #include <chrono>
 #include <clocale>
 #include <cstdlib>
@@ -32,14 +34,26 @@ namespace {
 // the terminal after the program has ended.
 constexpr int kFinalCursorRow = 23;
 
-// The signal handler's only effect. One terminal per process, so one flag.
+// The signal handlers' only effects. One terminal per process, so one flag
+// each.
 volatile std::sig_atomic_t s_pendingSignal = 0;
+volatile std::sig_atomic_t s_continued = 0;
 
 extern "C" void onTerminationSignal(int signalNumber) {
   s_pendingSignal = signalNumber;
 }
 
+extern "C" void onContinue(int) {
+  s_continued = 1;
+}
+
 constexpr std::array<int, 4> kTerminationSignals = {SIGTERM, SIGHUP, SIGQUIT, SIGINT};
+// Signals that must wake a key wait at once: they are blocked while the
+// program works and let through only inside the wait (ppoll), so none can
+// slip in between looking for input and starting to wait. Resizes and
+// stopping / continuing are handled by curses' own handlers or ours.
+constexpr std::array<int, 7> kWakingSignals = {SIGTERM,  SIGHUP,  SIGQUIT, SIGINT,
+                                               SIGWINCH, SIGCONT, SIGTSTP};
 
 // The terminal to restore when the process ends without unwinding to its
 // owner (exit(), an uncaught exception). Only the owner sets and clears it.
@@ -56,14 +70,9 @@ void restoreActiveAtExit() {
   std::abort();
 }
 
-// Curses colour numbers of the PC colours 0-7.
-constexpr std::array<short, 8> kPcToCurses = {COLOR_BLACK,  COLOR_BLUE, COLOR_GREEN,
-                                              COLOR_CYAN,   COLOR_RED,  COLOR_MAGENTA,
-                                              COLOR_YELLOW, COLOR_WHITE};
-// ANSI colour numbers of the PC colours 0-7, for the printed final frame.
+// ANSI colour numbers of the PC colours 0-7.
 constexpr std::array<int, 8> kPcToAnsi = {0, 4, 2, 6, 1, 5, 3, 7};
 
-constexpr int kPollSliceMs = 100;
 // How long what follows an Esc may take to arrive for the two to be one
 // sequence: short enough for the Esc key to act at once.
 constexpr int kEscapeDelayMs = 25;
@@ -167,12 +176,27 @@ struct TerminalBackend::State {
   // back on leaving; without one, the last frame simply stays where it is.
   bool hasOwnScreen = false;
   std::map<int, Key> keys;  // curses key code -> program key
-  std::map<std::pair<short, short>, short> pairs;
-  short nextPair = 1;
   bool brightColours = false;
-  std::array<std::optional<std::pair<attr_t, short>>, 256> looks;
   std::vector<std::pair<int, struct sigaction>> previousHandlers;
+  // The signal mask before the waking signals were blocked, and the one a
+  // key wait lets them through with.
+  sigset_t previousMask{};
+  sigset_t waitMask{};
+  bool masked = false;
   std::map<std::u32string, Key> ownSequences;  // decoded by hand after a lone Esc
+  // What the terminal shows now, as far as the frames written tell.
+  std::optional<TerminalBackend::Look> shownLook;
+  int shownAttr = -1;
+  bool cursorKnown = false;
+  int cursorRow = 0;
+  int cursorCol = 0;
+  std::optional<bool> cursorShown;
+  // Terminal capabilities the frames use.
+  std::string showCursor;
+  std::string hideCursor;
+  std::string noAutoMargin;  // around the bottom right cell
+  std::string autoMargin;
+  bool writeLastCell = true;
 };
 
 int TerminalBackend::pendingSignal() {
@@ -215,6 +239,19 @@ TerminalBackend::TerminalBackend(TerminalOptions options)
                         "\"");
   }
   set_term(m_state->screen);
+  const auto capability = [](const char* name) {
+    const char* value = tigetstr(name);
+    return value == nullptr || value == reinterpret_cast<char*>(-1) ? std::string()
+                                                                    : std::string(value);
+  };
+  m_state->showCursor = capability("cnorm");
+  m_state->hideCursor = capability("civis");
+  m_state->noAutoMargin = capability("rmam");
+  m_state->autoMargin = capability("smam");
+  // Without a way to keep the bottom right cell from scrolling the screen,
+  // it is left out unless the terminal does not scroll there.
+  m_state->writeLastCell = (!m_state->noAutoMargin.empty() && !m_state->autoMargin.empty()) ||
+                           tigetflag("xenl") > 0 || tigetflag("am") <= 0;
   const char* leaveScreen = tigetstr("rmcup");
   m_state->hasOwnScreen =
       leaveScreen != nullptr && leaveScreen != reinterpret_cast<char*>(-1) && *leaveScreen != '\0';
@@ -246,6 +283,20 @@ TerminalBackend::TerminalBackend(TerminalOptions options)
       sigaction(signalNumber, &action, &previous);
       m_state->previousHandlers.emplace_back(signalNumber, previous);
     }
+    struct sigaction continued {};
+    continued.sa_handler = onContinue;
+    sigemptyset(&continued.sa_mask);
+    struct sigaction previous {};
+    sigaction(SIGCONT, &continued, &previous);
+    m_state->previousHandlers.emplace_back(SIGCONT, previous);
+
+    sigset_t waking;
+    sigemptyset(&waking);
+    for (int signalNumber : kWakingSignals) sigaddset(&waking, signalNumber);
+    sigprocmask(SIG_BLOCK, &waking, &m_state->previousMask);
+    m_state->waitMask = m_state->previousMask;
+    for (int signalNumber : kWakingSignals) sigdelset(&m_state->waitMask, signalNumber);
+    m_state->masked = true;
   }
   s_active = this;
   static bool registered = false;
@@ -267,6 +318,10 @@ void TerminalBackend::restore() {
   if (m_restored) return;
   m_restored = true;
   set_term(m_state->screen);
+  // Curses did not draw the frames; the terminal is put where curses left
+  // it (home, plain colours) so that its last moves land where they should,
+  // and cleared unless the last frame is to stay.
+  writeOut(m_keepFinalFrame ? "\033[0m\033[H" : "\033[0m\033[H\033[2J");
   if (!m_keepFinalFrame) {
     erase();
     refresh();
@@ -327,6 +382,12 @@ void TerminalBackend::restore() {
     std::fflush(m_state->output);
   }
   delscreen(m_state->screen);
+  // Signals that arrived while blocked reach the flag handlers first; only
+  // then do the previous handlers come back.
+  if (m_state->masked) {
+    sigprocmask(SIG_SETMASK, &m_state->previousMask, nullptr);
+    m_state->masked = false;
+  }
   for (const auto& [signalNumber, previous] : m_state->previousHandlers) {
     sigaction(signalNumber, &previous, nullptr);
   }
@@ -422,9 +483,125 @@ void TerminalBackend::showSizeNotice() {
   }
   curs_set(0);
   refresh();
+  forgetTerminalState();
+  if (!m_state->hideCursor.empty()) writeOut(m_state->hideCursor);
+  m_state->cursorShown = false;
   m_flushedValid = false;
 }
 
+// The SGR parameters that make a cell's attribute show, as the terminal can.
+TerminalBackend::Look TerminalBackend::lookOf(std::uint8_t attr) const {
+  Look look;
+  if (m_colours) {
+    const int fg = foregroundOf(attr);
+    const bool bright = (fg & kBright) != 0;
+    look.fg = (bright && m_state->brightColours ? 90 : 30) + kPcToAnsi[fg & 7];
+    look.bg = 40 + kPcToAnsi[backgroundOf(attr)];
+    look.bold = bright && !m_state->brightColours;
+    look.blink = blinks(attr);
+  } else {
+    const MonoLook mono = monoLook(attr);
+    look.reverse = mono.reverse;
+    look.bold = mono.bold;
+    look.blink = mono.blink;
+  }
+  return look;
+}
+
+void TerminalBackend::appendLook(std::string& out, std::uint8_t attr) {
+  const Look look = lookOf(attr);
+  std::string params;
+  const auto add = [&params](int n) {
+    if (!params.empty()) params += ';';
+    params += std::to_string(n);
+  };
+  const std::optional<Look>& shown = m_state->shownLook;
+  // Bold, blink and reverse go off only with a reset of everything.
+  const bool reset = !shown || (shown->bold && !look.bold) || (shown->blink && !look.blink) ||
+                     (shown->reverse && !look.reverse);
+  if (reset) add(0);
+  if (look.bold && (reset || !shown->bold)) add(1);
+  if (look.blink && (reset || !shown->blink)) add(5);
+  if (look.reverse && (reset || !shown->reverse)) add(7);
+  if (look.fg != 0 && (reset || shown->fg != look.fg)) add(look.fg);
+  if (look.bg != 0 && (reset || shown->bg != look.bg)) add(look.bg);
+  if (!params.empty()) {
+    out += "\033[";
+    out += params;
+    out += 'm';
+  }
+  m_state->shownLook = look;
+  m_state->shownAttr = attr;
+}
+
+bool TerminalBackend::showsAsIs(const Cell& cell) const {
+  if (m_state->shownAttr == cell.attr) return true;
+  // A blank shows only its background: one in the background shown now
+  // needs no change of colours.
+  const std::optional<Look>& shown = m_state->shownLook;
+  return cell.ch == ' ' && m_colours && shown && !shown->reverse &&
+         shown->bg == lookOf(cell.attr).bg;
+}
+
+void TerminalBackend::appendCell(std::string& out, const Cell& cell) {
+  if (!showsAsIs(cell)) appendLook(out, cell.attr);
+  if (m_utf8) {
+    appendUtf8(out, pcToUnicode(cell.ch));
+  } else {
+    out.push_back(pcToAscii(cell.ch));
+  }
+}
+
+void TerminalBackend::appendMove(std::string& out, int row, int col) {
+  State& s = *m_state;
+  if (s.cursorKnown && s.cursorRow == row && s.cursorCol == col) return;
+  if (s.cursorKnown && s.cursorRow == row && col > s.cursorCol) {
+    // Forward on the same row: rewriting a few cells that show in the
+    // current colours is shorter than a move.
+    const int gap = col - s.cursorCol;
+    bool rewrite = gap <= 4;
+    for (int c = s.cursorCol; rewrite && c < col; ++c) {
+      const Cell& cell = m_frame.at(row, c);
+      rewrite = showsAsIs(cell) && cell.ch >= 0x20 && cell.ch < 0x7F;
+    }
+    if (rewrite) {
+      for (int c = s.cursorCol; c < col; ++c)
+        out.push_back(static_cast<char>(m_frame.at(row, c).ch));
+    } else {
+      out += "\033[" + std::to_string(gap) + "C";
+    }
+  } else {
+    out += "\033[" + std::to_string(row + 1) + ";" + std::to_string(col + 1) + "H";
+  }
+  s.cursorKnown = true;
+  s.cursorRow = row;
+  s.cursorCol = col;
+}
+
+void TerminalBackend::forgetTerminalState() {
+  m_state->shownLook.reset();
+  m_state->shownAttr = -1;
+  m_state->cursorKnown = false;
+  m_state->cursorShown.reset();
+}
+
+void TerminalBackend::writeOut(const std::string& out) {
+  const int fd = fileno(m_state->output);
+  std::size_t done = 0;
+  while (done < out.size()) {
+    const ssize_t n = ::write(fd, out.data() + done, out.size() - done);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return;  // the terminal has gone; the next key read finds out
+    }
+    done += static_cast<std::size_t>(n);
+  }
+}
+
+// The frame is written by the program itself, not through curses: only the
+// cells that changed, each run after one cursor move, colours only where
+// they change, and all of it in one write, so a keystroke reaches the
+// terminal in one piece. Curses keeps the terminal's modes and reads keys.
 void TerminalBackend::paint(bool everything) {
   if (m_tooSmall) {
     showSizeNotice();
@@ -432,63 +609,44 @@ void TerminalBackend::paint(bool everything) {
   }
   State& s = *m_state;
   if (everything || !m_flushedValid) {
-    clearok(curscr, TRUE);
+    // Whatever curses showed (the size notice) goes, and curses has nothing
+    // left to draw at its next key read.
     erase();
+    refresh();
+    forgetTerminalState();
+    everything = true;
   }
+  std::string out;
+  out.reserve(everything ? 8192 : 512);
   for (int r = 0; r < kScreenRows; ++r) {
     for (int c = 0; c < kScreenCols; ++c) {
       const Cell& cell = m_frame.at(r, c);
-      if (m_flushedValid && !everything && m_flushed.at(r, c) == cell) continue;
-      auto& look = s.looks[cell.attr];
-      if (!look) {
-        attr_t attrs = A_NORMAL;
-        short pair = 0;
-        if (m_colours) {
-          const int fg = foregroundOf(cell.attr);
-          short fgColour = kPcToCurses[fg & 7];
-          if (fg & kBright) {
-            if (s.brightColours) {
-              fgColour = static_cast<short>(fgColour + 8);
-            } else {
-              attrs |= A_BOLD;
-            }
-          }
-          const short bgColour = kPcToCurses[backgroundOf(cell.attr)];
-          const auto key = std::make_pair(fgColour, bgColour);
-          const auto found = s.pairs.find(key);
-          if (found != s.pairs.end()) {
-            pair = found->second;
-          } else if (s.nextPair < COLOR_PAIRS) {
-            pair = s.nextPair++;
-            init_pair(pair, fgColour, bgColour);
-            s.pairs[key] = pair;
-          }
-          if (blinks(cell.attr)) attrs |= A_BLINK;
-        } else {
-          const MonoLook mono = monoLook(cell.attr);
-          if (mono.reverse) attrs |= A_REVERSE;
-          if (mono.bold) attrs |= A_BOLD;
-          if (mono.blink) attrs |= A_BLINK;
-        }
-        look = std::make_pair(attrs, pair);
+      if (!everything && m_flushed.at(r, c) == cell) continue;
+      const bool lastCell = r == kScreenRows - 1 && c == kScreenCols - 1;
+      if (lastCell && !s.writeLastCell) continue;
+      appendMove(out, r, c);
+      // The bottom right cell must not scroll the terminal.
+      if (lastCell && !s.noAutoMargin.empty()) out += s.noAutoMargin;
+      appendCell(out, cell);
+      if (lastCell && !s.autoMargin.empty()) out += s.autoMargin;
+      if (c + 1 < kScreenCols) {
+        s.cursorCol = c + 1;
+      } else {
+        s.cursorKnown = false;  // at the right margin the position is the terminal's
       }
-      wchar_t text[2] = {m_utf8 ? static_cast<wchar_t>(pcToUnicode(cell.ch))
-                                : static_cast<wchar_t>(pcToAscii(cell.ch)),
-                         L'\0'};
-      cchar_t wide{};
-      setcchar(&wide, text, look->first, look->second, nullptr);
-      mvadd_wch(r, c, &wide);
     }
   }
   m_flushed = m_frame;
   m_flushedValid = true;
   if (m_cursor.visible) {
-    move(m_cursor.row, m_cursor.col);
-    curs_set(1);
-  } else {
-    curs_set(0);
+    appendMove(out, m_cursor.row, m_cursor.col);
+    if (s.cursorShown != true) out += s.showCursor;
+    s.cursorShown = true;
+  } else if (s.cursorShown != false) {
+    out += s.hideCursor;
+    s.cursorShown = false;
   }
-  refresh();
+  writeOut(out);
 }
 
 void TerminalBackend::draw(const CellGrid& cells, CursorState cursor) {
@@ -542,60 +700,109 @@ bool TerminalBackend::inputEnded() {
   return ++m_state->emptyReads >= kEmptyReadsAtEnd;
 }
 
+TerminalBackend::Taken TerminalBackend::takeKey() {
+  wtimeout(stdscr, 0);
+  wint_t ch = 0;
+  const int rc = wget_wch(stdscr, &ch);
+  if (rc == ERR) {
+    // A terminal that has gone away without a hang-up signal (or input that
+    // has reached its end) would otherwise wake the wait for ever.
+    if (inputEnded()) throw TerminalSignal(SIGHUP);
+    return {};
+  }
+  m_state->emptyReads = 0;
+  const Taken consumed{std::nullopt, true};
+  if (rc == KEY_CODE_YES) {
+    if (ch == KEY_RESIZE) {
+      checkSize();
+      paint(true);
+      return consumed;
+    }
+    if (m_tooSmall) return consumed;
+    const auto found = m_state->keys.find(static_cast<int>(ch));
+    if (found != m_state->keys.end()) return {found->second, true};
+    return consumed;
+  }
+  if (m_tooSmall) return consumed;
+  switch (ch) {
+    case 27:
+      return {decodeEscape(), true};
+    case 127:
+    case 8:
+      return {kKeyBackspace, true};
+    case 13:
+      return {kKeyEnter, true};
+    case 10:
+      return {kKeyCtrlEnter, true};
+    default:
+      break;
+  }
+  if (ch < 128) return {static_cast<Key>(ch), true};
+  // A typed character beyond ASCII: its PC code, when it has one.
+  for (int code = 128; code < 256; ++code) {
+    if (pcToUnicode(static_cast<std::uint8_t>(code)) == static_cast<char32_t>(ch))
+      return {code, true};
+  }
+  return consumed;
+}
+
+void TerminalBackend::waitForInput(std::optional<std::chrono::milliseconds> timeout) {
+  pollfd input{m_state->inputFd, POLLIN, 0};
+  timespec limit{};
+  if (timeout) {
+    limit.tv_sec = static_cast<time_t>(timeout->count() / 1000);
+    limit.tv_nsec = static_cast<long>(timeout->count() % 1000) * 1000000L;
+  }
+  // Returns on input, on the time limit, or at once when a signal arrives
+  // (the waking signals are let through only here).
+  ppoll(&input, 1, timeout ? &limit : nullptr, m_state->masked ? &m_state->waitMask : nullptr);
+}
+
+void TerminalBackend::resumeAfterStop() {
+  // Whatever ran on the terminal meanwhile may have changed its modes and
+  // its contents.
+  reset_prog_mode();
+  paint(true);
+}
+
 std::optional<Key> TerminalBackend::readKey(std::optional<std::chrono::milliseconds> wait) {
   using Clock = std::chrono::steady_clock;
   const auto deadline = wait ? std::optional(Clock::now() + *wait) : std::nullopt;
   for (;;) {
     if (s_pendingSignal != 0) throw TerminalSignal(s_pendingSignal);
-    int slice = kPollSliceMs;
+    if (s_continued != 0) {
+      s_continued = 0;
+      resumeAfterStop();
+    }
+    const Taken taken = takeKey();
+    if (taken.key) return taken.key;
+    if (taken.consumed) continue;  // a resize, a dropped sequence: look again
+    std::optional<std::chrono::milliseconds> left;
     if (deadline) {
-      const auto left =
-          std::chrono::duration_cast<std::chrono::milliseconds>(*deadline - Clock::now()).count();
-      if (left <= 0) return std::nullopt;
-      slice = static_cast<int>(std::min<long long>(left, kPollSliceMs));
+      left = std::chrono::duration_cast<std::chrono::milliseconds>(*deadline - Clock::now());
+      if (left->count() <= 0) return std::nullopt;
     }
-    wtimeout(stdscr, slice);
-    wint_t ch = 0;
-    const int rc = wget_wch(stdscr, &ch);
-    if (rc == ERR) {
-      // A terminal that has gone away without a hang-up signal (or input
-      // that has reached its end) would otherwise be polled for ever.
-      if (inputEnded()) throw TerminalSignal(SIGHUP);
-      continue;
-    }
-    m_state->emptyReads = 0;
-    if (rc == KEY_CODE_YES) {
-      if (ch == KEY_RESIZE) {
-        checkSize();
-        paint(true);
-        continue;
-      }
-      if (m_tooSmall) continue;
-      const auto found = m_state->keys.find(static_cast<int>(ch));
-      if (found != m_state->keys.end()) return found->second;
-      continue;
-    }
-    if (m_tooSmall) continue;
-    switch (ch) {
-      case 27:
-        if (const auto key = decodeEscape()) return key;
-        continue;
-      case 127:
-      case 8:
-        return kKeyBackspace;
-      case 13:
-        return kKeyEnter;
-      case 10:
-        return kKeyCtrlEnter;
-      default:
-        break;
-    }
-    if (ch < 128) return static_cast<Key>(ch);
-    // A typed character beyond ASCII: its PC code, when it has one.
-    for (int code = 128; code < 256; ++code) {
-      if (pcToUnicode(static_cast<std::uint8_t>(code)) == static_cast<char32_t>(ch)) return code;
-    }
+    waitForInput(left);
   }
+}
+
+std::optional<Key> TerminalBackend::pollKey() {
+  return readKey(std::chrono::milliseconds(0));
+}
+
+TerminalType DescribeTerminalType(const std::string& term) {
+  // Loaded into a description of its own, then given back, so that the
+  // terminal is neither touched nor left set up.
+  TERMINAL* const previous = cur_term;
+  int status = 0;
+  if (setupterm(term.c_str(), STDOUT_FILENO, &status) != OK) {
+    set_curterm(previous);
+    return TerminalType::Unknown;
+  }
+  const char* const address = tigetstr("cup");
+  const bool can = address != nullptr && address != reinterpret_cast<char*>(-1) && *address != 0;
+  del_curterm(set_curterm(previous));
+  return can ? TerminalType::Addressable : TerminalType::CannotAddress;
 }
 
 }  // namespace rvx

@@ -9,6 +9,11 @@
 // the program can save what it must while unwinding to the owner. Key input
 // that ends (the terminal gone without a signal) counts as a hang-up.
 //
+// Waiting for a key blocks without waking until input, a signal (one of the
+// above, a resize, a stop or continue) or the wait's time limit: the program
+// uses no processor while the user does nothing. After the process was
+// stopped and continued the screen is painted again.
+//
 // The program's 80 x 25 screen is drawn at the top left; a smaller terminal
 // shows a notice with the size needed and the size it has until it is made
 // large enough. Only cells that changed since the last frame are written.
@@ -63,6 +68,7 @@ class TerminalBackend : public Backend {
   TerminalSize size() const override;
   void draw(const CellGrid& cells, CursorState cursor) override;
   std::optional<Key> readKey(std::optional<std::chrono::milliseconds> wait) override;
+  std::optional<Key> pollKey() override;
   void beep() override;
 
   // When set, ending leaves the last frame on the terminal (printed again
@@ -88,11 +94,35 @@ class TerminalBackend : public Backend {
 
  private:
   struct State;
+  // SGR parameters of an attribute (0: none of that kind).
+  struct Look {
+    int fg = 0;
+    int bg = 0;
+    bool bold = false;
+    bool blink = false;
+    bool reverse = false;
+  };
   void setUpKeys();
   void paint(bool everything);
+  Look lookOf(std::uint8_t attr) const;
+  void appendLook(std::string& out, std::uint8_t attr);
+  bool showsAsIs(const Cell& cell) const;
+  void appendCell(std::string& out, const Cell& cell);
+  void appendMove(std::string& out, int row, int col);
+  void forgetTerminalState();
+  void writeOut(const std::string& out);
   void showSizeNotice();
   void checkSize();
   std::optional<Key> decodeEscape();
+  // One look at the input without waiting: a key, or `consumed` when input
+  // was taken that is no key (a resize, a sequence dropped whole).
+  struct Taken {
+    std::optional<Key> key;
+    bool consumed = false;
+  };
+  Taken takeKey();
+  void waitForInput(std::optional<std::chrono::milliseconds> timeout);
+  void resumeAfterStop();
   // Whether the key input has ended, after a read that brought nothing.
   bool inputEnded();
 
@@ -107,5 +137,15 @@ class TerminalBackend : public Backend {
   bool m_keepFinalFrame = false;
   bool m_restored = false;
 };
+
+// What a terminal type can do, read from its terminal description without
+// taking the terminal: nothing is written to it.
+enum class TerminalType {
+  Unknown,        // no description of that type
+  CannotAddress,  // cannot move the cursor to any row and column ("dumb")
+  Addressable,
+};
+
+TerminalType DescribeTerminalType(const std::string& term);
 
 }  // namespace rvx

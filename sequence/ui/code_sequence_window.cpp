@@ -58,6 +58,10 @@ void CodeSequenceWindow::placeCursor() {
   m_window.setCursor(static_cast<int>(row - m_view.firstVisible()), kEntryColumn);
 }
 
+void CodeSequenceWindow::SummaryAtCursor() const {
+  ShowRegisterSummaryAt(m_app, m_cursor);
+}
+
 void CodeSequenceWindow::MoveHighlight(const SequenceEntry& entry) {
   m_cursor = &entry;
   m_view.select(m_listing.rowOf(entry));
@@ -119,17 +123,15 @@ struct Opening {
 
 void RunCodeSequenceWindow(App& app, bool editAllowed) {
   CodeSequence& sequence = *app.sequence;
-  // F3 shows the values at the highlighted entry of the opening in progress.
+  // The opening in progress, whose cursor F3 shows the values at. Between
+  // openings only questions read keys, and they suspend the hot keys.
   const CodeSequenceWindow* open = nullptr;
-  const ScopedKeySet keySet(*app.keySets, CODE_SEQUENCE_KEYS,
-                            {{kKeyF1, consumeKey([&app, editAllowed] {
-                                showCodeSequenceHelp(app, editAllowed);
-                              })},
-                             {kKeyF3, consumeKey([&app, &open] {
-                                ShowRegisterSummaryAt(app, open != nullptr
-                                                               ? &open->cursorEntry()
-                                                               : &app.sequence->current());
-                              })}});
+  const ScopedKeySet keySet(
+      *app.keySets, CODE_SEQUENCE_KEYS,
+      {{kKeyF1, consumeKey([&app, editAllowed] { showCodeSequenceHelp(app, editAllowed); })},
+       {kKeyF3, consumeKey([&open] {
+          if (open != nullptr) open->SummaryAtCursor();
+        })}});
 
   for (;;) {
     Opening opening;

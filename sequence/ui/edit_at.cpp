@@ -1,6 +1,7 @@
 #include "sequence/ui/edit_at.hpp"
 
 #include "editor/ui/register_editor.hpp"
+#include "screen/backend/terminal.hpp"
 #include "sequence/code_sequence.hpp"
 #include "sequence/recording.hpp"
 #include "shell/app.hpp"
@@ -16,7 +17,19 @@ void EditAtCurrent(App& app) {
   }
   LoadRegisterValues(app, point->after);
   SetLiveRecording(app, point->liveRecording);
-  const int key = RunRegisterEditor(app, point->startField);
+  int key = kEditorAbortKey;
+  try {
+    key = RunRegisterEditor(app, point->startField);
+  } catch (const TerminalSignal&) {
+    // The terminal is going away and the program saves its sequence on the
+    // way out: the run is kept as Ctrl-Enter would have kept it, the entry
+    // being typed included, so that the saved sequence ends with it.
+    if (AcceptInterruptedRun(app)) {
+      SetLiveRecording(app, false);
+      FinishEditAtCurrent(sequence, *point, app.device.words, app.device.levels);
+    }
+    throw;
+  }
   SetLiveRecording(app, false);
   if (key == kEditorAbortKey) {
     LoadRegisterValues(app, point->after);  // every edit is discarded

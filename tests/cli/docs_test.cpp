@@ -114,13 +114,15 @@ TEST(Docs, HelpAgreesWithThePage) {
 // The completion for a command line, in bash without any start-up files,
 // run in the directory `in`.
 std::string complete(const std::string& line, const std::string& in) {
-  const fs::path script = fs::path(in) / ".complete.sh";
+  const fs::path script = fs::path(in).parent_path() / "complete.sh";
   std::ofstream(script) << "source '" << kCompletion << "' || exit 1\n"
                         << "COMP_WORDS=(" << line << ")\n"
                         << "COMP_CWORD=$((${#COMP_WORDS[@]} - 1))\n"
                         << "_rvx\n"
-                        << "printf '%s\\n' \"${COMPREPLY[@]}\" | sort | tr '\\n' ' '\n";
-  const std::string out = shell("cd '" + in + "' && bash --norc --noprofile .complete.sh 2>&1").out;
+                        << "((${#COMPREPLY[@]})) && printf '%s\\n' \"${COMPREPLY[@]}\" | sort | "
+                           "tr '\\n' ' '\n";
+  const std::string out =
+      shell("cd '" + in + "' && bash --norc --noprofile '" + script.string() + "' 2>&1").out;
   fs::remove(script);
   return out;
 }
@@ -148,6 +150,8 @@ TEST(Docs, CompletionLoadsAndCompletesSubcommandsFormatsAndOptions) {
       {"rvx generate ''", "asm c-include c-mod c-out c-reset rvx "},
       {"rvx generate c-out ''", "A.RVX b.rvx sub "},
       {"rvx generate c-out A.RVX --include ''", "c.h sub "},
+      {"rvx generate c-reset ''", ""},
+      {"rvx generate c-reset -o ''", "A.RVX b.rvx c.h sub "},
       {"rvx generate c-out A.RVX --", "--help --include --output "},
       {"rvx show ''", "A.RVX b.rvx sub "},
       {"rvx show A.RVX -", "--values "},

@@ -13,10 +13,14 @@
 #include <utility>
 #include <vector>
 
-#include "editor/register_summary_text.hpp"
 #include "files/sequence_file.hpp"
+#include "screen/backend/headless.hpp"
 #include "sequence/code_sequence.hpp"
 #include "sequence/listing.hpp"
+#include "sequence/ui/code_sequence_window.hpp"
+#include "shell/app.hpp"
+#include "shell/startup.hpp"
+#include "shell/windows.hpp"
 
 namespace rvx {
 namespace {
@@ -97,16 +101,36 @@ std::string at(std::initializer_list<std::pair<int, std::string>> texts) {
 const std::string kReset(kResetBanner);
 const std::string kApply(kApplyBanner);
 
-// What the Code Sequence window's rows hold for the file's sequence, loaded
-// as Open loads it.
-std::vector<std::string> listingRows(const std::string& text) {
-  CodeSequence sequence;
-  LevelSelections levels;
-  EXPECT_FALSE(LoadSequenceText(text, sequence, levels));
-  const SequenceListing listing(sequence, levels);
-  std::vector<std::string> rows;
-  for (std::size_t row = 1; row <= listing.rowCount(); ++row) rows.push_back(listing.rowLine(row));
-  return rows;
+// W_Cmds' inner area on the screen: content row 0 is blank and the head is
+// on content row 1.
+constexpr int kCmdsTop = 2;
+constexpr int kCmdsLeft = 1;
+constexpr int kCmdsWidth = 78;
+constexpr int kCmdsRows = 22;
+
+// The Code Sequence window's lines for the file's sequence, loaded as Open
+// loads it and drawn by the headless backend ("View Code Sequence").
+std::vector<std::string> windowRows(const std::string& text) {
+  HeadlessScreen screen;
+  App app(screen);
+  StartUp(app);
+  EXPECT_FALSE(LoadSequenceText(text, *app.sequence, app.device.levels));
+  const std::size_t rows = app.sequence->CountEntries();
+  EXPECT_LT(rows, static_cast<std::size_t>(kCmdsRows)) << "the sequence must fit the window";
+  // The window waits for its first key: the script has none.
+  EXPECT_THROW(RunCodeSequenceWindow(app, false), ScriptExhausted);
+  EXPECT_TRUE(app.windows->isOpen(WindowId::W_Cmds));
+  std::vector<std::string> lines;
+  for (std::size_t row = 1; row <= rows; ++row) {
+    std::string line =
+        screen.headless().text(kCmdsTop + static_cast<int>(row), kCmdsLeft, kCmdsWidth);
+    line.erase(line.find_last_not_of(' ') + 1);
+    lines.push_back(line);
+  }
+  // Nothing below the tail.
+  EXPECT_EQ(screen.headless().text(kCmdsTop + static_cast<int>(rows) + 1, kCmdsLeft, kCmdsWidth),
+            std::string(kCmdsWidth, ' '));
+  return lines;
 }
 
 TEST_F(ShowTest, ListsTheDemoSequenceAtTheWindowsColumns) {
@@ -139,11 +163,11 @@ TEST_F(ShowTest, ListsTheDemoSequenceAtTheWindowsColumns) {
   EXPECT_EQ(linesOf(run.out), expected);
 }
 
-TEST_F(ShowTest, PrintsOneLinePerListingRow) {
+TEST_F(ShowTest, PrintsTheLinesOfTheCodeSequenceWindow) {
   for (const std::string* text : {&kDemo, &kSeveral, &kResetOnly}) {
     const Outcome run = show({write("T.RVX", *text)});
     ASSERT_EQ(run.status, 0) << run.err;
-    EXPECT_EQ(linesOf(run.out), listingRows(*text)) << *text;
+    EXPECT_EQ(linesOf(run.out), windowRows(*text)) << *text;
     for (const std::string& line : linesOf(run.out))
       EXPECT_TRUE(line.empty() || line.back() != ' ') << "'" << line << "'";
   }

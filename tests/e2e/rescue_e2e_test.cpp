@@ -55,6 +55,36 @@ TEST_P(Rescue, SignalSavesTheSequenceAndExitsWithStatusOne) {
 
 INSTANTIATE_TEST_SUITE_P(TermAndHup, Rescue, ::testing::Values(SIGTERM, SIGHUP));
 
+TEST(RescueUnappliedEdit, ValueTypedButNotEnteredIsSavedAsTheLastSet) {
+  TmuxSession session(80, 25);
+  ASSERT_TRUE(session.waitFor("QuickSearch <F4>")) << session.capture();
+  recordOneSet(session);
+  // A second run: CCAR's row, 0000 typed over 0400, neither Enter nor Ctrl-Enter.
+  session.send("F5");
+  session.send("F5");
+  ASSERT_TRUE(session.waitFor("Channel Command Field")) << session.capture();
+  session.send("Tab");
+  session.send("0");
+  session.send("0");
+  session.send("0");
+  session.send("0");
+  ASSERT_TRUE(session.waitFor("CCAR  = 0000")) << session.capture();
+  const int pid = session.programPid();
+  ASSERT_GT(pid, 0);
+  const std::filesystem::path rescue =
+      std::filesystem::path(RVX_TEST_TMP) / ("rvx-rescue-" + std::to_string(pid) + ".RVX");
+  std::filesystem::remove(rescue);
+
+  ASSERT_EQ(::kill(pid, SIGTERM), 0);
+  EXPECT_EQ(session.waitForExit(), 1);
+  const std::string text = readFile(rescue);
+  // The first set, then the edit as its own set: CCAR back to 0000.
+  EXPECT_NE(text.find("000,0400\r\n998,ffff\r\n000,0000\r\n998,ffff\r\n999,ffff\r\n"),
+            std::string::npos)
+      << text;
+  std::filesystem::remove(rescue);
+}
+
 TEST(RescueHeadOnly, NothingIsWrittenWhenThereIsNoWorkToLose) {
   TmuxSession session(80, 25);
   ASSERT_TRUE(session.waitFor("QuickSearch <F4>")) << session.capture();

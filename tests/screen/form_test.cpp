@@ -77,8 +77,8 @@ TEST_F(FormTest, RefusedEntryKeepsTheCursorAndTheTypedText) {
   EXPECT_EQ(form.current(), fields[0]);
   const auto& shown = screen.shown();
   EXPECT_EQ(shown.text(2, 10, 4), "12G4");
-  EXPECT_EQ(shown.attr(2, 10), 0x70);  // still being edited
-  EXPECT_EQ(shown.cursor(), (CursorState{2, 14, true}));
+  EXPECT_EQ(shown.attr(2, 10), 0x70);                     // still being edited
+  EXPECT_EQ(shown.cursor(), (CursorState{2, 13, true}));  // on the last character, full
 }
 
 TEST_F(FormTest, RefusedEntryCancelsAPendingMove) {
@@ -108,8 +108,53 @@ TEST_F(FormTest, PendingStepWinsOverTheKey) {
 TEST_F(FormTest, EditingKeysInsideTheText) {
   type("Right Del Ins Right 7 Ins Home 9 End Backspace Esc");
   EXPECT_EQ(form.run(), kKeyEsc);
-  // "0000" -> Del at 1 "000 " -> insert 7 at 2 "0070" -> 9 at 0 "9070" -> BS at end.
+  // "0000" -> Del at 1 "000 " -> insert 7 at 2 "0070" -> 9 at 0 "9070" -> End
+  // of the full text -> BS takes back its last character.
   EXPECT_EQ(hex[0], "907 ");
+}
+
+TEST_F(FormTest, TheCursorNeverLeavesTheTextAndEveryEditingKeyAgrees) {
+  struct Case {
+    const char* text;
+    const char* keys;
+    const char* expected;
+    int cursor;  // position in the text when the entry ends
+  };
+  const Case cases[] = {
+      {"0000", "Right Right Right Right 5", "0005", 3},  // Right stops on the last one
+      {"0000", "\"12345\"", "1234", 3},                  // full: the fifth is refused
+      {"0000", "\"1234\" Backspace 9", "1239", 3},       // the last one taken back
+      {"0000", "\"1234\" Left 9", "1294", 3},            // a move ends the full text
+      {"0000", "Left 7", "7000", 1},                     // Left stops on the first one
+      {"0000", "Ins 1", "0000", 0},                      // full: nothing is pushed off
+      {"00  ", "Ins 1 2", "1200", 2},                    // room at the end: inserted
+      {"00 9", "Ins 1", "00 9", 0},                      // a blank inside is no room
+      {"AB  ", "End C", "ABC ", 3},                      // End: after the last character
+      {"ABCD", "Right Right Ctrl-U", "CD  ", 0},         // before the cursor goes
+      {"ABCD", "Right Ctrl-K", "A   ", 1},               // from the cursor on goes
+      {"ABCD", "End Ctrl-U", "    ", 0},                 // End of a full text: after the D
+      {"ABCD", "End Ctrl-K Del", "ABC ", 3},             // Del takes the last one
+      {"ABCD", "Ctrl-K \"12\"", "12  ", 2},              // cleared, then typed
+      {"ABCD", "Right Del", "ACD ", 1},
+      {"ABCD", "Backspace Right Right Backspace", "ACD ", 1},
+      {"abcd", "x", "Xbcd", 1},  // the pattern makes letters upper case
+  };
+  for (const Case& c : cases) {
+    hex[0] = c.text;
+    type(c.keys);
+    EXPECT_THROW(form.run(), ScriptExhausted) << c.keys;
+    EXPECT_EQ(hex[0], c.expected) << c.text << " " << c.keys;
+    EXPECT_EQ(screen.headless().cursor(), (CursorState{2, 10 + c.cursor, true}))
+        << c.text << " " << c.keys;
+  }
+}
+
+TEST_F(FormTest, InsertModeEndsWithTheEntry) {
+  bits = "01 ";
+  type("Ins 1 Enter 2 Ctrl-Enter");
+  EXPECT_EQ(form.run(fields[2]), kKeyDone);
+  EXPECT_EQ(bits, "101");
+  EXPECT_EQ(hex[0], "2000");  // typed over again in the next field
 }
 
 TEST_F(FormTest, PatternRefusesCharactersSilently) {
@@ -238,6 +283,41 @@ TEST_F(PickFieldTest, APlaceholderIsRefusedAndThePopUpOpensAgain) {
   EXPECT_EQ(shown.rowText(15), "╔Pick One═╗");
   EXPECT_EQ(shown.text(16, 1, 8), "Disabled");
   EXPECT_EQ(shown.attr(16, 1), 0x70);  // reopened on the first name
+}
+
+TEST_F(PickFieldTest, PickAtTextOpensOnTheNameTheTextHolds) {
+  const auto highlightedRow = [this] {
+    for (int row = 16; row < 20; ++row) {
+      if (screen.headless().attr(row, 1) == 0x70) return screen.headless().text(row, 1, 9);
+    }
+    return std::string();
+  };
+  FieldSpec f;
+  f.window = window;
+  f.row = 5;
+  f.col = 9;
+  f.text = &code;
+  f.pickList = &*list;
+  f.pickAtText = true;
+  EntryField& atText = form.add(f);
+  struct Case {
+    const char* text;
+    const char* highlighted;
+  } const cases[] = {
+      {"10", "RxC_Pin  "},  // Enter keeps it
+      {"11", "< Value >"},  // a typed value: the placeholder
+      {"  ", "Disabled "},  // nothing yet: the first name
+  };
+  for (const Case& c : cases) {
+    code = c.text;
+    type("");
+    EXPECT_THROW(form.run(&atText), ScriptExhausted);
+    EXPECT_EQ(highlightedRow(), c.highlighted) << c.text;
+  }
+  code = "10";
+  type("Enter Esc");
+  form.run(&atText);
+  EXPECT_EQ(code, "10");
 }
 
 TEST_F(PickFieldTest, APrintableKeyStartsTypingAndArrowsLeaveUnchanged) {

@@ -9,6 +9,7 @@
 #include <pty.h>
 #include <signal.h>
 #include <sys/ioctl.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -33,7 +34,9 @@ struct ChildEnv {
 };
 
 // Runs in the child: shows one frame, then reports every key it reads on
-// `report` until 'q'. Returns the exit status.
+// `report` until 'q'; after an 'r' it also reports the voluntary context
+// switches it has made so far (each wait that blocks is one). Returns the
+// exit status.
 int runChild(int report) {
   try {
     TerminalBackend terminal;
@@ -52,6 +55,12 @@ int runChild(int report) {
       if (!key) continue;
       const int code = *key;
       if (write(report, &code, sizeof code) != sizeof code) return 3;
+      if (code == 'r') {
+        rusage usage{};
+        getrusage(RUSAGE_SELF, &usage);
+        const int switches = static_cast<int>(usage.ru_nvcsw);
+        if (write(report, &switches, sizeof switches) != sizeof switches) return 3;
+      }
       if (code == 'q') break;
     }
     terminal.keepFinalFrame();
@@ -257,6 +266,41 @@ TEST(TerminalBackend, TerminationSignalsRestoreTheTerminal) {
     EXPECT_NE(keypadOff, std::string::npos) << signalNumber;
     EXPECT_GT(keypadOff, out.rfind("\033[?1h")) << signalNumber;
   }
+}
+
+TEST(TerminalBackend, WaitingForAKeyDoesNotWakeUpUntilOneComes) {
+  PtyChild child(ChildEnv{});
+  ASSERT_TRUE(child.waitFor("HELLO"));
+  child.send("r");
+  std::this_thread::sleep_for(1s);
+  child.send("r");
+  child.send("q");
+  EXPECT_EQ(child.wait(), 0);
+  const std::vector<int> reported = child.reportedKeys();
+  ASSERT_EQ(reported.size(), 5u);
+  EXPECT_EQ(reported[0], 'r');
+  EXPECT_EQ(reported[2], 'r');
+  // A second of waiting is one wait: it blocks once and wakes for the key.
+  // (A wait that looked for input every 100 ms made ten switches or more.)
+  EXPECT_LE(reported[3] - reported[1], 3) << "voluntary context switches in a second of waiting";
+}
+
+TEST(TerminalBackend, StoppedAndContinuedItPaintsTheScreenAgain) {
+  PtyChild child(ChildEnv{});
+  ASSERT_TRUE(child.waitFor("HELLO"));
+  child.drain(100);
+  const std::size_t before = child.output().size();
+  kill(child.pid(), SIGSTOP);
+  std::this_thread::sleep_for(50ms);
+  kill(child.pid(), SIGCONT);
+  const auto end = std::chrono::steady_clock::now() + 3s;
+  while (child.output().find("HELLO", before) == std::string::npos &&
+         std::chrono::steady_clock::now() < end)
+    child.drain(50);
+  EXPECT_NE(child.output().find("HELLO", before), std::string::npos)
+      << child.output().substr(before);
+  child.send("q");
+  EXPECT_EQ(child.wait(), 0);
 }
 
 TEST(TerminalBackend, InputAtItsEndCountsAsAHangUp) {

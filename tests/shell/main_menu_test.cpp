@@ -172,13 +172,6 @@ TEST(MainMenu, AboutBoxContents) {
   EXPECT_NE(s.attr(21, 9), 0x7F) << "the About box ends on row 20";
 }
 
-TEST(MainMenu, ItemsNotBuiltYetBeepOnce) {
-  Program program("Right Enter F Enter");
-  const auto& s = program.runUntilScriptEnds();
-  EXPECT_EQ(s.bellCount(), 1);
-  EXPECT_EQ(highlightedItem(s, 9).substr(0, 9), "Functions") << "the pull-down stays";
-}
-
 TEST(MainMenu, CommandsInEditAndViewOpenTheCodeSequenceWindow) {
   // Edit allows F7 (it beeps on the reset entry); View ignores it. Enter
   // leaves the window and the pull-down is back.

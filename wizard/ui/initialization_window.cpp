@@ -4,12 +4,20 @@
 #include <vector>
 
 #include "editor/pick_one.hpp"
+#include "editor/ui/register_editor.hpp"
+#include "editor/ui/register_summary.hpp"
 #include "screen/form.hpp"
 #include "screen/picklist.hpp"
 #include "screen/screen.hpp"
+#include "sequence/code_sequence.hpp"
+#include "sequence/replay.hpp"
 #include "shell/app.hpp"
 #include "shell/fatal.hpp"
+#include "shell/help_pages.hpp"
+#include "shell/key_sets.hpp"
 #include "shell/windows.hpp"
+#include "wizard/ui/screen_steps.hpp"
+#include "wizard/variable_entry.hpp"
 
 namespace rvx {
 
@@ -27,10 +35,61 @@ struct InitializationWindow::State {
   std::vector<PickList> lists;
   // The window's data-entry form, one field per variable over its text.
   std::unique_ptr<Form> form;
+  // The variable Enter was pressed on in the last run of the form, or -1.
+  int chosen = -1;
+  // While a routine asks for one variable: that variable (the cursor stays
+  // on it); -1 while the user chooses which variable to implement.
+  int onlyVariable = -1;
 };
 
 InitializationWindow::InitializationWindow() : m_state(std::make_unique<State>()) {}
 InitializationWindow::~InitializationWindow() = default;
+
+namespace {
+
+// acceptEntry: the typed or picked text becomes the variable's value. A text
+// starting with '<' (the "< Your Value >" line) is refused and the cursor
+// stays; any other text stores a number, a name's index, or Undefined.
+bool acceptEntry(App& app, int variable) {
+  InitVariable& v = app.initializationWindow->variables[variable];
+  const std::optional<std::uint32_t> value =
+      EntryValue(InitVariableTable()[static_cast<std::size_t>(variable)], v.text);
+  if (!value) return false;
+  v.value = *value;
+  // The text shows the value as stored: "0x10K" becomes "16384".
+  v.text = VariableText(InitVariableTable()[static_cast<std::size_t>(variable)], v.value);
+  return true;
+}
+
+// Enter (or the done key) accepts and ends the form on the variable; other
+// keys move between variables, except while a routine asks for one.
+NextStep afterEntry(InitializationWindow::State& s, Form& form, EntryField& left, Key key) {
+  if (key == kKeyEnter || key == kKeyDone) {
+    s.chosen = static_cast<int>(form.indexOf(left).value_or(0));
+    return NextStep::end(kKeyDone);
+  }
+  if (s.onlyVariable >= 0) return NextStep::stay();
+  return NextStep::byKey();
+}
+
+// Runs the form from `start` with the window's key set; the key that ended it.
+Key runForm(App& app, int start) {
+  InitializationWindow::State& s = app.initializationWindow->state();
+  s.chosen = -1;
+  const ScopedKeySet keys(*app.keySets, INITIALIZATION_KEYS,
+                          {{kKeyF1, consumeKey([&app] { showInitializationHelp(app); })},
+                           {kKeyF3, consumeKey([&app] { SummaryLive(app); })},
+                           {kKeyAbort, [&app](Key key) -> std::optional<Key> {
+                              // While each change is recorded at once there is nothing to abandon.
+                              if (LiveRecording(app)) return std::nullopt;
+                              return key;
+                            }}});
+  const Key end = s.form->run(&s.form->field(static_cast<std::size_t>(start)));
+  app.screen.hideCursor();
+  return end;
+}
+
+}  // namespace
 
 void buildInitializationWindow(App& app) {
   InitializationWindow& init = *app.initializationWindow;
@@ -40,7 +99,12 @@ void buildInitializationWindow(App& app) {
   s.headers.clear();
   s.lists.clear();
   s.lists.reserve(kInitVariableCount);
-  s.form = std::make_unique<Form>(app.screen);
+  FormOptions options;
+  options.arrowsEndAtEdges = false;  // Up on the first and Down on the last stay
+  options.wrap = false;
+  s.form = std::make_unique<Form>(app.screen, options);
+  s.form->setPostFieldHook(
+      [&s](Form& form, EntryField& left, Key key) { return afterEntry(s, form, left, key); });
   const auto table = InitVariableTable();
   for (int i = 0; i < kInitVariableCount; ++i) {
     const InitVariableInfo& info = table[static_cast<std::size_t>(i)];
@@ -67,6 +131,13 @@ void buildInitializationWindow(App& app) {
     spec.explanation = std::string(info.explanation);
     spec.accessCode = 43;
     spec.pickList = &s.lists.back();
+    spec.check = [&app, i](EntryField&, Key) { return acceptEntry(app, i); };
+    // The first key typed replaces the whole text: 9600 typed over
+    // "Undefined" is 9600, not "9600fined".
+    spec.clearOnType = true;
+    // Enter on a variable accepts the value it shows: its pick list opens on
+    // that name, or on "< Your Value >" for a number not in the list.
+    spec.pickAtText = true;
     spec.onEnter = [](EntryField& field) { field.draw(kCurrentColour); };
     spec.onLeave = [](EntryField& field) { field.draw(kNormalColour); };
     EntryField& field = s.form->add(std::move(spec));
@@ -80,6 +151,55 @@ void resetAllVariables(App& app) {
   init.variables.resetAll();
   if (!init.state().form) return;
   for (std::size_t i = 0; i < init.state().form->size(); ++i) init.state().form->field(i).draw();
+}
+
+void showVariableValue(App& app, int variable, std::optional<std::uint8_t> colour, bool force) {
+  InitializationWindow& init = *app.initializationWindow;
+  InitVariable& v = init.variables[variable];
+  const std::string text =
+      VariableText(InitVariableTable()[static_cast<std::size_t>(variable)], v.value);
+  if (force || v.text != text) v.text = text;
+  if (!init.state().form) return;
+  init.state().form->field(static_cast<std::size_t>(variable)).draw(colour.value_or(kNormalColour));
+}
+
+void highlightVariable(App& app, int variable, bool on) {
+  InitializationWindow::State& s = app.initializationWindow->state();
+  if (!s.form) return;
+  if (on) s.window->ensureVisible(variable);
+  s.form->field(static_cast<std::size_t>(variable)).draw(on ? kCurrentColour : kNormalColour);
+}
+
+StepEnd askVariable(App& app, int variable) {
+  InitializationWindow::State& s = app.initializationWindow->state();
+  s.onlyVariable = variable;
+  const Key end = runForm(app, variable);
+  s.onlyVariable = -1;
+  // An entry left with Esc shows the stored value again.
+  showVariableValue(app, variable);
+  return end == kKeyAbort ? StepEnd::Abort : StepEnd::Accept;
+}
+
+void runFunctionEditor(App& app) {
+  InitializationWindow& init = *app.initializationWindow;
+  CodeSequence& sequence = *app.sequence;
+  sequence.setCurrent(sequence.tail());
+  const Key end = runForm(app, 0);
+  const int chosen = init.state().chosen;
+  if (end == kKeyAbort || chosen < 0) {
+    for (int i = 0; i < kInitVariableCount; ++i) showVariableValue(app, i);
+    return;
+  }
+  RegisterValues before{};
+  RegisterValues after{};
+  const SequenceOutcome outcome = ValuesAround(sequence, app.device.levels, before, after);
+  if (outcome != SequenceOutcome::Done) {
+    for (int i = 0; i < BeepCount(outcome); ++i) app.screen.beep();
+    return;
+  }
+  ScreenSteps steps(app);
+  Dialogue dialogue(app.device, sequence, init.variables, init.functionState, steps);
+  implementVariable(dialogue, chosen, after);
 }
 
 }  // namespace rvx

@@ -2,8 +2,11 @@
 // its value, each value an entry field with the variable's pick list.
 #pragma once
 
+#include <cstdint>
 #include <memory>
+#include <optional>
 
+#include "wizard/dialogue.hpp"
 #include "wizard/init_variables.hpp"
 
 namespace rvx {
@@ -18,6 +21,8 @@ class InitializationWindow {
   InitializationWindow& operator=(const InitializationWindow&) = delete;
 
   InitVariables variables;
+  // The Function editor's flags, kept for the whole run.
+  FunctionState functionState;
   struct State;
   State& state() { return *m_state; }
 
@@ -31,5 +36,22 @@ void buildInitializationWindow(App& app);
 
 // Sets every initialization variable back to Undefined and shows it so.
 void resetAllVariables(App& app);
+
+// Edit -> Functions: the Initialization window as a form from the first
+// variable; Enter on a variable accepts its text and implements it at the end
+// of the code sequence, Esc leaves (values accepted before stay).
+void runFunctionEditor(App& app);
+
+// The variable's text rewritten from its value when it no longer shows it (or
+// always, with `force`), and its field drawn in `colour` (its normal colour
+// when none is given).
+void showVariableValue(App& app, int variable, std::optional<std::uint8_t> colour = std::nullopt,
+                       bool force = false);
+
+// A routine's question: the Initialization window's form on this variable
+// only; Enter accepts the value typed or picked, Esc abandons.
+StepEnd askVariable(App& app, int variable);
+// The variable's row brought into view and drawn highlighted, or back to normal.
+void highlightVariable(App& app, int variable, bool on);
 
 }  // namespace rvx

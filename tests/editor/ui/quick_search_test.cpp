@@ -188,6 +188,8 @@ TEST(QuickSearch, SpaceIsIgnoredAndASeventeenthCharacterIsRefused) {
   EXPECT_EQ(full.searchText(), "RxCRC_Polynomial");
   EXPECT_EQ(full.current(), "RxCRC_Polynomial");
   EXPECT_EQ(full.bells(), 0);
+  Scenario shortened(CCARFirstField(), "F4 \"RxCRC_Polynomial\" Backspace");
+  EXPECT_EQ(shortened.searchText(), "RxCRC_Polynomia") << "the last character goes";
 }
 
 TEST(QuickSearch, F1ShowsItsHelpAndAnyKeyGoesBackToTheSearch) {

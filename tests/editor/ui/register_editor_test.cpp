@@ -292,6 +292,18 @@ TEST_F(RegisterEditorTest, FieldsSharingBitsFollowEachOther) {
   EXPECT_TRUE(found) << view.screenText();
 }
 
+TEST_F(RegisterEditorTest, ANotAccessibleRowShowsTheDigitsItsBitsHoldNow) {
+  // TxStopBitsACV reads CMR's bits 15..14 too but does not apply in Asynchronous
+  // mode; its row must not go on showing the digits from before the change.
+  const Field& acv = FieldNamed("TxStopBitsACV");
+  ChangeField(app, FieldNamed("TxStopBitsAsync"), 2);
+  runUntilScriptEnds(FieldNamed("TxMode"), "");
+  const std::string row = fieldRowText(acv);
+  EXPECT_EQ(row.substr(kBitsColumn, 2), "10") << row;
+  EXPECT_EQ(row.substr(kValueNameColumn, 14), "Not Accessible") << row;
+  EXPECT_EQ(fieldRowAttr(acv), kCyanOnBlue);
+}
+
 TEST_F(RegisterEditorTest, LoadRegisterValuesRedrawsWhatChanged) {
   RegisterValues values = ResetValues();
   values[1] = 0x0600;

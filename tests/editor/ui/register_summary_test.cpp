@@ -2,12 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "editor/register_summary_text.hpp"
 #include "screen/backend/headless.hpp"
 #include "sequence/code_sequence.hpp"
 #include "shell/app.hpp"
 #include "shell/startup.hpp"
 #include "shell/windows.hpp"
+#include "support/golden_screen.hpp"
 
 namespace rvx {
 namespace {
@@ -68,6 +71,17 @@ TEST(RegisterSummary, AtAnEntryReplaysUpToIt) {
   screen.headless().addKeys("x");
   SummaryLive(app);  // the live values; the key closes it
   EXPECT_FALSE(app.windows->isOpen(WindowId::W_Help));
+}
+
+TEST(RegisterSummary, ResetValuesAsTheirGoldenScreen) {
+  HeadlessScreen screen;
+  App app(screen);
+  StartUp(app);
+  EXPECT_THROW(SummaryAtCurrent(app), ScriptExhausted);
+  testing::ExpectGoldenScreen(
+      screen.headless(),
+      std::filesystem::path(__FILE__).parent_path() / "golden" / "register_summary.screen",
+      {1, 24, 0, 79});
 }
 
 }  // namespace

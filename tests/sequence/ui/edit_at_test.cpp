@@ -3,7 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <memory>
+
 #include "screen/backend/headless.hpp"
+#include "screen/backend/terminal.hpp"
 #include "sequence/code_sequence.hpp"
 #include "shell/app.hpp"
 #include "shell/startup.hpp"
@@ -119,6 +123,67 @@ TEST(EditAtEnd, EscYesDiscardsTheRun) {
   expectSequence(*p.app.sequence, {});
   EXPECT_EQ(p.app.device.words[1], 0x0000);
   EXPECT_EQ(p.app.device.registerText[1], "0000");
+}
+
+// A display whose user sends SIGTERM once the scripted keys are used up.
+class SignalledBackend : public HeadlessBackend {
+ public:
+  explicit SignalledBackend(std::string_view keys) : HeadlessBackend(parseKeys(keys)) {}
+  std::optional<Key> readKey(std::optional<std::chrono::milliseconds> wait) override {
+    if (keysLeft() == 0) throw TerminalSignal(SIGTERM);
+    return HeadlessBackend::readKey(wait);
+  }
+};
+
+// Runs the program on `keys`; the signal that follows them must reach the top.
+struct SignalledProgram {
+  explicit SignalledProgram(std::string_view keys)
+      : screen(std::make_unique<SignalledBackend>(keys)), app(screen) {
+    EXPECT_THROW(RunProgram(app), TerminalSignal);
+  }
+  Screen screen;
+  App app;
+};
+
+TEST(EditAtEnd, SignalKeepsTheRunAsCtrlEnterWould) {
+  struct Case {
+    const char* what;
+    std::string keys;
+    std::vector<Recorded> expected;
+  };
+  const std::vector<Case> cases = {
+      {"a change applied, a value typed and not yet entered",
+       "F5 F5 " + std::string(kHdlc) + " Tab \"0605\"",
+       {{EntryKind::COMMAND, "TxMode", 6},
+        {EntryKind::COMMAND, "RxMode", 5},
+        {EntryKind::APPLY_COMMANDS, nullptr, 0}}},
+      {"binary digits typed into a field",
+       "F5 F5 Down \"1\"",
+       {{EntryKind::COMMAND, "ChannelReset", 1}, {EntryKind::APPLY_COMMANDS, nullptr, 0}}},
+      // The typed text would be refused: Ctrl-Enter would not get past it, so
+      // what was applied before it is kept and the text is dropped.
+      {"a text its check refuses",
+       "F5 F5 " + std::string(kHdlc) + " Tab \"06G\"",
+       {{EntryKind::COMMAND, "TxMode", 6}, {EntryKind::APPLY_COMMANDS, nullptr, 0}}},
+      {"nothing changed", "F5 F5 PgDn", {}},
+      {"live recording",
+       "F6 F6 F6 F6 F6 F5 F5 " + std::string(kHdlc) + " Tab \"0605\"",
+       {{EntryKind::COMMAND, "TxMode", 6},
+        {EntryKind::COMMAND, "RxMode", 5},
+        {EntryKind::APPLY_COMMANDS, nullptr, 0}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SignalledProgram p(c.keys);
+    expectSequence(*p.app.sequence, c.expected);
+  }
+}
+
+TEST(EditAtEnd, SignalOutsideTheEditorRecordsNothingMore) {
+  // A set recorded and the editor left: the menus wait when the signal comes.
+  SignalledProgram p("F5 F5 " + std::string(kHdlc) + " Ctrl-Enter");
+  expectSequence(*p.app.sequence,
+                 {{EntryKind::COMMAND, "TxMode", 6}, {EntryKind::APPLY_COMMANDS, nullptr, 0}});
 }
 
 }  // namespace
