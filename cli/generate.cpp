@@ -207,8 +207,9 @@ int RunGenerate(int argc, char** argv, std::ostream& out, std::ostream& err) {
     return UsageError(err, "generate " + operands[0] + ": HEADER holds a control character");
   if (include && SameFile(*include, *output))
     return UsageError(err, "generate " + operands[0] + ": HEADER and OUTPUT are the same file");
-  if (format->needsSequence) {
-    // The sequence must not be overwritten by what is made from it.
+  // The sequence must not be overwritten by what is made from it (one that is
+  // not there is reported when it cannot be read).
+  if (format->needsSequence && FileExists(operands[1])) {
     if (SameFile(*output, operands[1]))
       return UsageError(err, "generate " + operands[0] + ": OUTPUT is the SEQUENCE file");
     if (include && SameFile(*include, operands[1]))
