@@ -68,7 +68,8 @@ int Generate(const FormatName& format, const std::string& sequencePath, const st
   CodeSequence sequence;
   LevelSelections levels;
   if (format.needsSequence) {
-    if (auto error = LoadSequenceFile(sequencePath, sequence, levels)) return FileError(err, *error);
+    if (auto error = LoadSequenceFile(sequencePath, sequence, levels))
+      return FileError(err, *error);
   }
 
   std::vector<std::string> paths{output};
@@ -217,8 +218,8 @@ int RunGenerate(int argc, char** argv, std::ostream& out, std::ostream& err) {
   }
 
   try {
-    return Generate(*format, format->needsSequence ? operands[1] : std::string(), *output,
-                    include, err);
+    return Generate(*format, format->needsSequence ? operands[1] : std::string(), *output, include,
+                    err);
   } catch (const std::bad_alloc&) {
     return FileError(err, "out of memory");
   }

@@ -165,8 +165,7 @@ TEST_F(CommandLineTest, FileErrorsExitWithOneAndNameTheFile) {
       {"generate c-out MISSING.RVX -o out.c", "rvx: MISSING.RVX: cannot open: "},
       {"generate c-out SUB.RVX -o out.c", "rvx: SUB.RVX: cannot open: Is a directory"},
       {"generate c-out BAD.RVX -o out.c", "rvx: BAD.RVX: line 3: "},
-      {"generate c-out DEMO.RVX -o out.c --include DEMO.RVX/x.h",
-       "rvx: DEMO.RVX/x.h: cannot open"},
+      {"generate c-out DEMO.RVX -o out.c --include DEMO.RVX/x.h", "rvx: DEMO.RVX/x.h: cannot open"},
       {"generate c-reset -o DEMO.RVX/r.c", "rvx: DEMO.RVX/r.c: cannot open"},
   };
   for (const Case& c : cases) {

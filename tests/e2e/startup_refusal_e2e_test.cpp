@@ -73,9 +73,10 @@ TEST_P(TerminalType, IsRefusedWithAMessageNamingIt) {
 
 INSTANTIATE_TEST_SUITE_P(
     DumbUnknownAndUnset, TerminalType,
-    ::testing::Values(
-        TermCase{"TERM=dumb", "rvx: the terminal type \"dumb\" cannot move the cursor"},
-        TermCase{"TERM=no-such-terminal", "rvx: the terminal type \"no-such-terminal\" is not known"},
-        TermCase{"-u TERM", "rvx: TERM is not set"}));
+    ::testing::Values(TermCase{"TERM=dumb",
+                               "rvx: the terminal type \"dumb\" cannot move the cursor"},
+                      TermCase{"TERM=no-such-terminal",
+                               "rvx: the terminal type \"no-such-terminal\" is not known"},
+                      TermCase{"-u TERM", "rvx: TERM is not set"}));
 
 }  // namespace

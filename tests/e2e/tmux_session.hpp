@@ -42,8 +42,7 @@ class TmuxSession {
     const std::string program = "cd '" RVX_TEST_TMP "' && " + std::string(RVX_BINARY) +
                                 "; echo \\\\\\$? > '" + m_statusFile + "'; sleep 30";
     run(tmux() + " -f /dev/null new-session -d -x " + std::to_string(cols) + " -y " +
-        std::to_string(rows) + " \"env " + environment + " sh -c \\\"" + program +
-        "\\\"\"");
+        std::to_string(rows) + " \"env " + environment + " sh -c \\\"" + program + "\\\"\"");
   }
   ~TmuxSession() { run(tmux() + " kill-server 2>/dev/null"); }
 
