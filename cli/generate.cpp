@@ -2,7 +2,6 @@
 
 #include <getopt.h>
 
-#include <new>
 #include <optional>
 #include <span>
 #include <string>
@@ -217,12 +216,8 @@ int RunGenerate(int argc, char** argv, std::ostream& out, std::ostream& err) {
       return UsageError(err, "generate " + operands[0] + ": HEADER is the SEQUENCE file");
   }
 
-  try {
-    return Generate(*format, format->needsSequence ? operands[1] : std::string(), *output, include,
-                    err);
-  } catch (const std::bad_alloc&) {
-    return FileError(err, "out of memory");
-  }
+  return Generate(*format, format->needsSequence ? operands[1] : std::string(), *output, include,
+                  err);
 }
 
 }  // namespace rvx
