@@ -175,6 +175,22 @@ TEST(FunctionEditor, EnterImplementsTheValueShown) {
   EXPECT_NE(inexact.lastFrame().find("< Your Value >"), std::string::npos);
 }
 
+TEST(FunctionEditor, AVariableQuestionKeepsTheCursorOnItsVariable) {
+  // Protocol implemented while it is no name asks only about modem control;
+  // Down and Up there do not move to other variables.
+  Program program(std::string(kFunctions) + "Down Down Down Down Down \"x\" Enter " +
+                  "Down Up Down Enter");
+  program.runUntilScriptEnds();
+  EXPECT_EQ(program.variable(var::Protocol).value, kUndefined);
+  EXPECT_EQ(program.variable(var::ModemControl).value, 0u);
+  EXPECT_EQ(program.app.sequence->CountEntries(), 1u);
+  // Back in the menu, with the Edit pull-down's "Functions" highlighted.
+  EXPECT_EQ(program.frames.back().status,
+            "Edit Initialization variables (at the end of the current Code Sequence)");
+  EXPECT_EQ(program.variable(var::BaudRate).value, kUndefined);
+  EXPECT_EQ(program.variable(var::Interface16).value, kUndefined);
+}
+
 TEST(FunctionEditor, F1ShowsTheHelpOfTheWindowAsked) {
   Program window(std::string(kFunctions) + "F1");
   window.runUntilScriptEnds();
