@@ -45,15 +45,7 @@ std::optional<std::uint16_t> wordFrom(std::string_view text) {
   if (text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X'))
     text.remove_prefix(2);
   if (text.empty() || text.size() > 4) return std::nullopt;
-  unsigned word = 0;
-  for (const char c : text) {
-    if (!std::isxdigit(static_cast<unsigned char>(c))) return std::nullopt;
-    word = word * 16 +
-           static_cast<unsigned>(std::isdigit(static_cast<unsigned char>(c))
-                                     ? c - '0'
-                                     : std::tolower(static_cast<unsigned char>(c)) - 'a' + 10);
-  }
-  return static_cast<std::uint16_t>(word);
+  return FromHexText(text);
 }
 
 // The words given so far over the reset values; a register given again takes

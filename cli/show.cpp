@@ -2,6 +2,8 @@
 
 #include <getopt.h>
 
+#include <algorithm>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -50,6 +52,28 @@ void putSummary(std::ostream& out, const RegisterValues& values) {
   for (std::string& row : rows) putLine(out, std::move(row));
 }
 
+// Lists the file at `path`; std::bad_alloc when the sequence does not fit.
+int Show(const std::string& path, bool values, std::ostream& out, std::ostream& err) {
+  CodeSequence sequence;
+  LevelSelections levels;
+  if (auto error = LoadSequenceFile(path, sequence, levels)) {
+    err << "rvx: " << *error << "\n";
+    return 1;
+  }
+  LevelSelections listingLevels;
+  const SequenceListing listing(sequence, listingLevels);
+  for (std::size_t row = 1; row <= listing.rowCount(); ++row) putLine(out, listing.rowLine(row));
+  if (values) {
+    RegisterValues end{};
+    LevelSelections replayLevels;
+    Replay replay(sequence, replayLevels);
+    while (replay.ReplayEntry(end) != nullptr) {
+    }
+    putSummary(out, end);
+  }
+  return OutputStatus(out, err, "show");
+}
+
 }  // namespace
 
 int RunShow(int argc, char** argv, std::ostream& out, std::ostream& err) {
@@ -77,25 +101,12 @@ int RunShow(int argc, char** argv, std::ostream& out, std::ostream& err) {
   if (optind + 1 < argc)
     return UsageError(err, std::string("unexpected argument: ") + argv[optind + 1]);
 
-  const std::string path = argv[optind];
-  CodeSequence sequence;
-  LevelSelections levels;
-  if (auto error = LoadSequenceFile(path, sequence, levels)) {
-    err << "rvx: " << *error << "\n";
+  try {
+    return Show(argv[optind], values, out, err);
+  } catch (const std::bad_alloc&) {
+    err << "rvx: show: out of memory\n";
     return 1;
   }
-  LevelSelections listingLevels;
-  const SequenceListing listing(sequence, listingLevels);
-  for (std::size_t row = 1; row <= listing.rowCount(); ++row) putLine(out, listing.rowLine(row));
-  if (values) {
-    RegisterValues end{};
-    LevelSelections replayLevels;
-    Replay replay(sequence, replayLevels);
-    while (replay.ReplayEntry(end) != nullptr) {
-    }
-    putSummary(out, end);
-  }
-  return OutputStatus(out, err, "show");
 }
 
 }  // namespace rvx

@@ -44,6 +44,12 @@ class DosText {
       m_text.push_back(c);
     return spill();
   }
+  // `text`, which holds no "\n", and a line end.
+  DosText& putLine(std::string_view text) {
+    m_text.append(text);
+    m_text.append("\r\n");
+    return spill();
+  }
   // `text` right-aligned in `width` columns ("%*s"); never cut.
   DosText& padLeft(std::string_view text, std::size_t width) {
     if (text.size() < width) m_text.append(width - text.size(), ' ');

@@ -11,8 +11,18 @@ namespace {
 constexpr std::string_view kHeaderStart = "------ RVX file: ";
 constexpr std::string_view kHeaderEnd = " ------";
 
+// "%03u,%04x" and a line end; `index` below 1000, `value` a 16-bit word.
 void RegisterLine(DosText& out, std::uint32_t index, std::uint32_t value) {
-  out.decimal(index, 3).put(',').hex(value, false, 4).put('\n');
+  constexpr std::string_view kHex = "0123456789abcdef";
+  const char line[8] = {static_cast<char>('0' + index / 100 % 10),
+                        static_cast<char>('0' + index / 10 % 10),
+                        static_cast<char>('0' + index % 10),
+                        ',',
+                        kHex[value >> 12 & 0xF],
+                        kHex[value >> 8 & 0xF],
+                        kHex[value >> 4 & 0xF],
+                        kHex[value & 0xF]};
+  out.putLine(std::string_view(line, sizeof line));
 }
 
 int HexDigit(char c) {
@@ -24,6 +34,20 @@ int HexDigit(char c) {
 
 // Why `line` is not a valid `index,value` line, or nullopt with `parsed` filled.
 std::optional<std::string> ParseLine(std::string_view line, SequenceFileLine& parsed) {
+  // The lines the writer writes, "ddd,hhhh", read at once.
+  if (line.size() == 8 && line[3] == ',') {
+    const auto decimal = [](char c) { return c >= '0' && c <= '9' ? c - '0' : -1; };
+    const int d[3] = {decimal(line[0]), decimal(line[1]), decimal(line[2])};
+    const int h[4] = {HexDigit(line[4]), HexDigit(line[5]), HexDigit(line[6]), HexDigit(line[7])};
+    if ((d[0] | d[1] | d[2] | h[0] | h[1] | h[2] | h[3]) >= 0) {
+      const int number = d[0] * 100 + d[1] * 10 + d[2];
+      if (number < kRegisterCount || number == kSetEndIndex || number == kSequenceEndIndex) {
+        parsed = {static_cast<std::uint16_t>(number),
+                  static_cast<std::uint16_t>((h[0] << 12) | (h[1] << 8) | (h[2] << 4) | h[3])};
+        return std::nullopt;
+      }
+    }
+  }
   const std::size_t comma = line.find(',');
   if (comma == std::string_view::npos) return "expected a line `index,value`";
   const std::string_view index = line.substr(0, comma);

@@ -125,7 +125,9 @@ FormCommand Form::binding(Key key) const {
 }
 
 void Form::placeCursor(EntryField& field) {
-  field.window().setCursor(field.row(), field.col() + field.m_pos);
+  // A full text (position width) shows its cursor on the last character.
+  field.window().setCursor(field.row(),
+                           field.col() + std::min(field.m_pos, std::max(field.width() - 1, 0)));
 }
 
 void Form::enter(EntryField& field) {
@@ -178,30 +180,35 @@ bool endsEntry(FormCommand command) {
 void Form::applyEdit(EntryField& field, FormCommand command, Key key, bool& firstKey) {
   std::string& text = field.text();
   const int width = field.width();
-  // The cursor stands on a character of the text, never after it.
-  const int lastPos = std::max(width - 1, 0);
+  // Positions 0 to width - 1 stand on a character; `width` is the text typed
+  // to its end (full), shown on the last character.
   int& pos = field.m_pos;
   const auto at = [](int p) { return static_cast<std::size_t>(p); };
   switch (command) {
     case FormCommand::CursorLeft:
-      if (pos > 0) --pos;
+      if (pos >= width) {
+        pos = std::max(width - 2, 0);
+      } else if (pos > 0) {
+        --pos;
+      }
       break;
     case FormCommand::CursorRight:
-      if (pos < lastPos) ++pos;
+      if (pos < width - 1) ++pos;
       break;
     case FormCommand::CursorHome:
       pos = 0;
       break;
     case FormCommand::CursorEnd: {
       const auto last = text.find_last_not_of(' ');
-      pos = last == std::string::npos ? 0 : std::min(static_cast<int>(last) + 1, lastPos);
+      pos = last == std::string::npos ? 0 : static_cast<int>(last) + 1;
       break;
     }
     case FormCommand::ToggleInsert:
       m_insert = !m_insert;
       break;
     case FormCommand::DeleteChar:
-      if (pos < width) {
+      if (width > 0) {
+        pos = std::min(pos, width - 1);
         text.erase(at(pos), 1);
         text.push_back(' ');
       }
@@ -219,14 +226,14 @@ void Form::applyEdit(EntryField& field, FormCommand command, Key key, bool& firs
       pos = 0;
       break;
     case FormCommand::ClearToEnd:
-      text.replace(at(pos), at(width - pos), at(width - pos), ' ');
+      if (pos < width) text.replace(at(pos), at(width - pos), at(width - pos), ' ');
       break;
     case FormCommand::Default: {
-      if (width == 0) break;
       if (field.m_spec.clearOnType && firstKey) {
         text.assign(at(width), ' ');
         pos = 0;
       }
+      if (pos >= width) break;  // full: refused
       const std::string& pattern = field.pattern();
       const char p = pattern.empty() ? kPatternAny : pattern[std::min(at(pos), pattern.size() - 1)];
       const auto ch = applyPattern(p, key);
@@ -239,7 +246,7 @@ void Form::applyEdit(EntryField& field, FormCommand command, Key key, bool& firs
       } else {
         text[at(pos)] = *ch;
       }
-      if (pos < lastPos) ++pos;
+      ++pos;
       break;
     }
     default:

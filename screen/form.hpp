@@ -23,24 +23,29 @@
 //   printable keys      typed over the text (or inserted after Ins) when the
 //                       entry pattern allows them; refused silently otherwise
 //
-// Text entry is the same in every form. The cursor stands on a character of
-// the text and never leaves it (a text of width w has positions 0 to w - 1):
-//   Left / Right        one position, stopping at the first / last character
-//   Home / End          the first position / after the last non-blank
-//                       character (the last position when the text is full)
-//   typed character     replaces the one under the cursor, which then moves
-//                       right; at the last position it stays there
+// Text entry is the same in every form. The cursor always stands on a
+// character of the text, never after it:
+//   Left / Right        one character, stopping at the first / last one
+//   Home                the first character
+//   End                 after the last non-blank character; on a full text
+//                       the cursor stays on the last one and the text is full
+//   typed character     replaces the one under the cursor, which moves on;
+//                       typing the last character leaves the cursor on it and
+//                       the text full: a further character is refused (the
+//                       17th of a 16-character text) until the cursor moves
 //   Ins                 switches insert mode (off whenever a field is
 //                       entered): a typed character goes in at the cursor
 //                       and the rest moves right; a character that would push
 //                       a non-blank character off the end is refused
 //   Del                 removes the character under the cursor; the rest
 //                       moves left, a blank comes in at the end
-//   Backspace           removes the character before the cursor (at the first
-//                       position: nothing)
-//   Ctrl-U              removes the text before the cursor; the rest moves to
-//                       the start, and so does the cursor
-//   Ctrl-K              blanks the text from the cursor to the end
+//   Backspace           removes the character before the cursor (nothing at
+//                       the first; the last one of a full text)
+//   Ctrl-U              removes the text before the cursor (all of a full
+//                       text); the rest moves to the start, and so does the
+//                       cursor
+//   Ctrl-K              blanks the text from the cursor to the end (nothing
+//                       of a full text)
 // A field with clearOnType blanks its text when the first key of the entry
 // is a typed character (QuickSearch's line: a new search replaces the last).
 //

@@ -1,8 +1,85 @@
 #include "sequence/code_sequence.hpp"
 
+#include <sys/mman.h>
+
+#include <cstdlib>
+#include <memory>
+#include <new>
 #include <utility>
+#include <vector>
 
 namespace rvx {
+namespace {
+
+// Freed entries are kept on a list for the next ones; blocks are kept for
+// the program's life. The address sanitizer gets plain heap records, so
+// that it still sees a use of a freed entry.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kPooled = false;
+#else
+constexpr bool kPooled = true;
+#endif
+
+class EntryPool {
+ public:
+  void* take() {
+    if (m_free != nullptr) {
+      Slot* const slot = m_free;
+      m_free = slot->next;
+      return slot;
+    }
+    if (m_used == kSlotsPerBlock || m_blocks.empty()) {
+      // Left uninitialised: each slot is written when it is taken. A block
+      // is one huge page where the system has them, so that a long sequence
+      // costs few page faults.
+      void* const block = std::aligned_alloc(kBlockBytes, kBlockBytes);
+      if (block == nullptr) throw std::bad_alloc();
+      ::madvise(block, kBlockBytes, MADV_HUGEPAGE);
+      m_blocks.emplace_back(static_cast<Slot*>(block));
+      m_used = 0;
+    }
+    return m_blocks.back().get() + m_used++;
+  }
+  void give(void* entry) noexcept {
+    Slot* const slot = static_cast<Slot*>(entry);
+    slot->next = m_free;
+    m_free = slot;
+  }
+
+ private:
+  union Slot {
+    Slot* next;
+    alignas(SequenceEntry) unsigned char bytes[sizeof(SequenceEntry)];
+  };
+  struct FreeBlock {
+    void operator()(Slot* block) const noexcept { std::free(block); }
+  };
+  static constexpr std::size_t kBlockBytes = std::size_t{2} << 20;
+  static constexpr std::size_t kSlotsPerBlock = kBlockBytes / sizeof(Slot);
+
+  std::vector<std::unique_ptr<Slot, FreeBlock>> m_blocks;
+  std::size_t m_used = 0;
+  Slot* m_free = nullptr;
+};
+
+EntryPool& Pool() {
+  // Never destroyed: entries of static sequences may still be freed after
+  // the end of main.
+  static EntryPool* const pool = new EntryPool;
+  return *pool;
+}
+
+}  // namespace
+
+void* SequenceEntry::operator new(std::size_t size) {
+  if (!kPooled || size != sizeof(SequenceEntry)) return ::operator new(size);
+  return Pool().take();
+}
+
+void SequenceEntry::operator delete(void* entry) noexcept {
+  if (!kPooled) return ::operator delete(entry);
+  Pool().give(entry);
+}
 
 // Half a million entries must stay well inside the program's memory budget.
 static_assert(sizeof(SequenceEntry) <= 5 * sizeof(void*));

@@ -35,6 +35,12 @@ class SequenceEntry {
   SequenceEntry(const SequenceEntry&) = delete;
   SequenceEntry& operator=(const SequenceEntry&) = delete;
 
+  // Entries come from blocks of their own, without a heap header each: a
+  // long sequence takes less memory and is built and freed faster. Throws
+  // std::bad_alloc when no block can be had.
+  static void* operator new(std::size_t size);
+  static void operator delete(void* entry) noexcept;
+
   // The two small members come first so that an entry stays five words long.
   const EntryKind kind;
   const std::uint16_t value;  // commands only: the field's value, right-aligned

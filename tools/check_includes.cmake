@@ -4,7 +4,7 @@
 # file ("../shell/app.hpp", or "ui/register_editor.hpp" from editor/) would be
 # found beside that file and bypass them. The curses headers sit on the system
 # include path, which no include root can hide, so the check also keeps them
-# to the terminal backend (screen/backend/terminal.*).
+# to the terminal backend (screen/backend/terminal*).
 #
 #   cmake -DROOT=<source dir> -DDIRS="device;screen;..." [-DSTAMP=<file>] -P check_includes.cmake
 cmake_minimum_required(VERSION 3.25)
@@ -21,7 +21,7 @@ foreach(d IN LISTS DIRS)
   file(GLOB files "${ROOT}/${d}/*.cpp" "${ROOT}/${d}/*.hpp")
   foreach(f IN LISTS files)
     file(RELATIVE_PATH rel "${ROOT}" "${f}")
-    if(NOT rel MATCHES "^screen/backend/terminal\\.")
+    if(NOT rel MATCHES "^screen/backend/terminal[^/]*$")
       file(STRINGS "${f}" curses REGEX "^[ \t]*#[ \t]*include[ \t]*<(n?curses|ncursesw/|term\\.h)")
       foreach(line IN LISTS curses)
         string(STRIP "${line}" line)

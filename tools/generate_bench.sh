@@ -69,7 +69,7 @@ peak_kb() {
 
 mkdir -p copies
 printf "%-22s %9s %9s %7s %10s %10s\n" "command" "rvx s" "cp s" "ratio" "peak MB" "output MB"
-for input in SMALL WIDE; do
+for input in ${INPUTS:-SMALL WIDE}; do
   for format in rvx asm c-out c-mod; do
     out="out.$format"
     args=(generate "$format" "$input.RVX" -o "$out")

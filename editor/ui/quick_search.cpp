@@ -37,8 +37,8 @@ HotKeyAction searchTyping(App& app) {
   QuickSearch::State& s = app.quickSearch->state();
   return [&app, &s](Key key) -> std::optional<Key> {
     if (isSearchCharacter(key)) {
-      // A full line takes no more: the cursor stays on its last character,
-      // which a further key would otherwise type over.
+      // A full line takes no more (the entry line refuses it), so no search
+      // runs for it either.
       if (s.run.searchText().size() >= SearchRun::kTextLength) return std::nullopt;
       // The entry line types the character; the done key right behind it
       // ends the line, and the search runs with the text as it then stands.
@@ -61,10 +61,6 @@ HotKeyAction searchTyping(App& app) {
       case kKeyF1:
         showQuickSearchHelp(app);
         return std::nullopt;
-      case kKeyBackspace:
-        // On a full line the cursor stands on the last character rather than
-        // after it, so that is the one to delete.
-        return s.run.searchText().size() >= SearchRun::kTextLength ? kKeyDel : key;
       default:
         return key;
     }
@@ -111,9 +107,10 @@ std::optional<SearchPlace> RunQuickSearch(App& app, const SearchPlace& current) 
   Key end = kKeyNone;
   {
     ScopedKeySet keys(*app.keySets, QUICKSEARCH_KEYS, {}, searchTyping(app));
-    // The cursor goes after the text typed so far. Being the line's first
-    // keys, the arrows also keep the first typed character from clearing it.
-    for (std::size_t i = 0; i < s.run.searchText().size(); ++i) app.screen.unreadKey(kKeyRight);
+    // The cursor goes after the text typed so far (a full text stays full).
+    // Being the line's first key, End also keeps the first typed character
+    // from clearing it.
+    if (!s.run.searchText().empty()) app.screen.unreadKey(kKeyEnd);
     end = s.form->run(s.field);
   }
   switch (end) {

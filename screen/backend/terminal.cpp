@@ -70,11 +70,7 @@ void restoreActiveAtExit() {
   std::abort();
 }
 
-// Curses colour numbers of the PC colours 0-7.
-constexpr std::array<short, 8> kPcToCurses = {COLOR_BLACK,  COLOR_BLUE, COLOR_GREEN,
-                                              COLOR_CYAN,   COLOR_RED,  COLOR_MAGENTA,
-                                              COLOR_YELLOW, COLOR_WHITE};
-// ANSI colour numbers of the PC colours 0-7, for the printed final frame.
+// ANSI colour numbers of the PC colours 0-7.
 constexpr std::array<int, 8> kPcToAnsi = {0, 4, 2, 6, 1, 5, 3, 7};
 
 // How long what follows an Esc may take to arrive for the two to be one

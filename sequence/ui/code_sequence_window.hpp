@@ -57,6 +57,8 @@ class CodeSequenceWindow {
   const SequenceEntry& cursorEntry() const { return *m_cursor; }
   // F3: the register summary replayed up to and including the cursor entry.
   void SummaryAtCursor() const;
+  // Listing rows formatted so far: what opening and moving have cost.
+  std::size_t rowsDrawn() const { return m_view.rowsDrawn(); }
 
  private:
   void placeCursor();

@@ -78,7 +78,7 @@ TEST_F(FormTest, RefusedEntryKeepsTheCursorAndTheTypedText) {
   const auto& shown = screen.shown();
   EXPECT_EQ(shown.text(2, 10, 4), "12G4");
   EXPECT_EQ(shown.attr(2, 10), 0x70);                     // still being edited
-  EXPECT_EQ(shown.cursor(), (CursorState{2, 13, true}));  // on the last character
+  EXPECT_EQ(shown.cursor(), (CursorState{2, 13, true}));  // on the last character, full
 }
 
 TEST_F(FormTest, RefusedEntryCancelsAPendingMove) {
@@ -109,8 +109,8 @@ TEST_F(FormTest, EditingKeysInsideTheText) {
   type("Right Del Ins Right 7 Ins Home 9 End Backspace Esc");
   EXPECT_EQ(form.run(), kKeyEsc);
   // "0000" -> Del at 1 "000 " -> insert 7 at 2 "0070" -> 9 at 0 "9070" -> End
-  // stands on the last character of the full text -> BS removes the 7.
-  EXPECT_EQ(hex[0], "900 ");
+  // of the full text -> BS takes back its last character.
+  EXPECT_EQ(hex[0], "907 ");
 }
 
 TEST_F(FormTest, TheCursorNeverLeavesTheTextAndEveryEditingKeyAgrees) {
@@ -122,7 +122,9 @@ TEST_F(FormTest, TheCursorNeverLeavesTheTextAndEveryEditingKeyAgrees) {
   };
   const Case cases[] = {
       {"0000", "Right Right Right Right 5", "0005", 3},  // Right stops on the last one
-      {"0000", "\"12345\"", "1235", 3},                  // typing at the end replaces it
+      {"0000", "\"12345\"", "1234", 3},                  // full: the fifth is refused
+      {"0000", "\"1234\" Backspace 9", "1239", 3},       // the last one taken back
+      {"0000", "\"1234\" Left 9", "1294", 3},            // a move ends the full text
       {"0000", "Left 7", "7000", 1},                     // Left stops on the first one
       {"0000", "Ins 1", "0000", 0},                      // full: nothing is pushed off
       {"00  ", "Ins 1 2", "1200", 2},                    // room at the end: inserted
@@ -130,7 +132,8 @@ TEST_F(FormTest, TheCursorNeverLeavesTheTextAndEveryEditingKeyAgrees) {
       {"AB  ", "End C", "ABC ", 3},                      // End: after the last character
       {"ABCD", "Right Right Ctrl-U", "CD  ", 0},         // before the cursor goes
       {"ABCD", "Right Ctrl-K", "A   ", 1},               // from the cursor on goes
-      {"ABCD", "End Ctrl-U", "D   ", 0},                 // End of a full text: on the D
+      {"ABCD", "End Ctrl-U", "    ", 0},                 // End of a full text: after the D
+      {"ABCD", "End Ctrl-K Del", "ABC ", 3},             // Del takes the last one
       {"ABCD", "Ctrl-K \"12\"", "12  ", 2},              // cleared, then typed
       {"ABCD", "Right Del", "ACD ", 1},
       {"ABCD", "Backspace Right Right Backspace", "ACD ", 1},
@@ -232,9 +235,9 @@ TEST_F(FormTest, ClearOnTypeBlanksTheTextOnlyForAFirstTypedKey) {
   form.run(&field);
   EXPECT_EQ(search, "tx              ");
   search = std::string(16, 'z');
-  type("End q Ctrl-Enter");  // the text is full: End stands on its last character
+  type("End q Ctrl-Enter");  // the text is full: a 17th character is refused
   form.run(&field);
-  EXPECT_EQ(search, std::string(15, 'z') + "q");
+  EXPECT_EQ(search, std::string(16, 'z'));
 }
 
 class PickFieldTest : public FormTest {

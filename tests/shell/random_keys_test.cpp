@@ -13,6 +13,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cstdint>
 #include <cstdlib>
@@ -86,6 +87,7 @@ struct Figures {
   std::uint64_t programs = 0;
   std::uint64_t quits = 0;
   std::size_t longestSequence = 0;
+  std::array<std::uint64_t, kKeySetCount + 1> keysBySet{};  // by the key set on top
 };
 
 class KeySource {
@@ -94,6 +96,8 @@ class KeySource {
                                                '8', '9', 'A', 'B', 'C', 'D', 'E', 'F'};
   inline static const std::vector<Key> kYes = {'Y', 'y'};
   inline static const std::vector<Key> kCommit = {kKeyCtrlEnter, kKeyF8, kKeyF5, kKeyEnter};
+  inline static const std::vector<Key> kChoose = {kKeyUp, kKeyDown, kKeyEnter, kKeyEnter,
+                                                  kKeySpace};
 
  public:
   KeySource(std::uint64_t seed, std::uint64_t budget)
@@ -101,9 +105,16 @@ class KeySource {
 
   // The next key; runs the check first, so it sees the state every key left.
   Key next() {
-    if (m_check) m_check();
+    const int keySet = m_check ? m_check() : 0;
     if (figures.keys == m_budget) throw KeysUsedUp{};
     ++figures.keys;
+    ++figures.keysBySet[static_cast<std::size_t>(keySet)];
+    // In the Function editor half the keys move and choose in its lists, so
+    // that variables get values and routines run far enough to ask fields.
+    if ((keySet == INITIALIZATION_KEYS || keySet == FIELD_EDIT_KEYS) && (m_rng() & 1)) {
+      m_last = kChoose[m_rng() % kChoose.size()];
+      return m_last;
+    }
     // Weighted so that the walk gets somewhere: binary and hexadecimal
     // digits make entries the editors accept, the keys that end an edit
     // record it, and Y confirms what Esc and the file commands ask; the rest
@@ -118,7 +129,8 @@ class KeySource {
     m_last = pool[m_rng() % pool.size()];
     return m_last;
   }
-  void setCheck(std::function<void()> check) { m_check = std::move(check); }
+  // The check returns the key set on top, 0 when there is none.
+  void setCheck(std::function<int()> check) { m_check = std::move(check); }
   Key lastKey() const { return m_last; }
 
   Figures figures;
@@ -128,7 +140,7 @@ class KeySource {
   std::uint64_t m_budget;
   std::vector<Key> m_special;
   std::vector<Key> m_typed;
-  std::function<void()> m_check;
+  std::function<int()> m_check;
   Key m_last = kKeyNone;
 };
 
@@ -263,12 +275,14 @@ std::optional<std::string> RunOnRandomKeys(std::uint64_t seed, std::uint64_t key
       // The links every key; the walkers, which replay the whole sequence,
       // whenever it has changed since they last saw it.
       CheckStructure(sequence, "sequence");
-      if (sequence.revision() == checkedRevision) return;
+      const int keySet = app.keySets->empty() ? 0 : app.keySets->top();
+      if (sequence.revision() == checkedRevision) return keySet;
       checkedRevision = sequence.revision();
       ++source.figures.checks;
       source.figures.longestSequence =
           std::max(source.figures.longestSequence, sequence.CountEntries());
       CheckWalkers(sequence);
+      return keySet;
     });
     ++source.figures.programs;
     std::ostringstream where;
@@ -338,7 +352,10 @@ TEST(RandomKeys, SequenceStaysWellFormedAndNothingEscapes) {
   std::cout << "random keys: seed " << seed << ", " << figures.keys << " keys, " << figures.programs
             << " program runs (" << figures.quits << " quit), " << figures.checks
             << " full checks, longest sequence " << figures.longestSequence << " entries, "
-            << scratch.fileCount() << " files written, " << seconds << " s\n";
+            << scratch.fileCount() << " files written, " << seconds << " s; keys by key set:";
+  for (std::size_t set = 0; set < figures.keysBySet.size(); ++set)
+    std::cout << ' ' << set << '=' << figures.keysBySet[set];
+  std::cout << '\n';
 }
 
 }  // namespace

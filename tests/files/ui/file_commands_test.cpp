@@ -258,6 +258,18 @@ TEST_F(FilesMenuTest, ThePromptKeepsTheLastTextAndATypedKeyReplacesIt) {
   EXPECT_FALSE(fs::exists(dir / "BONGERNAME.RVX"));
 }
 
+TEST_F(FilesMenuTest, CtrlKAndCtrlUClearTheLastTextAtOnce) {
+  // The prompt starts from the last text; Ctrl-K clears it from the cursor
+  // on, Ctrl-U before the cursor.
+  Program p;
+  p.run("Enter S Enter \"FIRSTNAME\" Enter Enter Right Ctrl-K Enter");
+  EXPECT_TRUE(fs::exists(dir / "FIRSTNAME.RVX"));
+  EXPECT_TRUE(fs::exists(dir / "F.RVX"));
+  Program q;
+  q.run("Enter S Enter \"OLDNEW\" Enter Enter Right Right Right Ctrl-U Enter");
+  EXPECT_TRUE(fs::exists(dir / "NEW.RVX"));
+}
+
 TEST_F(FilesMenuTest, ANameThatMakesNoUsablePathKeepsThePromptOpen) {
   // 256 characters, with ".RVX" one beyond the 259-character path.
   std::string fits;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "screen/backend/headless.hpp"
+#include "screen/window.hpp"
 #include "sequence/code_sequence.hpp"
 #include "shell/app.hpp"
 #include "shell/main_menu.hpp"
@@ -317,6 +318,26 @@ TEST_F(CodeSequenceWindowTest, ALongListScrollsToTheHighlight) {
   runUntilOut("Up Up End");
   EXPECT_EQ(barLines(), std::vector<int>{21});
   EXPECT_EQ(line(21), at({{10, kApply}}));
+}
+
+TEST_F(CodeSequenceWindowTest, ALongSequenceCostsOnlyTheRowsOnScreen) {
+  CodeSequence& sequence = *app.sequence;
+  for (int i = 0; i < 20'000; ++i) {
+    sequence.AppendCommand(*FindField("TimeConst0"), static_cast<std::uint16_t>(i & 0xFF));
+    sequence.AppendApply();
+  }
+  const SequenceListing listing(sequence, app.device.levels);
+  Window* window = app.windows->openOptional(WindowId::W_Cmds);
+  ASSERT_NE(window, nullptr);
+  CodeSequenceWindow view(app, *window, listing, true);
+  view.MoveHighlight(sequence.tail());
+  screen.headless().addKeys("Home End Up PgUp Enter");
+  EXPECT_EQ(view.CodeSequenceKeys(), kKeyNone);
+  EXPECT_EQ(&view.cursorEntry(), sequence.tail().previous()->previous());
+  // The first screenful, a jump to the end, to the head and back, and two
+  // rows for each move within the screen.
+  EXPECT_LE(view.rowsDrawn(), 4u * 22u + 4u);
+  app.windows->close(WindowId::W_Cmds);
 }
 
 }  // namespace

@@ -203,5 +203,60 @@ TEST(FunctionEditor, F1ShowsTheHelpOfTheWindowAsked) {
       << question.lastFrame();
 }
 
+TEST(FunctionEditor, TxMethodInterruptAnsweredByKeys) {
+  // Protocol and BaudRate only given values, then TxMethod implemented: every
+  // set field and note waits for a key (Space), every field question is
+  // answered from its pick list.
+  Program program(std::string(kFunctions) + "Down Down Down Down Down \"HDLC\" Down Down " +
+                  "\"9600\" Down Down Down Down Down Down Down Down Down \"Interrupt\" Enter " +
+                  "Space "          // TxCommand := SelectIntLevel
+                  "Space "          // apply
+                  "End End Enter "  // TxFIFO_IntLevel: 15
+                  "Space Space "    // IE_Command := SetIE, TxDataIE := Yes
+                  "Enter "          // IntVectControl: Enabled
+                  "End End Enter "  // IntVectCtrlField: 20h
+                  "End Enter "      // VectIncludeStat: Yes
+                  "End End Enter "  // VIS_Level: IO_Stat_Above
+                  "Space Space "    // the IVR and daisy-chain notes
+                  "End Enter "      // LowerChainIntCtl: Disabled
+                  "Enter "          // StatusIntEnable: No
+                  "Space "          // apply
+                  "End Enter "      // TxActionAtEOT: WaitForSendCmd
+                  "Space "          // the character counter note
+                  "End Enter "      // TxStatBlockXfer: 1WordStatBlock
+                  "Space "          // TxD_PinControl := TxDataOutput
+                  "Space");         // apply
+  const HeadlessBackend& s = program.runUntilScriptEnds();
+  EXPECT_EQ(program.variable(var::TxMethod).value, 2u) << s.screenText();
+  EXPECT_EQ(
+      testing::CommandSets(*program.app.sequence),
+      (testing::CommandSetList{
+          {"TxCommand=SelectIntLevel"},
+          {"IntVectCtrlField=32", "LowerChainIntCtl=Disabled", "VectIncludeStat=Yes",
+           "VIS_Level=IO_Stat_Above", "IE_Command=SetIE", "TxDataIE=Yes", "TxFIFO_IntLevel=15"},
+          {"TxStatBlockXfer=1WordStatBlock", "TxActionAtEOT=WaitForSendCmd"}}));
+  // Back in the menu once the last step is done.
+  EXPECT_EQ(s.rowText(24),
+            "Edit Initialization variables (at the end of the current Code Sequence)");
+  EXPECT_TRUE(program.app.initializationWindow->functionState.interruptsAsked);
+  EXPECT_TRUE(
+      program.shown("Select access to the interrupt level in the upper byte of TICR", kPause));
+  EXPECT_TRUE(program.shown("Apply commands to the device", kPause));
+  EXPECT_TRUE(program.shown("...for Transmit Data interrupts", kPause));
+  // The level question: its note in the message window and the field's pick
+  // list, its examples of levels, on the same screen.
+  const auto levelFrame =
+      std::find_if(program.frames.begin(), program.frames.end(), [](const Frame& f) {
+        return f.message.starts_with(
+            "Select an interrupt level (0 for 1-byte location free in FIFO)");
+      });
+  ASSERT_NE(levelFrame, program.frames.end());
+  EXPECT_NE(levelFrame->screen.find("Pick One"), std::string::npos) << levelFrame->screen;
+  EXPECT_NE(levelFrame->screen.find("< Level >"), std::string::npos) << levelFrame->screen;
+  EXPECT_NE(levelFrame->status.find("N+1 byte location must be available in TxFIFO"),
+            std::string::npos)
+      << levelFrame->status;
+}
+
 }  // namespace
 }  // namespace rvx
