@@ -223,9 +223,7 @@ struct DialogueFixture : ::testing::Test {
     EXPECT_TRUE(view.scriptDone()) << "answers left over";
     EXPECT_EQ(view.openNotes, 0);
   }
-  std::uint16_t field(std::string_view name) const {
-    return device.FieldValue(*FindField(name));
-  }
+  std::uint16_t field(std::string_view name) const { return device.FieldValue(*FindField(name)); }
 
   Device device;
   CodeSequence sequence;

@@ -19,7 +19,6 @@ constexpr std::uint32_t kRxAndTx = 2;
 constexpr std::uint32_t kNo = 0;
 constexpr std::uint32_t kYes = 1;
 constexpr std::uint32_t kCtrNotUsed = 1;
-constexpr std::uint32_t kBrg0 = 0;
 constexpr std::uint32_t kBrg1 = 1;
 
 constexpr std::string_view kClockNote = "Establish clock signal";
@@ -109,6 +108,9 @@ class BaudRateDialogue {
   // CTR_X left Undefined counts as Automatic_CTR0: the counter the search may
   // use is then also programmed.
   bool ctrAutomatic() const { return m_d.value(var::CTR_X) != kCtrNotUsed; }
+  // BRG_X left Undefined counts as Automatic_BRG0, so that the clocks are
+  // never taken from a generator that was not programmed.
+  bool usesBrg0() const { return m_d.value(var::BRG_X) != kBrg1; }
 
   int setUpDpll() {
     const std::uint32_t protocol = m_d.value(var::Protocol);
@@ -200,9 +202,7 @@ class BaudRateDialogue {
 
   void programGenerator() {
     if (m_plan.timeConstant == 0 && (m_plan.ctrDivisor == 1 || !usesDpll())) return;
-    const std::uint32_t brg = m_d.value(var::BRG_X);
-    if (brg != kBrg0 && brg != kBrg1) return;
-    const bool zero = brg == kBrg0;
+    const bool zero = usesBrg0();
     SetNamed(m_d, zero ? "BRG0_Enable" : "BRG1_Enable", "No", "Disable for modifications");
     m_d.setFieldShown(RoutineField(zero ? "TimeConst0" : "TimeConst1"),
                       static_cast<std::uint16_t>(m_plan.timeConstant));
@@ -228,10 +228,8 @@ class BaudRateDialogue {
     SetNamed(m_d, "DPLL_Divisor", divisorName(m_plan.finalDivider), "Set DPLL divisor");
     if (m_plan.timeConstant == 0 && m_plan.ctrDivisor == 1) {
       SetNamed(m_d, "DPLL_ClkSource", pinName(), kClockNote);
-    } else if (m_d.value(var::BRG_X) == kBrg0) {
-      SetNamed(m_d, "DPLL_ClkSource", "BRG0_Output", kClockNote);
-    } else if (m_d.value(var::BRG_X) == kBrg1) {
-      SetNamed(m_d, "DPLL_ClkSource", "BRG1_Output", kClockNote);
+    } else {
+      SetNamed(m_d, "DPLL_ClkSource", usesBrg0() ? "BRG0_Output" : "BRG1_Output", kClockNote);
     }
   }
 
@@ -240,7 +238,7 @@ class BaudRateDialogue {
     if (usesDpll()) {
       source = "DPLL_Output";
     } else if (m_plan.timeConstant != 0) {
-      source = m_d.value(var::BRG_X) == kBrg0 ? "BRG0_Output" : "BRG1_Output";
+      source = usesBrg0() ? "BRG0_Output" : "BRG1_Output";
     } else if (m_plan.ctrDivisor != 1) {
       if (!ctrAutomatic()) return;
       source = "CTR0_Output";
