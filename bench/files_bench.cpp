@@ -1,5 +1,7 @@
 // Code sequence file and generator speed on a sequence of 100,000 command
 // sets, next to writing the same number of bytes with one buffered write.
+// The whole-process figures (each batch command against `cp` of its own
+// output, and its peak memory) are taken by tools/generate_bench.sh.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -12,6 +14,7 @@
 #include "files/generators.hpp"
 #include "files/sequence_file.hpp"
 #include "sequence/code_sequence.hpp"
+#include "sequence/recording.hpp"
 
 namespace rvx {
 namespace {
@@ -128,6 +131,61 @@ void BM_GenerateResetAndInclude(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_GenerateResetAndInclude)->Unit(benchmark::kMicrosecond);
+
+// "Open" and the batch loader as they run: the file read line by line from
+// the disk, checked, and the sets rebuilt by difference recording.
+void BM_ReadAndRebuildSequenceFile(benchmark::State& state) {
+  LevelSelections levels;
+  const std::string path = (std::filesystem::temp_directory_path() / "rvx-bench-read.RVX").string();
+  const std::string text = WriteSequenceFile(LargeSequence(), levels, path);
+  WriteFileAtomically(path, text);
+  for (auto _ : state) {
+    const SequenceFileRead read = ReadSequenceFile(path);
+    CodeSequence loaded;
+    RebuildSequence(loaded, levels, std::get<std::vector<SequenceFileLine>>(read.parsed));
+    benchmark::DoNotOptimize(loaded.CountEntries());
+  }
+  std::filesystem::remove(path);
+  SetBytes(state, text.size());
+}
+BENCHMARK(BM_ReadAndRebuildSequenceFile)->Unit(benchmark::kMillisecond);
+
+// Recording one set from two states, as loading does for every set end:
+// four registers changed, a few fields each.
+void BM_RecordDifferencesOfOneSet(benchmark::State& state) {
+  const RegisterValues before = ResetValues();
+  RegisterValues after = before;
+  after[1] = 0x0606;   // CMR: TxMode, RxMode
+  after[9] = 0x0024;   // IOCR: the clock pins
+  after[16] = 0x0100;  // RCSR: a receiver command
+  after[21] = 0x1234;  // TC0R
+  const LevelSelections levels;
+  CodeSequence sequence;
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(RecordDifferences(sequence, before, after, levels));
+    sequence.ClearCodeSequence();
+  }
+}
+BENCHMARK(BM_RecordDifferencesOfOneSet);
+
+// "Save C / OUT" with its include file streamed into the two files, as the
+// Files menu and the batch write them: memory does not grow with the output.
+void BM_SaveCOutWithIncludeStreamed(benchmark::State& state) {
+  LevelSelections levels;
+  const std::filesystem::path dir = std::filesystem::temp_directory_path();
+  const std::string paths[] = {(dir / "rvx-bench.C").string(), (dir / "rvx-bench.H").string()};
+  for (auto _ : state) {
+    const WriteResult result =
+        WriteFilesAtomically(paths, [&](std::span<TextSink* const> sinks) {
+          GenerateCSequence(LargeSequence(), levels, CStyle::Out, paths[0], kStamp,
+                            IncludeFile{paths[1], kStamp}, *sinks[0], sinks[1]);
+        });
+    benchmark::DoNotOptimize(result.ok());
+  }
+  SetBytes(state, std::filesystem::file_size(paths[0]) + std::filesystem::file_size(paths[1]));
+  for (const std::string& path : paths) std::filesystem::remove(path);
+}
+BENCHMARK(BM_SaveCOutWithIncludeStreamed)->Unit(benchmark::kMillisecond);
 
 void BM_SaveSequenceFileAtomically(benchmark::State& state) {
   LevelSelections levels;

@@ -153,8 +153,8 @@ const char* UsageText() {
          "prints the plan, the rate achieved and its error. --no-ctr keeps the counter\n"
          "CTR0 out of the chain. Exit status: 1 when no divider is slow enough.\n"
          "\n"
-         "Exit status: 0 done, 1 a file could not be read or written (baud: no plan\n"
-         "possible), 2 usage error or a bad REG=VALUE. See rvx(1).\n";
+         "Exit status: 0 done, 1 a file could not be read or written or memory ran\n"
+         "out (baud: no plan possible), 2 usage error or a bad REG=VALUE. See rvx(1).\n";
 }
 
 int RunGenerate(int argc, char** argv, std::ostream& out, std::ostream& err) {

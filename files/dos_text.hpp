@@ -44,6 +44,11 @@ class DosText {
       m_text.push_back(c);
     return spill();
   }
+  // `text` as it is: its line ends already written as CR LF.
+  DosText& putRaw(std::string_view text) {
+    m_text.append(text);
+    return spill();
+  }
   // `text`, which holds no "\n", and a line end.
   DosText& putLine(std::string_view text) {
     m_text.append(text);

@@ -198,10 +198,19 @@ void WriteAsmTable(DosText& out, const CodeSequence& sequence, LevelSelections& 
   out.put(';').put(kBanner).put('\n');
   RegisterValues values{};
   int pending = -1;
+  // "\n  %*s, 0%0*Xh", formatted in one piece: there is one per group.
   const auto registerLine = [&] {
     if (pending < 0) return;
-    out.put("\n  ").padLeft(RegisterAt(pending).name, 5).put(", 0");
-    out.hex(values[pending], true, 4).put('h');
+    constexpr std::string_view kHex = "0123456789ABCDEF";
+    const std::string_view name = RegisterAt(pending).name.substr(0, 8);  // 4 at most
+    const std::uint16_t word = values[pending];
+    char line[24] = {'\r', '\n', ' ', ' ', ' ', ' ', ' ', ' ', ' '};
+    std::size_t n = 4 + (name.size() < 5 ? 5 - name.size() : 0);
+    for (const char c : name) line[n++] = c;
+    for (const char c : {',', ' ', '0', kHex[word >> 12 & 0xF], kHex[word >> 8 & 0xF],
+                         kHex[word >> 4 & 0xF], kHex[word & 0xF], 'h'})
+      line[n++] = c;
+    out.putRaw(std::string_view(line, n));
   };
   Replay replay(sequence, levels);
   for (const SequenceEntry& entry : sequence) {

@@ -41,12 +41,13 @@ class SequenceEntry {
   static void* operator new(std::size_t size);
   static void operator delete(void* entry) noexcept;
 
-  // The two small members come first so that an entry stays five words long.
+  // The small members come first so that an entry stays four words long: a
+  // long sequence is mostly entries.
   const EntryKind kind;
   const std::uint16_t value;  // commands only: the field's value, right-aligned
-  const Field* const field;   // commands only; null for markers
   // The row this entry took in the latest sequence listing (1 = the head).
-  mutable std::size_t row = 0;
+  mutable std::uint32_t row = 0;
+  const Field* const field;  // commands only; null for markers
 
   bool isCommand() const { return kind == EntryKind::COMMAND; }
   // The reset entry and apply entries open and close command sets.

@@ -4,8 +4,12 @@
 #include "files/ui/file_commands.hpp"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -410,6 +414,55 @@ TEST_F(FilesMenuTest, SaveCOutWithIncludeWritesBothFiles) {
   EXPECT_NE(h.find("        #define CMR_Offset  0x"), std::string::npos) << h;
   EXPECT_EQ(p.screen.shown().rowText(24),
             "Save Code Sequence using C function calls: OUT (Reg. Offset, Value)");
+}
+
+// Loading a file whose sequence does not fit in memory is abandoned with the
+// low-memory notice; the sequence, the indicator and the program stay. Run
+// in a child process whose address space is limited.
+TEST_F(FilesMenuTest, OpenThatRunsOutOfMemoryShowsTheNoticeAndKeepsTheSequence) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "the address sanitizer needs more address space than the limit leaves";
+#else
+  {
+    std::ofstream big(dir / "BIG.RVX", std::ios::binary);
+    big << "------ RVX file: BIG.RVX ------\r\n";
+    char line[64];
+    for (int i = 1; i <= 600000; ++i) {
+      std::snprintf(line, sizeof line, "001,%04x\r\n021,%04x\r\n998,ffff\r\n",
+                    ((i % 7) << 8) | (i % 5), i & 0xFFFF);
+      big << line;
+    }
+    big << "999,ffff\r\n" << std::string(70, '-') << "\r\n";
+  }
+  const pid_t child = ::fork();
+  if (child == 0) {
+    Program p;
+    const std::vector<Entry> before = Entries(*p.app.sequence);
+    // What the program uses so far, and 48 MB more: less than the sequence needs.
+    long pages = 0;
+    std::ifstream("/proc/self/statm") >> pages;
+    const rlim_t limit = static_cast<rlim_t>(pages) * ::sysconf(_SC_PAGESIZE) + (48u << 20);
+    const rlimit address{limit, limit};
+    if (::setrlimit(RLIMIT_AS, &address) != 0) ::_exit(10);
+    p.screen.headless().addKeys("Enter O Enter y \"BIG\" Enter");
+    try {
+      RunMainMenu(p.app);
+    } catch (const ScriptExhausted&) {
+    }
+    const auto& s = p.screen.shown();
+    if (s.rowText(5).find("Available memory exceeded") == std::string::npos) {
+      for (int row = 0; row < 25; ++row) std::fprintf(stderr, "%s\n", s.rowText(row).c_str());
+      ::_exit(11);
+    }
+    if (Entries(*p.app.sequence) != before) ::_exit(12);
+    if (p.indicator() != " -- No File -- ") ::_exit(13);
+    ::_exit(0);
+  }
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  ASSERT_TRUE(WIFEXITED(status)) << "the child ended by signal " << WTERMSIG(status);
+  EXPECT_EQ(WEXITSTATUS(status), 0) << "10 limit, 11 no notice, 12 sequence, 13 indicator";
+#endif
 }
 
 TEST_F(FilesMenuTest, TheCFilesOwnNameIsRefusedAtTheIncludePrompt) {
