@@ -95,6 +95,7 @@ class ScriptedView : public DialogueView {
   int pauses = 0;                  // pauses that waited for a key
   int beeps = 0;
   int openNotes = 0;  // notes open now (0 between steps)
+  int questionsOverNotes = 0;  // Y/N questions asked while a note was on screen
   ChangeSet shown;    // every change shown, together
 
   void openNote(std::string_view note) override {
@@ -115,6 +116,7 @@ class ScriptedView : public DialogueView {
   }
   bool askYesNo(std::string_view label, std::string_view question) override {
     asked.push_back("question " + std::string(label) + std::string(question));
+    if (openNotes > 0) ++questionsOverNotes;
     const std::optional<Answer> a = next(Answer::Kind::YesNo, asked.back());
     if (!a) return false;
     if (!a->question.empty()) {

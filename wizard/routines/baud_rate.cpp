@@ -82,10 +82,16 @@ class BaudRateDialogue {
 
     const std::uint32_t wanted = m_d.value(var::BaudRate);
     const std::uint32_t achieved = m_plan.achievedRate;
-    m_d.stepNote(summary(wanted, achieved));
-    if (achieved != wanted) {
-      // Asked in fast mode too: an inexact rate is never taken unasked.
-      if (!m_d.view().askYesNo("!!!", " Implement ? (Y/N): ")) return 1;
+    if (achieved == wanted) {
+      m_d.stepNote(summary(wanted, achieved));
+    } else {
+      // Asked in fast mode too: an inexact rate is never taken unasked, and
+      // the rates stay on screen while the user decides.
+      m_d.view().openNote(summary(wanted, achieved));
+      m_d.stepPause();
+      const bool implement = m_d.view().askYesNo("!!!", " Implement ? (Y/N): ");
+      m_d.view().closeNote();
+      if (!implement) return 1;
       m_d.setVariableShown(var::BaudRate, achieved);
     }
     programCounter();

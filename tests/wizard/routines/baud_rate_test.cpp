@@ -109,6 +109,7 @@ TEST_F(BaudRateRoutine, InexactRateIsAskedAndReplacesTheRateWhenConfirmed) {
             "    9615\r Error : +0.16 %"));
   EXPECT_NE(std::find(view.asked.begin(), view.asked.end(), "question !!! Implement ? (Y/N): "),
             view.asked.end());
+  EXPECT_EQ(view.questionsOverNotes, 1) << "the rates stay on screen while the user decides";
   // The generator's clock and time constant and the two clock sources.
   EXPECT_EQ(sequence.CountEntries(), 1u + 4 + 1);
 }
