@@ -81,6 +81,10 @@ class Planner {
     const std::uint64_t b = m_request.baudRate;
     const std::uint64_t c = m_request.clockRate;
     BaudPlan result;
+    if (b == 0 || m_minFactor == 0) {
+      result.failure = PlanFailure::NoRate;
+      return result;
+    }
     // Each candidate remembers the factor its rate was computed with, so the
     // dividers programmed are those that give the rate shown.
     RateCandidate r1;
@@ -148,6 +152,7 @@ class Planner {
       result.found = true;
     } else if (r2.rate > b) {
       result.found = false;
+      result.failure = PlanFailure::NotSlowEnough;
     } else {
       const bool firstCloser = r1.rate - b <= b - r2.rate;
       chosen = firstCloser ? r1 : r2;

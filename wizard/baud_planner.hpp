@@ -44,10 +44,18 @@ struct RateCandidate {
   std::uint32_t timeConstant = 0;
 };
 
+// Why no plan was found.
+enum class PlanFailure : std::uint8_t {
+  None,
+  NotSlowEnough,  // even the slowest reachable rate is faster than the wanted one
+  NoRate,         // a wanted rate of 0 has no divider
+};
+
 struct BaudPlan {
-  // False when even the slowest reachable rate is faster than the wanted one
-  // (the dividers below are then those of the last factor tried).
+  // False when no plan was found (`failure` says why); the dividers below are
+  // then those of the last factor tried.
   bool found = false;
+  PlanFailure failure = PlanFailure::None;
   // The clock is too slow even for the smallest factor: the BRG is bypassed.
   bool smallestDivider = false;
   std::uint32_t factor = 0;        // F as programmed: ctrDivisor x finalDivider
@@ -66,7 +74,7 @@ PlanRequest MakePlanRequest(std::uint32_t baudRate, std::uint32_t clockRate, boo
                             bool asynchronous, std::uint32_t dpllFactor, std::uint32_t asyncFactor,
                             bool ctrNotUsed);
 
-// Plans the dividers for `request`; the request's baud rate must not be 0.
+// Plans the dividers for `request`.
 BaudPlan PlanBaudRate(const PlanRequest& request);
 
 // The signed difference of `achieved` from `requested` in hundredths of a

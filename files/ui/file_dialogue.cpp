@@ -75,6 +75,9 @@ bool ScreenFileDialogue::askYesNo(std::string_view label, std::string_view quest
 
 void ScreenFileDialogue::showStatusLabel(std::string_view label, std::string_view text) {
   m_app.messages->showStatusLabel(label, text);
+  // "Saving..." and "Loading..." announce work still to come: shown now, not
+  // at the next key wait, when the work is over.
+  m_app.screen.show();
 }
 
 void ScreenFileDialogue::showStatusAndWait(std::string_view message) {

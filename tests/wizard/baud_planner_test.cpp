@@ -215,6 +215,19 @@ TEST(BaudPlanner, WorkedExamplesAndBoundaries) {
   }
 }
 
+TEST(BaudPlanner, FailuresSayWhy) {
+  EXPECT_EQ(PlanBaudRate({1, 10000000, kAsyncAuto, 0, true}).failure, PlanFailure::NotSlowEnough);
+  EXPECT_EQ(PlanBaudRate({9600, 9830400, kAsyncAuto, 0, false}).failure, PlanFailure::None);
+  // No rate, or a fixed plan without its factor, divides by nothing.
+  for (const PlanRequest& request :
+       {PlanRequest{0, 9830400, kAsyncAuto, 0, false}, PlanRequest{0, 0, kTimesOne, 0, true},
+        PlanRequest{9600, 9830400, kAsyncFixed, 0, false}}) {
+    const BaudPlan plan = PlanBaudRate(request);
+    EXPECT_FALSE(plan.found);
+    EXPECT_EQ(plan.failure, PlanFailure::NoRate);
+  }
+}
+
 // Every factor the search settles on can be programmed: CTR0 never divides by 2,
 // and the final divider is one the plan allows.
 TEST(BaudPlanner, SplitsNeverUseACounterOfTwo) {

@@ -16,9 +16,6 @@ using testing::CommandSetList;
 using testing::CommandSets;
 using testing::FieldNamed;
 
-const char* const kApplyNote =
-    "Apply commands to the device; command fields are reset to \"NullCommand\" values";
-
 using testing::DialogueFixture;
 
 using ApplyCommands = DialogueFixture;

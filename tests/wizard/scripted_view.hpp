@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <deque>
 #include <optional>
@@ -18,9 +19,11 @@
 #include "device/model.hpp"
 #include "editor/register_values.hpp"
 #include "sequence/code_sequence.hpp"
+#include "sequence/recording.hpp"
 #include "sequence/replay.hpp"
 #include "wizard/dialogue.hpp"
 #include "wizard/init_variables.hpp"
+#include "wizard/routines/named_steps.hpp"
 
 namespace rvx::testing {
 
@@ -95,6 +98,7 @@ class ScriptedView : public DialogueView {
   int pauses = 0;                  // pauses that waited for a key
   int beeps = 0;
   int openNotes = 0;  // notes open now (0 between steps)
+  int questionsOverNotes = 0;  // Y/N questions asked while a note was on screen
   ChangeSet shown;    // every change shown, together
 
   void openNote(std::string_view note) override {
@@ -115,6 +119,7 @@ class ScriptedView : public DialogueView {
   }
   bool askYesNo(std::string_view label, std::string_view question) override {
     asked.push_back("question " + std::string(label) + std::string(question));
+    if (openNotes > 0) ++questionsOverNotes;
     const std::optional<Answer> a = next(Answer::Kind::YesNo, asked.back());
     if (!a) return false;
     if (!a->question.empty()) {
@@ -175,6 +180,15 @@ class ScriptedView : public DialogueView {
   std::deque<bool> m_pauseKeys;
 };
 
+// A value as the Register Detail window names it, or its number for a
+// numeric field or a code without a name.
+inline std::string ValueText(const Field& field, std::uint16_t value) {
+  if (!field.numeric) {
+    if (auto name = ValueName(field, ToBinaryText(value, field.width))) return std::string(*name);
+  }
+  return std::to_string(value);
+}
+
 // The command sets of a sequence, each as its commands "Field=Value" (the
 // value's name, or the number for a numeric field); a set not closed by an
 // apply entry ends with "(open)".
@@ -189,11 +203,7 @@ inline std::vector<std::vector<std::string>> CommandSets(const CodeSequence& seq
     }
     if (!inSet) sets.emplace_back();
     inSet = true;
-    const std::optional<std::string_view> name =
-        ValueName(*e.field, ToBinaryText(e.value, e.field->width));
-    sets.back().push_back(
-        std::string(e.field->name) + "=" +
-        (name && !e.field->numeric ? std::string(*name) : std::to_string(e.value)));
+    sets.back().push_back(std::string(e.field->name) + "=" + ValueText(*e.field, e.value));
   }
   if (inSet) sets.back().push_back("(open)");
   return sets;
@@ -201,12 +211,68 @@ inline std::vector<std::vector<std::string>> CommandSets(const CodeSequence& seq
 
 using CommandSetList = std::vector<std::vector<std::string>>;
 
+// A field given by its name and the name of one of its values, or a number.
+struct FieldValue {
+  std::string field;
+  std::string value;
+};
+
+// The answer choosing a named choice of a variable.
+inline Answer AskChoice(int variable, std::string_view choice) {
+  return AskVariable(variable, ChoiceNamed(variable, choice));
+}
+
 // A device at its reset values, an empty sequence, the variables and a
-// Dialogue over a scripted view, as the Function editor has them.
-struct DialogueFixture : ::testing::Test {
-  DialogueFixture() {
+// Dialogue over a scripted view, as the Function editor has them. A test states
+// the variables and fields it starts from, implements a variable with a script
+// of answers, and compares what was asked and the command sets appended. Plain,
+// so that a table test can build one per case; DialogueFixture is the same as
+// a test fixture.
+class DialogueRig {
+ public:
+  Device device;
+  CodeSequence sequence;
+  InitVariables variables;
+  FunctionState state;
+  ScriptedView view{device, variables};
+  Dialogue dialogue{device, sequence, variables, state, view};
+  // Off where a routine sets a field that does not apply, which no command
+  // records: the live word then holds a bit the sequence does not.
+  bool liveMatchesSequence = true;
+
+  DialogueRig() {
+    variables.resetAll();
     LoadRegisterValues(device, ResetValues());
     dialogue.applyBaseline() = device.words;
+  }
+
+  void set(int variable, std::string_view choice) {
+    setValue(variable, ChoiceNamed(variable, choice));
+  }
+  void setValue(int variable, std::uint32_t value) {
+    variables[variable].value = value;
+    variables[variable].text =
+        VariableText(InitVariableTable()[static_cast<std::size_t>(variable)], value);
+  }
+
+  // Fields as an earlier set-up left them: one command set in the sequence,
+  // which the sets of the implementation under test come after.
+  void preset(const std::vector<FieldValue>& fields) {
+    const RegisterValues before = device.words;
+    for (const FieldValue& fv : fields) {
+      const Field& f = RoutineField(fv.field);
+      const bool number = fv.value.find_first_not_of("0123456789") == std::string::npos;
+      ChangeField(
+          device, f,
+          number ? static_cast<std::uint16_t>(std::stoul(fv.value)) : NamedCode(f, fv.value));
+    }
+    ASSERT_TRUE(RecordDifferences(sequence, before, device.words, device.levels));
+    sequence.AppendApply();
+    RunApplyActions(sequence, device.levels);
+    RegisterValues after = device.words;
+    ResetCommandFields(after);
+    LoadRegisterValues(device, after);
+    m_setsBefore = CommandSets(sequence).size();
   }
 
   // The values at the end of the sequence, as the Function editor starts from.
@@ -216,23 +282,69 @@ struct DialogueFixture : ::testing::Test {
     EXPECT_EQ(ValuesAround(sequence, device.levels, before, after), SequenceOutcome::Done);
     return after;
   }
-  // Implements the variable from the end of the sequence with the given answers.
-  void implement(int variable, std::vector<Answer> script) {
+
+  // Implements the variable from the values at the end of the sequence,
+  // answering from `script`, which must be used up (and the pauses from
+  // `pauseKeys` when given). Afterwards no note and no set is left open, and
+  // the live registers and level selections are those the sequence replays to.
+  void implement(int variable, std::vector<Answer> script, std::vector<bool> pauseKeys = {}) {
+    m_setsBefore = CommandSets(sequence).size();
+    view.notes.clear();
+    view.asked.clear();
     view.setScript(std::move(script));
+    if (!pauseKeys.empty()) view.setPauseKeys(std::move(pauseKeys));
     implementVariable(dialogue, variable, valuesAtEnd());
     EXPECT_TRUE(view.scriptDone()) << "answers left over";
     EXPECT_EQ(view.openNotes, 0);
-  }
-  std::uint16_t field(std::string_view name) const {
-    return device.FieldValue(*FindField(name));
+    EXPECT_NE(sequence.current().kind, EntryKind::COMMAND) << "a set left open";
+    LevelSelections levels;
+    const RegisterValues replayed = replayedValues(levels);
+    if (liveMatchesSequence) {
+      EXPECT_EQ(device.words, replayed) << "live registers differ from the sequence";
+    }
+    EXPECT_EQ(device.levels, levels) << "level selections differ from the sequence";
   }
 
-  Device device;
-  CodeSequence sequence;
-  InitVariables variables;
-  FunctionState state;
-  ScriptedView view{device, variables};
-  Dialogue dialogue{device, sequence, variables, state, view};
+  // The sets the latest implementation appended.
+  CommandSetList newSets() const {
+    const CommandSetList all = CommandSets(sequence);
+    return {all.begin() + static_cast<std::ptrdiff_t>(std::min(m_setsBefore, all.size())),
+            all.end()};
+  }
+
+  std::uint16_t field(std::string_view name) const { return device.FieldValue(RoutineField(name)); }
+  // The live value of a field by its value's name (its number when numeric).
+  std::string valueOf(std::string_view name) const {
+    const Field& f = RoutineField(name);
+    return ValueText(f, device.FieldValue(f));
+  }
+
+  bool noted(std::string_view note) const {
+    return std::find(view.notes.begin(), view.notes.end(), note) != view.notes.end();
+  }
+  // The notes shown, without the apply notes.
+  std::vector<std::string> notes() const {
+    std::vector<std::string> shown;
+    for (const std::string& n : view.notes)
+      if (n != kApplyNote) shown.push_back(n);
+    return shown;
+  }
+
+  static constexpr const char* kApplyNote =
+      "Apply commands to the device; command fields are reset to \"NullCommand\" values";
+
+ private:
+  RegisterValues replayedValues(LevelSelections& levels) const {
+    RegisterValues values{};
+    Replay replay(sequence, levels);
+    while (replay.ReplayEntry(values)) {
+    }
+    return values;
+  }
+
+  std::size_t m_setsBefore = 0;
 };
+
+struct DialogueFixture : ::testing::Test, DialogueRig {};
 
 }  // namespace rvx::testing

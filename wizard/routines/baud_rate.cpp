@@ -19,7 +19,6 @@ constexpr std::uint32_t kRxAndTx = 2;
 constexpr std::uint32_t kNo = 0;
 constexpr std::uint32_t kYes = 1;
 constexpr std::uint32_t kCtrNotUsed = 1;
-constexpr std::uint32_t kBrg0 = 0;
 constexpr std::uint32_t kBrg1 = 1;
 
 constexpr std::string_view kClockNote = "Establish clock signal";
@@ -83,10 +82,16 @@ class BaudRateDialogue {
 
     const std::uint32_t wanted = m_d.value(var::BaudRate);
     const std::uint32_t achieved = m_plan.achievedRate;
-    m_d.stepNote(summary(wanted, achieved));
-    if (achieved != wanted) {
-      // Asked in fast mode too: an inexact rate is never taken unasked.
-      if (!m_d.view().askYesNo("!!!", " Implement ? (Y/N): ")) return 1;
+    if (achieved == wanted) {
+      m_d.stepNote(summary(wanted, achieved));
+    } else {
+      // Asked in fast mode too: an inexact rate is never taken unasked, and
+      // the rates stay on screen while the user decides.
+      m_d.view().openNote(summary(wanted, achieved));
+      m_d.stepPause();
+      const bool implement = m_d.view().askYesNo("!!!", " Implement ? (Y/N): ");
+      m_d.view().closeNote();
+      if (!implement) return 1;
       m_d.setVariableShown(var::BaudRate, achieved);
     }
     programCounter();
@@ -109,6 +114,9 @@ class BaudRateDialogue {
   // CTR_X left Undefined counts as Automatic_CTR0: the counter the search may
   // use is then also programmed.
   bool ctrAutomatic() const { return m_d.value(var::CTR_X) != kCtrNotUsed; }
+  // BRG_X left Undefined counts as Automatic_BRG0, so that the clocks are
+  // never taken from a generator that was not programmed.
+  bool usesBrg0() const { return m_d.value(var::BRG_X) != kBrg1; }
 
   int setUpDpll() {
     const std::uint32_t protocol = m_d.value(var::Protocol);
@@ -200,9 +208,7 @@ class BaudRateDialogue {
 
   void programGenerator() {
     if (m_plan.timeConstant == 0 && (m_plan.ctrDivisor == 1 || !usesDpll())) return;
-    const std::uint32_t brg = m_d.value(var::BRG_X);
-    if (brg != kBrg0 && brg != kBrg1) return;
-    const bool zero = brg == kBrg0;
+    const bool zero = usesBrg0();
     SetNamed(m_d, zero ? "BRG0_Enable" : "BRG1_Enable", "No", "Disable for modifications");
     m_d.setFieldShown(RoutineField(zero ? "TimeConst0" : "TimeConst1"),
                       static_cast<std::uint16_t>(m_plan.timeConstant));
@@ -228,10 +234,8 @@ class BaudRateDialogue {
     SetNamed(m_d, "DPLL_Divisor", divisorName(m_plan.finalDivider), "Set DPLL divisor");
     if (m_plan.timeConstant == 0 && m_plan.ctrDivisor == 1) {
       SetNamed(m_d, "DPLL_ClkSource", pinName(), kClockNote);
-    } else if (m_d.value(var::BRG_X) == kBrg0) {
-      SetNamed(m_d, "DPLL_ClkSource", "BRG0_Output", kClockNote);
-    } else if (m_d.value(var::BRG_X) == kBrg1) {
-      SetNamed(m_d, "DPLL_ClkSource", "BRG1_Output", kClockNote);
+    } else {
+      SetNamed(m_d, "DPLL_ClkSource", usesBrg0() ? "BRG0_Output" : "BRG1_Output", kClockNote);
     }
   }
 
@@ -240,7 +244,7 @@ class BaudRateDialogue {
     if (usesDpll()) {
       source = "DPLL_Output";
     } else if (m_plan.timeConstant != 0) {
-      source = m_d.value(var::BRG_X) == kBrg0 ? "BRG0_Output" : "BRG1_Output";
+      source = usesBrg0() ? "BRG0_Output" : "BRG1_Output";
     } else if (m_plan.ctrDivisor != 1) {
       if (!ctrAutomatic()) return;
       source = "CTR0_Output";

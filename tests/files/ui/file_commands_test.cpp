@@ -144,6 +144,19 @@ TEST_F(FilesMenuTest, SaveWritesTheFileAndShowsItsName) {
   EXPECT_EQ(s.bellCount(), 0);
 }
 
+TEST_F(FilesMenuTest, SavingAndLoadingAreAnnouncedBeforeTheWorkIsDone) {
+  for (std::string_view keys : {"Enter S Enter \"DEMO\" Enter", "Enter O Enter y \"DEMO\" Enter"}) {
+    Program p;
+    bool announced = false;
+    const bool saving = keys.find(" S ") != std::string_view::npos;
+    p.screen.headless().setDrawObserver([&](const HeadlessBackend& shown) {
+      if (shown.rowText(24).starts_with(saving ? "Saving..." : "Loading...")) announced = true;
+    });
+    p.run(keys);
+    EXPECT_TRUE(announced) << keys << ": a frame showed the label while the file was written";
+  }
+}
+
 TEST_F(FilesMenuTest, TheIndicatorShowsATypedExtensionAndIsCutToFifteenColumns) {
   Program typed;
   typed.run("Enter S Enter \"demo.seq\" Enter");

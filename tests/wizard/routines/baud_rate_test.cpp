@@ -109,6 +109,7 @@ TEST_F(BaudRateRoutine, InexactRateIsAskedAndReplacesTheRateWhenConfirmed) {
             "    9615\r Error : +0.16 %"));
   EXPECT_NE(std::find(view.asked.begin(), view.asked.end(), "question !!! Implement ? (Y/N): "),
             view.asked.end());
+  EXPECT_EQ(view.questionsOverNotes, 1) << "the rates stay on screen while the user decides";
   // The generator's clock and time constant and the two clock sources.
   EXPECT_EQ(sequence.CountEntries(), 1u + 4 + 1);
 }
@@ -226,6 +227,38 @@ TEST_F(BaudRateRoutine, HdlcWithoutDpllDividesByOne) {
   EXPECT_EQ(valueName("TxClkSource"), "BRG1_Output");
   EXPECT_TRUE(state.brg1Programmed);
   EXPECT_TRUE(noted("Disable DPLL"));
+}
+
+// Sub-variables left Undefined after their questions count as their first
+// choice: the automatic factor, the counter allowed, and BRG0, which is then
+// what drives the clocks.
+TEST_F(BaudRateRoutine, UndefinedChoicesCountAsTheFirst) {
+  given(kAsynchronous, 1);
+  implement(var::BaudRate,
+            {AskVariable(var::ExtClockRate, 10000000), AskVariable(var::ExtClockPin, kRxCPin),
+             AskVariable(var::ThisBaudRateFor, kRxAndTx), AskVariable(var::Async_X, kUndefined),
+             AskVariable(var::CTR_X, kUndefined), AskVariable(var::BRG_X, kUndefined),
+             AskField("TxC_PinControl", "InputPin")});
+  EXPECT_EQ(valueName("TxClockRateAsync"), "DataRate64X");  // automatic: F 256 = 4 x 64
+  EXPECT_EQ(valueName("CTR0_Divisor"), "4X");
+  EXPECT_EQ(field("TimeConst0"), 39061);
+  EXPECT_EQ(valueName("BRG0_ClkSource"), "CTR0_Output");
+  EXPECT_EQ(valueName("TxClkSource"), "BRG0_Output");
+  EXPECT_EQ(valueName("RxClkSource"), "BRG0_Output");
+  EXPECT_TRUE(state.brg0Programmed);
+  EXPECT_FALSE(state.brg1Programmed);
+
+  // The DPLL's factor left Undefined is automatic too.
+  sequence.ClearCodeSequence();
+  given(kHdlc, 64000);
+  implement(var::BaudRate, {AskVariable(var::ThisBaudRateFor, kRxAndTx),
+                            AskVariable(var::UseDPLL, kYes), AskVariable(var::DPLL_X, kUndefined),
+                            AskVariable(var::CTR_X, kAutomatic), AskVariable(var::BRG_X, kBrg1),
+                            Confirm(true), AskField("TxC_PinControl", "InputPin")});
+  EXPECT_EQ(valueName("DPLL_Divisor"), "8X");
+  EXPECT_EQ(valueName("DPLL_ClkSource"), "BRG1_Output");
+  EXPECT_EQ(field("TimeConst1"), 19);
+  EXPECT_TRUE(state.brg1Programmed);
 }
 
 // No clock is at least all ones, and all ones is not above it either: the

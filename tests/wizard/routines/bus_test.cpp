@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "wizard/routines/routine_rig.hpp"
+#include "wizard/scripted_view.hpp"
 
 namespace rvx {
 namespace {
@@ -8,8 +8,8 @@ namespace {
 using testing::AskChoice;
 using testing::AskField;
 using testing::Confirm;
+using testing::DialogueRig;
 using testing::EscAtField;
-using testing::RoutineRig;
 
 constexpr std::string_view kTieToVdd = "The /AS pin of the KPX must be tied to VDD";
 constexpr std::string_view kSeparateNote =
@@ -110,7 +110,7 @@ TEST(ConfigurationRoutine, BusInterfaceProcessorResetPulseAndDataFormat) {
   };
   for (const ConfigurationCase& c : cases) {
     SCOPED_TRACE(c.name);
-    RoutineRig rig;
+    DialogueRig rig;
     rig.set(var::Configuration, "Defined");
     rig.state.interruptsAsked = rig.state.brg0Programmed = rig.state.brg1Programmed = true;
     rig.implement(var::Configuration, c.script, c.pauseKeys);
@@ -131,7 +131,7 @@ TEST(ConfigurationRoutine, BusInterfaceProcessorResetPulseAndDataFormat) {
 
 TEST(ConfigurationRoutine, ResetPulseSetsComeBetweenBusAndDataFormatSets) {
   // The pulse forms two sets of its own even when nothing comes before or after it.
-  RoutineRig rig;
+  DialogueRig rig;
   rig.set(var::Configuration, "Defined");
   rig.implement(var::Configuration,
                 {AskField("BusWidth", "8BitBus"), AskChoice(var::Interface8, "NotMultiplexed"),
@@ -149,7 +149,7 @@ TEST(ConfigurationRoutine, ResetPulseSetsComeBetweenBusAndDataFormatSets) {
 }
 
 TEST(ConfigurationRoutine, SixteenBitBusClearsTheSeparateAddressBit) {
-  RoutineRig rig;
+  DialogueRig rig;
   rig.preset({{"SepAdd8BitBus", "Yes"}});
   rig.set(var::Configuration, "Defined");
   rig.liveMatchesSequence = false;
@@ -168,7 +168,7 @@ TEST(ConfigurationRoutine, SixteenBitBusClearsTheSeparateAddressBit) {
 }
 
 TEST(ConfigurationRoutine, UndefinedIsAbandonedSilently) {
-  RoutineRig rig;
+  DialogueRig rig;
   rig.state.interruptsAsked = true;
   rig.implement(var::Configuration, {});
   EXPECT_TRUE(rig.view.notes.empty());
@@ -178,7 +178,7 @@ TEST(ConfigurationRoutine, UndefinedIsAbandonedSilently) {
 }
 
 TEST(ConfigurationRoutine, EscAfterTheResetPulseRemovesEverySetButKeepsTheFlagsCleared) {
-  RoutineRig rig;
+  DialogueRig rig;
   rig.preset({{"BRG0_Enable", "Yes"}});
   rig.set(var::Configuration, "Defined");
   rig.state.interruptsAsked = true;
@@ -228,7 +228,7 @@ TEST(BusRoutines, ImplementedOnTheirOwn) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    RoutineRig rig;
+    DialogueRig rig;
     rig.preset({{"BusWidth", "16BitBus"}});
     rig.set(c.variable, c.choice);
     rig.implement(c.variable, c.script);
@@ -238,7 +238,7 @@ TEST(BusRoutines, ImplementedOnTheirOwn) {
 }
 
 TEST(BusRoutines, EscAtAModemPinAbandons) {
-  RoutineRig rig;
+  DialogueRig rig;
   rig.set(var::ModemControl, "Yes");
   rig.implement(var::ModemControl,
                 {AskField("DCD_PinControl", "Output1"), EscAtField("CTS_PinControl")});

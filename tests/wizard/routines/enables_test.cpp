@@ -1,15 +1,15 @@
 #include <gtest/gtest.h>
 
-#include "wizard/routines/routine_rig.hpp"
+#include "wizard/scripted_view.hpp"
 
 namespace rvx {
 namespace {
 
 using testing::AskField;
 using testing::CommandSetList;
+using testing::DialogueRig;
 using testing::EscAtField;
 using testing::FieldValue;
-using testing::RoutineRig;
 
 TEST(EnablesRoutine, SwitchesOnWhatTheSetUpPrepared) {
   struct Case {
@@ -118,7 +118,7 @@ TEST(EnablesRoutine, SwitchesOnWhatTheSetUpPrepared) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    RoutineRig rig;
+    DialogueRig rig;
     rig.set(var::Protocol, "HDLC");
     rig.setValue(var::BaudRate, 9600);
     rig.set(var::TxMethod, c.txMethod);
@@ -147,7 +147,7 @@ TEST(EnablesRoutine, SwitchesOnWhatTheSetUpPrepared) {
 
 TEST(EnablesRoutine, ReceiverAndTransmitterLevelSelectionsFollowTheFillCommands) {
   // From interrupt levels selected by the methods back to the fill levels.
-  RoutineRig rig;
+  DialogueRig rig;
   rig.set(var::Protocol, "Asynchronous");
   rig.setValue(var::BaudRate, 9600);
   rig.set(var::TxMethod, "Interrupt");
@@ -161,7 +161,7 @@ TEST(EnablesRoutine, ReceiverAndTransmitterLevelSelectionsFollowTheFillCommands)
 
 TEST(EnablesRoutine, NeedsTheMainVariables) {
   for (int missing : {var::Protocol, var::BaudRate, var::TxMethod, var::RxMethod}) {
-    RoutineRig rig;
+    DialogueRig rig;
     rig.set(var::Protocol, "HDLC");
     rig.setValue(var::BaudRate, 9600);
     rig.set(var::TxMethod, "Polling");
@@ -177,7 +177,7 @@ TEST(EnablesRoutine, NeedsTheMainVariables) {
 }
 
 TEST(EnablesRoutine, EscAtTheReceiverEnableAbandons) {
-  RoutineRig rig;
+  DialogueRig rig;
   rig.set(var::Protocol, "HDLC");
   rig.setValue(var::BaudRate, 9600);
   rig.set(var::TxMethod, "Polling");
@@ -192,7 +192,7 @@ TEST(EnablesRoutine, EscAtTheReceiverEnableAbandons) {
 }
 
 TEST(TsaRoutine, OnlySaysTheDeviceHasNoTimeSlotAssigner) {
-  RoutineRig rig;
+  DialogueRig rig;
   rig.set(var::TSA, "TxRxTSA");
   const RegisterValues before = rig.device.words;
   rig.implement(var::TSA, {});

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "wizard/routines/routine_rig.hpp"
+#include "wizard/scripted_view.hpp"
 
 namespace rvx {
 namespace {
@@ -9,11 +9,11 @@ using testing::AskChoice;
 using testing::AskField;
 using testing::AskFieldNumber;
 using testing::CommandSetList;
+using testing::DialogueRig;
 using testing::EscAtField;
-using testing::RoutineRig;
 
 // A rig with the prerequisites of both methods set.
-RoutineRig& Prepared(RoutineRig& rig, const char* protocol) {
+DialogueRig& Prepared(DialogueRig& rig, const char* protocol) {
   rig.set(var::Protocol, protocol);
   rig.setValue(var::BaudRate, 9600);
   return rig;
@@ -41,7 +41,7 @@ TEST(MethodRoutines, PrerequisitesAndInvalidMethod) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.note);
-    RoutineRig rig;
+    DialogueRig rig;
     if (c.protocol) rig.set(var::Protocol, c.protocol);
     if (c.baudRate) rig.setValue(var::BaudRate, 9600);
     if (c.method) rig.set(c.variable, c.method);
@@ -54,7 +54,7 @@ TEST(MethodRoutines, PrerequisitesAndInvalidMethod) {
 
 TEST(MethodRoutines, DisabledChangesNothingAndDoesNotFinishTheDirection) {
   for (int variable : {var::TxMethod, var::RxMethod}) {
-    RoutineRig rig;
+    DialogueRig rig;
     Prepared(rig, "HDLC").set(variable, "Disabled");
     rig.preset({{"TxD_PinControl", "Output1"}});
     const RegisterValues before = rig.device.words;
@@ -68,7 +68,7 @@ TEST(MethodRoutines, DisabledChangesNothingAndDoesNotFinishTheDirection) {
 }
 
 TEST(MethodRoutines, TxPollingWithoutStatusInterruptsGoesStraightToTheFinish) {
-  RoutineRig rig;
+  DialogueRig rig;
   Prepared(rig, "HDLC").set(var::TxMethod, "Polling");
   rig.preset({{"TxD_PinControl", "Output1"}});
   rig.implement(var::TxMethod,
@@ -95,7 +95,7 @@ TEST(MethodRoutines, TxPollingWithoutStatusInterruptsGoesStraightToTheFinish) {
 }
 
 TEST(MethodRoutines, HdlcTransmitStatusInterruptsWithVectorsAskedOnYes) {
-  RoutineRig rig;
+  DialogueRig rig;
   Prepared(rig, "HDLC").set(var::TxMethod, "Polling");
   rig.implement(
       var::TxMethod,
@@ -148,7 +148,7 @@ TEST(MethodRoutines, AsynchronousSkipsHdlcQuestionsAndOffersParityOnlyWithParity
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.parity ? "parity checked" : "no parity");
-    RoutineRig rig;
+    DialogueRig rig;
     Prepared(rig, "Asynchronous").set(var::RxMethod, "Polling");
     rig.set(var::StatusIntEnable, "Yes");
     if (c.parity) rig.preset({{"RxParity", "Enabled"}});
@@ -176,7 +176,7 @@ TEST(MethodRoutines, AsynchronousSkipsHdlcQuestionsAndOffersParityOnlyWithParity
 }
 
 TEST(MethodRoutines, AsynchronousTransmitterHasNoTransmitStatusQuestionsAndNoEndOfFrame) {
-  RoutineRig rig;
+  DialogueRig rig;
   Prepared(rig, "Asynchronous").set(var::TxMethod, "Polling");
   rig.set(var::StatusIntEnable, "Yes");
   rig.implement(
@@ -230,7 +230,7 @@ TEST(MethodRoutines, LevelQuestionsWordedForTheBusWidth) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.levelField) + (c.sixteenBit ? " 16-bit" : " 8-bit"));
-    RoutineRig rig;
+    DialogueRig rig;
     Prepared(rig, "Asynchronous").set(c.variable, c.method);
     if (c.sixteenBit) rig.preset({{"BusWidth", "16BitBus"}});
     rig.state.interruptsAsked = true;
@@ -249,7 +249,7 @@ TEST(MethodRoutines, LevelQuestionsWordedForTheBusWidth) {
 }
 
 TEST(MethodRoutines, InterruptVectorsAreAskedOnlyOnceBetweenConfigurations) {
-  RoutineRig rig;
+  DialogueRig rig;
   Prepared(rig, "Asynchronous").set(var::TxMethod, "Interrupt");
   rig.set(var::RxMethod, "Interrupt");
   rig.implement(
@@ -286,7 +286,7 @@ TEST(MethodRoutines, InterruptVectorsAreAskedOnlyOnceBetweenConfigurations) {
 }
 
 TEST(MethodRoutines, EscInsideTheInterruptVectorsEndsOnlyThatDialogue) {
-  RoutineRig rig;
+  DialogueRig rig;
   Prepared(rig, "Asynchronous").set(var::TxMethod, "Interrupt");
   rig.implement(var::TxMethod, {AskFieldNumber("TxFIFO_IntLevel", 1), EscAtField("IntVectControl"),
                                 AskChoice(var::StatusIntEnable, "No"),
@@ -300,7 +300,7 @@ TEST(MethodRoutines, EscInsideTheInterruptVectorsEndsOnlyThatDialogue) {
 }
 
 TEST(MethodRoutines, AbandonedAfterTheInterruptVectorsStillCountsThemAsAsked) {
-  RoutineRig rig;
+  DialogueRig rig;
   Prepared(rig, "Asynchronous").set(var::TxMethod, "Interrupt");
   rig.implement(var::TxMethod,
                 {AskFieldNumber("TxFIFO_IntLevel", 1), AskField("IntVectControl", "Disabled"),
@@ -313,7 +313,7 @@ TEST(MethodRoutines, AbandonedAfterTheInterruptVectorsStillCountsThemAsAsked) {
 }
 
 TEST(MethodRoutines, EscAfterAHalfWaySetRemovesItAndRestoresTheLevel) {
-  RoutineRig rig;
+  DialogueRig rig;
   Prepared(rig, "HDLC").set(var::RxMethod, "DMA");
   const RegisterValues before = rig.device.words;
   rig.implement(var::RxMethod, {EscAtField("RxFIFO_DMA_Level")});
@@ -324,7 +324,7 @@ TEST(MethodRoutines, EscAfterAHalfWaySetRemovesItAndRestoresTheLevel) {
 }
 
 TEST(MethodRoutines, GeneratorInterruptAlreadyEnabledIsNotAskedAgain) {
-  RoutineRig rig;
+  DialogueRig rig;
   Prepared(rig, "Asynchronous").set(var::TxMethod, "Polling");
   rig.set(var::StatusIntEnable, "Yes");
   rig.preset({{"BRG0_ZC_IE", "Yes"}});
@@ -342,7 +342,7 @@ TEST(MethodRoutines, GeneratorInterruptAlreadyEnabledIsNotAskedAgain) {
 }
 
 TEST(MethodRoutines, HdlcDmaInhibitsRequestsBetweenFrames) {
-  RoutineRig rig;
+  DialogueRig rig;
   Prepared(rig, "HDLC").set(var::TxMethod, "DMA");
   rig.implement(var::TxMethod,
                 {AskFieldNumber("TxFIFO_DMA_Level", 15), AskField("TxDmaTrigger", "Inhibit"),

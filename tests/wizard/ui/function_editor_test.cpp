@@ -24,7 +24,8 @@ constexpr const char* kFunctions = "Right Enter F Enter ";
 struct Frame {
   std::string message;
   std::string status;
-  std::string screen;  // every row
+  std::string screen;           // every row
+  bool statusLabelHighlighted;  // the status line's first cell in another colour than its sixth
 };
 
 struct Program {
@@ -35,6 +36,7 @@ struct Program {
       for (int row = 16; row <= 22; ++row) frame.message += shown.text(row, 54, 25);
       frame.status = shown.rowText(24);
       frame.screen = shown.screenText();
+      frame.statusLabelHighlighted = shown.attr(24, 0) != shown.attr(24, 5);
       frames.push_back(frame);
     });
   }
@@ -58,6 +60,12 @@ struct Program {
   bool shown(std::string_view noteStart, std::string_view status) const {
     return std::any_of(frames.begin(), frames.end(), [&](const Frame& f) {
       return f.message.starts_with(noteStart) && f.status == status;
+    });
+  }
+  // Every frame with this status line shows its label ("Press") highlighted.
+  bool labelHighlighted(std::string_view status) const {
+    return std::all_of(frames.begin(), frames.end(), [&](const Frame& f) {
+      return f.status != status || f.statusLabelHighlighted;
     });
   }
 
@@ -110,6 +118,7 @@ TEST(FunctionEditor, ProtocolHdlcFromTheMenu) {
                   "Enter");                       // ModemControl: No
   program.runUntilScriptEnds();
   EXPECT_TRUE(program.shown("Set mode for the Transmitter", kPause));
+  EXPECT_TRUE(program.labelHighlighted(kPause));
   EXPECT_FALSE(program.shown("Apply commands to the device", kPause));
   EXPECT_EQ(program.variable(var::Protocol).value, 1u);
   EXPECT_EQ(program.variable(var::ModemControl).value, 0u);
@@ -164,6 +173,22 @@ TEST(FunctionEditor, EnterImplementsTheValueShown) {
   EXPECT_EQ(inexact.variable(var::BaudRate).value, 9615u);
   EXPECT_EQ(inexact.app.sequence->CountEntries(), 1u);
   EXPECT_NE(inexact.lastFrame().find("< Your Value >"), std::string::npos);
+}
+
+TEST(FunctionEditor, AVariableQuestionKeepsTheCursorOnItsVariable) {
+  // Protocol implemented while it is no name asks only about modem control;
+  // Down and Up there do not move to other variables.
+  Program program(std::string(kFunctions) + "Down Down Down Down Down \"x\" Enter " +
+                  "Down Up Down Enter");
+  program.runUntilScriptEnds();
+  EXPECT_EQ(program.variable(var::Protocol).value, kUndefined);
+  EXPECT_EQ(program.variable(var::ModemControl).value, 0u);
+  EXPECT_EQ(program.app.sequence->CountEntries(), 1u);
+  // Back in the menu, with the Edit pull-down's "Functions" highlighted.
+  EXPECT_EQ(program.frames.back().status,
+            "Edit Initialization variables (at the end of the current Code Sequence)");
+  EXPECT_EQ(program.variable(var::BaudRate).value, kUndefined);
+  EXPECT_EQ(program.variable(var::Interface16).value, kUndefined);
 }
 
 TEST(FunctionEditor, F1ShowsTheHelpOfTheWindowAsked) {
