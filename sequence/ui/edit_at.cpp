@@ -4,6 +4,7 @@
 #include "screen/backend/terminal.hpp"
 #include "sequence/code_sequence.hpp"
 #include "sequence/recording.hpp"
+#include "sequence/replay.hpp"
 #include "shell/app.hpp"
 
 namespace rvx {
@@ -37,6 +38,13 @@ void EditAtCurrent(App& app) {
   }
   EditorBeep(app,
              BeepCount(FinishEditAtCurrent(sequence, *point, app.device.words, app.device.levels)));
+  // The windows show what the sequence now gives after the set, the state a
+  // save and a reload give too: a field that does not apply in the state the
+  // set produces was not recorded, and the commands have been applied.
+  RegisterValues before{};
+  RegisterValues after = point->after;
+  ValuesAround(sequence, app.device.levels, before, after);
+  LoadRegisterValues(app, after);
 }
 
 void EditAtEnd(App& app) {

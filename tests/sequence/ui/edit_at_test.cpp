@@ -55,6 +55,19 @@ TEST(EditAtEnd, TypicalRoadThroughTheMenus) {
             "  1) TxMode            RW   ----0110--------   HDLC");
 }
 
+TEST(EditAtEnd, AfterCtrlEnterTheWindowsShowWhatTheSequenceHolds) {
+  // VIS_Level's rule reads VectIncludeStat, which stops applying once
+  // IntVectControl is Disabled: the set records neither, and ICR's word in
+  // the windows must then be what a save and a reload give, not the edit.
+  Program p(
+      "F5 F5 F4 \"VectIncludeStat\" Enter 1 Enter \"111\" Enter F4 \"IntVectControl\" Enter 1 Enter "
+      "Ctrl-Enter");
+  expectSequence(*p.app.sequence, {{EntryKind::COMMAND, "IntVectControl", 1},
+                                   {EntryKind::APPLY_COMMANDS, nullptr, 0}});
+  EXPECT_EQ(p.app.device.words[10], 0x2000);
+  EXPECT_EQ(p.app.device.registerText[10], "2000");
+}
+
 TEST(EditAtEnd, F8RestartsTheEditorAfterTheSetJustClosed) {
   Program p(std::string("F5 F5 ") + std::string(kHdlc) + " F8");
   expectSequence(*p.app.sequence,
