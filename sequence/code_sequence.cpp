@@ -82,7 +82,7 @@ void SequenceEntry::operator delete(void* entry) noexcept {
 }
 
 // Half a million entries must stay well inside the program's memory budget.
-static_assert(sizeof(SequenceEntry) <= 4 * sizeof(void*));
+static_assert(sizeof(SequenceEntry) <= 5 * sizeof(void*));
 
 CodeSequence::CodeSequence()
     : m_head(std::make_unique<SequenceEntry>(EntryKind::RESET_VALUES, nullptr, 0)),

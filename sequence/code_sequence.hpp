@@ -41,12 +41,13 @@ class SequenceEntry {
   static void* operator new(std::size_t size);
   static void operator delete(void* entry) noexcept;
 
-  // The small members come first so that an entry stays four words long: a
+  // The small members come first so that an entry stays five words long: a
   // long sequence is mostly entries.
   const EntryKind kind;
   const std::uint16_t value;  // commands only: the field's value, right-aligned
-  // The row this entry took in the latest sequence listing (1 = the head).
-  mutable std::uint32_t row = 0;
+  // The row this entry took in the latest sequence listing (1 = the head);
+  // rows count entries, in the platform's full width.
+  mutable std::size_t row = 0;
   const Field* const field;  // commands only; null for markers
 
   bool isCommand() const { return kind == EntryKind::COMMAND; }

@@ -26,7 +26,7 @@ SequenceListing::SequenceListing(const CodeSequence& sequence, LevelSelections& 
   std::size_t row = 0;
   for (const SequenceEntry& entry : sequence) {
     if (row % kCheckpointRows == 0) m_checkpoints.push_back(&entry);
-    entry.row = static_cast<std::uint32_t>(++row);
+    entry.row = ++row;
     replay.ReplayEntry(values);
     m_words.push_back(entry.isCommand() ? values[entry.field->registerIndex] : 0);
   }
