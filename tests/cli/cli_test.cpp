@@ -13,14 +13,14 @@
 #include <string>
 #include <vector>
 
+#include "support/shell.hpp"
+
 namespace {
 
 namespace fs = std::filesystem;
 
-struct Result {
-  int status;
-  std::string out;  // standard output and standard error together
-};
+// Standard output and standard error together, with the exit status.
+using Result = rvx::testing::ShellResult;
 
 class CommandLineTest : public ::testing::Test {
  protected:
@@ -35,21 +35,9 @@ class CommandLineTest : public ::testing::Test {
   Result rvx(const std::string& arguments) {
     const std::string command = "cd '" + dir.string() + "' && SOURCE_DATE_EPOCH=668354709 '" +
                                 RVX_BINARY + "' " + arguments + " 2>&1";
-    Result result{-1, {}};
-    FILE* pipe = ::popen(command.c_str(), "r");
-    if (pipe == nullptr) return result;
-    char buffer[512];
-    while (std::fgets(buffer, sizeof buffer, pipe) != nullptr) result.out += buffer;
-    const int status = ::pclose(pipe);
-    result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return result;
+    return rvx::testing::RunShell(command);
   }
-  std::string read(const std::string& name) {
-    std::ifstream in(dir / name, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-  }
+  std::string read(const std::string& name) { return rvx::testing::ReadFile(dir / name); }
   void write(const std::string& name, std::string_view text) {
     std::ofstream(dir / name, std::ios::binary) << text;
   }
@@ -165,8 +153,7 @@ TEST_F(CommandLineTest, FileErrorsExitWithOneAndNameTheFile) {
       {"generate c-out MISSING.RVX -o out.c", "rvx: MISSING.RVX: cannot open: "},
       {"generate c-out SUB.RVX -o out.c", "rvx: SUB.RVX: cannot open: Is a directory"},
       {"generate c-out BAD.RVX -o out.c", "rvx: BAD.RVX: line 3: "},
-      {"generate c-out DEMO.RVX -o out.c --include DEMO.RVX/x.h",
-       "rvx: DEMO.RVX/x.h: cannot open"},
+      {"generate c-out DEMO.RVX -o out.c --include DEMO.RVX/x.h", "rvx: DEMO.RVX/x.h: cannot open"},
       {"generate c-reset -o DEMO.RVX/r.c", "rvx: DEMO.RVX/r.c: cannot open"},
   };
   for (const Case& c : cases) {

@@ -16,6 +16,7 @@
 #include "shell/app.hpp"
 #include "shell/startup.hpp"
 #include "support/catalogue_support.hpp"
+#include "support/shell.hpp"
 
 namespace rvx {
 namespace {
@@ -222,15 +223,9 @@ TEST(DecodeTest, BadPairsAndOptionsAreNamedAndExitWithTwo) {
 TEST(DecodeTest, TheProgramDecodesADumpOnItsStandardInput) {
   const std::string command =
       std::string("printf 'CMR 0600\\n# end\\n' | '") + RVX_BINARY + "' decode 2>&1";
-  std::string out;
-  FILE* pipe = ::popen(command.c_str(), "r");
-  ASSERT_NE(pipe, nullptr);
-  char buffer[512];
-  while (std::fgets(buffer, sizeof buffer, pipe) != nullptr) out += buffer;
-  const int status = ::pclose(pipe);
-  ASSERT_TRUE(WIFEXITED(status));
-  EXPECT_EQ(WEXITSTATUS(status), 0);
-  EXPECT_EQ(out, decode({"CMR=0600"}).out);
+  const testing::ShellResult piped = testing::RunShell(command);
+  ASSERT_EQ(piped.status, 0) << piped.out;
+  EXPECT_EQ(piped.out, decode({"CMR=0600"}).out);
 
   struct Case {
     const char* arguments;

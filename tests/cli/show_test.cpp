@@ -21,6 +21,7 @@
 #include "shell/app.hpp"
 #include "shell/startup.hpp"
 #include "shell/windows.hpp"
+#include "support/shell.hpp"
 
 namespace rvx {
 namespace {
@@ -248,37 +249,28 @@ TEST_F(ShowTest, AListingThatCannotBeWrittenIsNotReportedAsDone) {
   EXPECT_EQ(message, "rvx: show: cannot write standard output");
 }
 
-// A shell command's standard output and exit status.
-std::pair<int, std::string> shell(const std::string& command) {
-  std::string out;
-  FILE* pipe = ::popen(command.c_str(), "r");
-  if (pipe == nullptr) return {-1, out};
-  char buffer[512];
-  while (std::fgets(buffer, sizeof buffer, pipe) != nullptr) out += buffer;
-  const int status = ::pclose(pipe);
-  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, out};
-}
-
 // The README's set-up for reviewing .RVX files: git diff shows listings.
 TEST_F(ShowTest, GitDiffShowsListingsThroughTheTextconv) {
-  if (shell("git --version >/dev/null 2>&1").first != 0) GTEST_SKIP() << "git is not installed";
+  if (testing::RunShell("git --version >/dev/null 2>&1").status != 0)
+    GTEST_SKIP() << "git is not installed";
   const std::string repo = (dir / "repo").string();
   fs::create_directories(repo);
   // A private home and no system configuration, so that nothing of the
   // user's git set-up takes part.
   const std::string git = "cd '" + repo + "' && HOME='" + dir.string() +
                           "' GIT_CONFIG_NOSYSTEM=1 git -c user.name=T -c user.email=t@example.com ";
-  ASSERT_EQ(shell(git + "init -q").first, 0);
+  ASSERT_EQ(testing::RunShell(git + "init -q").status, 0);
   std::ofstream(fs::path(repo) / ".gitattributes") << "*.RVX diff=rvx\n";
-  ASSERT_EQ(shell(git + "config diff.rvx.textconv \"'" + RVX_BINARY + "' show\"").first, 0);
+  ASSERT_EQ(
+      testing::RunShell(git + "config diff.rvx.textconv \"'" + RVX_BINARY + "' show\"").status, 0);
   std::ofstream(fs::path(repo) / "BOARD.RVX", std::ios::binary) << kDemo;
-  ASSERT_EQ(shell(git + "add -A && " + git + "commit -qm one").first, 0);
+  ASSERT_EQ(testing::RunShell(git + "add -A && " + git + "commit -qm one").status, 0);
   // The second set now programs the receiver's RMR instead of CMR.
   std::string changed = kDemo;
   changed.replace(changed.find("001,0606"), 8, "015,0006");
   std::ofstream(fs::path(repo) / "BOARD.RVX", std::ios::binary) << changed;
 
-  const auto [status, diff] = shell(git + "diff --no-color");
+  const auto [status, diff] = testing::RunShell(git + "diff --no-color");
   ASSERT_EQ(status, 0);
   EXPECT_NE(
       diff.find("\n-" + at({{10, "CMR"}, {15, ":"}, {18, "TxMode"}, {35, "="}, {37, "HDLC"}})),
@@ -289,8 +281,8 @@ TEST_F(ShowTest, GitDiffShowsListingsThroughTheTextconv) {
       << diff;
   EXPECT_EQ(diff.find("001,0606"), std::string::npos) << diff;
   // git log -p reads the committed version the same way.
-  ASSERT_EQ(shell(git + "commit -qam two").first, 0);
-  const auto [logStatus, log] = shell(git + "log -p --no-color -1");
+  ASSERT_EQ(testing::RunShell(git + "commit -qam two").status, 0);
+  const auto [logStatus, log] = testing::RunShell(git + "log -p --no-color -1");
   EXPECT_EQ(logStatus, 0);
   EXPECT_NE(log.find("\n+" + at({{10, "RMR"}, {15, ":"}})), std::string::npos) << log;
 }

@@ -5,22 +5,15 @@
 
 #include <chrono>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <thread>
 
 #include "e2e/tmux_session.hpp"
+#include "support/shell.hpp"
 
 namespace {
 
 using rvx::e2e::TmuxSession;
-
-std::string readFile(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
+using rvx::testing::ReadFile;
 
 TEST(CodeSequenceEndToEnd, DeletingTheOnlySetLeavesTheResetEntry) {
   const std::filesystem::path saved = std::filesystem::path(RVX_TEST_TMP) / "CSEQE2E.RVX";
@@ -67,7 +60,7 @@ TEST(CodeSequenceEndToEnd, DeletingTheOnlySetLeavesTheResetEntry) {
   session.send("CSEQE2E");
   session.send("Enter");
   ASSERT_TRUE(session.waitFor("\"CSEQE2E.RVX\"")) << session.capture();
-  const std::string text = readFile(saved);
+  const std::string text = ReadFile(saved);
   EXPECT_EQ(text,
             "------ RVX file: CSEQE2E.RVX ------\r\n999,ffff\r\n" + std::string(70, '-') + "\r\n");
 

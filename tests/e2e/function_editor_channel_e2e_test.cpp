@@ -15,11 +15,13 @@
 
 #include "device/model.hpp"
 #include "e2e/tmux_session.hpp"
+#include "support/shell.hpp"
 
 namespace {
 
 using namespace std::chrono_literals;
 using rvx::e2e::TmuxSession;
+using rvx::testing::ReadFile;
 
 constexpr const char* kBackInMenu =
     "Edit Initialization variables (at the end of the current Code Sequence)";
@@ -72,13 +74,6 @@ void implement(const TmuxSession& session, const std::string& keys, bool fromBar
   ASSERT_TRUE(session.waitFor("Configure the device for its work environment"))
       << session.capture();
   sendAndWait(session, keys);
-}
-
-std::string readFile(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
 }
 
 std::string runCommand(const std::string& command) {
@@ -153,7 +148,7 @@ TEST(FunctionEditorEndToEnd, ChannelSetUpSavedAsCompilableC) {
   ASSERT_TRUE(fs::exists(dir / "FUNCE2E.C")) << session.capture();
   ASSERT_TRUE(fs::exists(dir / "FUNCE2E.H")) << session.capture();
 
-  const std::string c = readFile(dir / "FUNCE2E.C");
+  const std::string c = ReadFile(dir / "FUNCE2E.C");
   EXPECT_NE(c.find("#include \"FUNCE2E.H\""), std::string::npos) << c;
   EXPECT_NE(c.find("TxMode_HDLC"), std::string::npos) << c;
   EXPECT_NE(c.find("MasterIntEnable_Yes"), std::string::npos) << c;

@@ -4,21 +4,14 @@
 #include <signal.h>
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 #include "e2e/tmux_session.hpp"
+#include "support/shell.hpp"
 
 namespace {
 
 using rvx::e2e::TmuxSession;
-
-std::string readFile(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
+using rvx::testing::ReadFile;
 
 // Records one command set (ChannelReset = Yes) through the Register editor.
 void recordOneSet(const TmuxSession& session) {
@@ -48,7 +41,7 @@ TEST_P(Rescue, SignalSavesTheSequenceAndExitsWithStatusOne) {
   ASSERT_EQ(::kill(pid, GetParam()), 0);
   EXPECT_EQ(session.waitForExit(), 1);
   EXPECT_TRUE(session.waitFor("code sequence saved in")) << session.capture();
-  const std::string text = readFile(rescue);
+  const std::string text = ReadFile(rescue);
   EXPECT_NE(text.find("000,0400\r\n998,ffff\r\n999,ffff\r\n"), std::string::npos) << text;
   std::filesystem::remove(rescue);
 }
@@ -77,7 +70,7 @@ TEST(RescueUnappliedEdit, ValueTypedButNotEnteredIsSavedAsTheLastSet) {
 
   ASSERT_EQ(::kill(pid, SIGTERM), 0);
   EXPECT_EQ(session.waitForExit(), 1);
-  const std::string text = readFile(rescue);
+  const std::string text = ReadFile(rescue);
   // The first set, then the edit as its own set: CCAR back to 0000.
   EXPECT_NE(text.find("000,0400\r\n998,ffff\r\n000,0000\r\n998,ffff\r\n999,ffff\r\n"),
             std::string::npos)

@@ -5,23 +5,16 @@
 #include <sys/wait.h>
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 
 #include "e2e/tmux_session.hpp"
+#include "support/shell.hpp"
 
 namespace {
 
 namespace fs = std::filesystem;
 using rvx::e2e::TmuxSession;
-
-std::string ReadFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
+using rvx::testing::ReadFile;
 
 TEST(StartUpRefusal, StandardInputOrOutputNotATerminal) {
   const fs::path dir = fs::path(RVX_TEST_TMP) / "startup-refusal";
@@ -73,9 +66,10 @@ TEST_P(TerminalType, IsRefusedWithAMessageNamingIt) {
 
 INSTANTIATE_TEST_SUITE_P(
     DumbUnknownAndUnset, TerminalType,
-    ::testing::Values(
-        TermCase{"TERM=dumb", "rvx: the terminal type \"dumb\" cannot move the cursor"},
-        TermCase{"TERM=no-such-terminal", "rvx: the terminal type \"no-such-terminal\" is not known"},
-        TermCase{"-u TERM", "rvx: TERM is not set"}));
+    ::testing::Values(TermCase{"TERM=dumb",
+                               "rvx: the terminal type \"dumb\" cannot move the cursor"},
+                      TermCase{"TERM=no-such-terminal",
+                               "rvx: the terminal type \"no-such-terminal\" is not known"},
+                      TermCase{"-u TERM", "rvx: TERM is not set"}));
 
 }  // namespace

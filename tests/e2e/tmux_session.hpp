@@ -5,7 +5,6 @@
 
 #include <unistd.h>
 
-#include <array>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -13,19 +12,15 @@
 #include <string>
 #include <thread>
 
+#include "support/shell.hpp"
+
 namespace rvx::e2e {
 
 using namespace std::chrono_literals;
 
+// A shell command's standard output.
 inline std::string run(const std::string& command) {
-  std::string out;
-  FILE* pipe = ::popen(command.c_str(), "r");
-  if (pipe == nullptr) return out;
-  std::array<char, 4096> buffer{};
-  std::size_t n = 0;
-  while ((n = std::fread(buffer.data(), 1, buffer.size(), pipe)) > 0) out.append(buffer.data(), n);
-  ::pclose(pipe);
-  return out;
+  return testing::RunShell(command).out;
 }
 
 // One tmux server of our own, with the program in its only window. The program's
@@ -42,8 +37,7 @@ class TmuxSession {
     const std::string program = "cd '" RVX_TEST_TMP "' && " + std::string(RVX_BINARY) +
                                 "; echo \\\\\\$? > '" + m_statusFile + "'; sleep 30";
     run(tmux() + " -f /dev/null new-session -d -x " + std::to_string(cols) + " -y " +
-        std::to_string(rows) + " \"env " + environment + " sh -c \\\"" + program +
-        "\\\"\"");
+        std::to_string(rows) + " \"env " + environment + " sh -c \\\"" + program + "\\\"\"");
   }
   ~TmuxSession() { run(tmux() + " kill-server 2>/dev/null"); }
 
