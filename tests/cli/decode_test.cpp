@@ -202,6 +202,8 @@ TEST(DecodeTest, BadPairsAndOptionsAreNamedAndExitWithTwo) {
       {{"--tx-level=0", "CMR=0"}, "", "rvx: decode: --tx-level takes 1, 2 or 3: 0"},
       {{"--rx-level"}, "", "rvx: decode: option needs a value: --rx-level"},
       {{"--colour"}, "", "rvx: decode: unknown option: --colour"},
+      // A letter inside a group is named, not the word it stands in.
+      {{"-xh"}, "", "rvx: decode: unknown option: -x\n"},
       {{}, "CMR=0600\nXYZ 1\n", "rvx: decode: line 2: unknown register: XYZ"},
       {{}, "CMR\n", "rvx: decode: line 1: REG=VALUE expected: CMR"},
       {{}, "\n\nICR=10000\n", "rvx: decode: line 3: bad value for ICR: 10000"},

@@ -226,6 +226,7 @@ TEST_F(ShowTest, RefusesWhatOpenRefuses) {
       {{}, 2, "rvx: show: SEQUENCE missing"},
       {{"A.RVX", "B.RVX"}, 2, "rvx: show: unexpected argument: B.RVX"},
       {{"--verbose", "A.RVX"}, 2, "rvx: show: unknown option: --verbose"},
+      {{"-xv", "A.RVX"}, 2, "rvx: show: unknown option: -x\n"},
   };
   for (const Case& c : cases) {
     const Outcome run = show(c.arguments);
