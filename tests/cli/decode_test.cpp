@@ -16,6 +16,7 @@
 #include "shell/app.hpp"
 #include "shell/startup.hpp"
 #include "support/catalogue_support.hpp"
+#include "support/screen_lines.hpp"
 #include "support/shell.hpp"
 
 namespace rvx {
@@ -47,10 +48,7 @@ Outcome decode(std::vector<std::string> arguments, const std::string& input = ""
   return {status, out.str(), err.str()};
 }
 
-std::string trimmed(std::string line) {
-  line.erase(line.find_last_not_of(' ') + 1);
-  return line;
-}
+using testing::Trimmed;
 
 // What the Register Detail window shows for one register when the registers
 // hold `words`: its header row and its field rows, read off a headless screen
@@ -68,8 +66,8 @@ std::vector<std::string> windowRows(const RegisterValues& words, const LevelSele
     EXPECT_THROW(RunRegisterEditor(app, &field), ScriptExhausted);
     const HeadlessBackend& shown = screen.headless();
     for (int row = kInnerTop; row < kInnerTop + kInnerRows; ++row) {
-      const std::string line = trimmed(shown.text(row, kFieldsLeft, kFieldLineWidth));
-      if (field.number == 1 && line == trimmed(RegisterHeaderText(reg))) rows.push_back(line);
+      const std::string line = Trimmed(shown.text(row, kFieldsLeft, kFieldLineWidth));
+      if (field.number == 1 && line == Trimmed(RegisterHeaderText(reg))) rows.push_back(line);
       const std::string start = (field.number < 10 ? "  " : " ") + std::to_string(field.number) +
                                 ") " + std::string(field.name) + ' ';
       if (shown.text(row, kFieldsLeft, static_cast<int>(start.size())) == start)
@@ -144,7 +142,7 @@ TEST(DecodeTest, PrintsWhatTheRegisterDetailWindowShows) {
 
 TEST(DecodeTest, ModeRulesAreEvaluatedOnTheWordsGiven) {
   const Outcome cmr = decode({"CMR=0600"});
-  EXPECT_EQ(trimmed(lineOf(cmr.out, "TxMode")).substr(kBitsColumn), "----0110--------   HDLC");
+  EXPECT_EQ(Trimmed(lineOf(cmr.out, "TxMode")).substr(kBitsColumn), "----0110--------   HDLC");
   for (const char* hdlc : {"TxUnderCondHDLC", "TxPreambleEnHDLC", "SharZeroFlagHDLC"})
     EXPECT_TRUE(accessible(lineOf(cmr.out, hdlc))) << hdlc;
   for (const char* async : {"TxStopBitsAsync", "TxClockRateAsync"}) {
@@ -163,7 +161,7 @@ TEST(DecodeTest, ModeRulesAreEvaluatedOnTheWordsGiven) {
   EXPECT_EQ(accessible(lineOf(icr.out, "VIS_Level")),
             IsAccessible(FieldNamed("VIS_Level"), wordsWith({{"ICR", 0x3e00}}), {}));
   EXPECT_TRUE(accessible(lineOf(icr.out, "VIS_Level")));
-  EXPECT_EQ(trimmed(lineOf(icr.out, "VIS_Level")).substr(kBitsColumn), "----111---------   None");
+  EXPECT_EQ(Trimmed(lineOf(icr.out, "VIS_Level")).substr(kBitsColumn), "----111---------   None");
 }
 
 TEST(DecodeTest, StandardInputTakesADumpWithCommentsAndTheLastWordWins) {
