@@ -24,12 +24,7 @@ using Result = rvx::testing::ShellResult;
 
 class CommandLineTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    dir = fs::path(RVX_TEST_TMP) /
-          ("cli-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-  }
+  void SetUp() override { dir = rvx::testing::FreshTestDirectory("cli"); }
   void TearDown() override { fs::remove_all(dir); }
 
   Result rvx(const std::string& arguments) {

@@ -59,12 +59,7 @@ const std::string kResetOnly = rvxFile({"999,ffff"});
 
 class ShowTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    dir = fs::path(RVX_TEST_TMP) /
-          ("show-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-  }
+  void SetUp() override { dir = testing::FreshTestDirectory("show"); }
   void TearDown() override { fs::remove_all(dir); }
 
   std::string write(const std::string& name, const std::string& text) {
