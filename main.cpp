@@ -1,4 +1,6 @@
 #include <csignal>
+#include <cstdio>
+#include <new>
 
 #include "cli/cli.hpp"
 
@@ -7,5 +9,12 @@ int main(int argc, char** argv) {
   // command reports, instead of the signal killing the program with a
   // temporary file left behind.
   std::signal(SIGXFSZ, SIG_IGN);
-  return rvx::RunCommandLine(argc, argv);
+  try {
+    return rvx::RunCommandLine(argc, argv);
+  } catch (const std::bad_alloc&) {
+    // A batch command that ran out of memory (the interactive program saves
+    // its work and ends on its own); temporary files are gone by now.
+    std::fputs("rvx: out of memory\n", stderr);
+    return 1;
+  }
 }

@@ -175,11 +175,10 @@ void BM_SaveCOutWithIncludeStreamed(benchmark::State& state) {
   const std::filesystem::path dir = std::filesystem::temp_directory_path();
   const std::string paths[] = {(dir / "rvx-bench.C").string(), (dir / "rvx-bench.H").string()};
   for (auto _ : state) {
-    const WriteResult result =
-        WriteFilesAtomically(paths, [&](std::span<TextSink* const> sinks) {
-          GenerateCSequence(LargeSequence(), levels, CStyle::Out, paths[0], kStamp,
-                            IncludeFile{paths[1], kStamp}, *sinks[0], sinks[1]);
-        });
+    const WriteResult result = WriteFilesAtomically(paths, [&](std::span<TextSink* const> sinks) {
+      GenerateCSequence(LargeSequence(), levels, CStyle::Out, paths[0], kStamp,
+                        IncludeFile{paths[1], kStamp}, *sinks[0], sinks[1]);
+    });
     benchmark::DoNotOptimize(result.ok());
   }
   SetBytes(state, std::filesystem::file_size(paths[0]) + std::filesystem::file_size(paths[1]));

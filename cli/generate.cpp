@@ -2,7 +2,6 @@
 
 #include <getopt.h>
 
-#include <new>
 #include <optional>
 #include <span>
 #include <string>
@@ -68,7 +67,8 @@ int Generate(const FormatName& format, const std::string& sequencePath, const st
   CodeSequence sequence;
   LevelSelections levels;
   if (format.needsSequence) {
-    if (auto error = LoadSequenceFile(sequencePath, sequence, levels)) return FileError(err, *error);
+    if (auto error = LoadSequenceFile(sequencePath, sequence, levels))
+      return FileError(err, *error);
   }
 
   std::vector<std::string> paths{output};
@@ -207,20 +207,17 @@ int RunGenerate(int argc, char** argv, std::ostream& out, std::ostream& err) {
     return UsageError(err, "generate " + operands[0] + ": HEADER holds a control character");
   if (include && SameFile(*include, *output))
     return UsageError(err, "generate " + operands[0] + ": HEADER and OUTPUT are the same file");
-  if (format->needsSequence) {
-    // The sequence must not be overwritten by what is made from it.
+  // The sequence must not be overwritten by what is made from it (one that is
+  // not there is reported when it cannot be read).
+  if (format->needsSequence && FileExists(operands[1])) {
     if (SameFile(*output, operands[1]))
       return UsageError(err, "generate " + operands[0] + ": OUTPUT is the SEQUENCE file");
     if (include && SameFile(*include, operands[1]))
       return UsageError(err, "generate " + operands[0] + ": HEADER is the SEQUENCE file");
   }
 
-  try {
-    return Generate(*format, format->needsSequence ? operands[1] : std::string(), *output,
-                    include, err);
-  } catch (const std::bad_alloc&) {
-    return FileError(err, "out of memory");
-  }
+  return Generate(*format, format->needsSequence ? operands[1] : std::string(), *output, include,
+                  err);
 }
 
 }  // namespace rvx

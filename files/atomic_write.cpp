@@ -51,8 +51,7 @@ std::optional<std::string> RefusalOf(const std::string& resolved) {
   if (::stat(resolved.c_str(), &info) == 0) {
     if (S_ISDIR(info.st_mode)) return std::strerror(EISDIR);
     if (!S_ISREG(info.st_mode)) return std::string("not a regular file");
-    if (::faccessat(AT_FDCWD, resolved.c_str(), W_OK, AT_EACCESS) != 0)
-      return std::strerror(errno);
+    if (::faccessat(AT_FDCWD, resolved.c_str(), W_OK, AT_EACCESS) != 0) return std::strerror(errno);
   } else if (errno != ENOENT) {
     return std::strerror(errno);
   }
@@ -145,8 +144,9 @@ WriteResult WriteFilesAtomically(std::span<const std::string> paths, const Produ
     // A hidden name beside the target's, short enough for the longest name
     // the directory takes.
     std::string hidden(1, '.');
-    hidden.append(fs::path(*target).filename().string().substr(
-                      0, kLongestName - kTemporaryMarks.size() - 1))
+    hidden
+        .append(fs::path(*target).filename().string().substr(
+            0, kLongestName - kTemporaryMarks.size() - 1))
         .append(kTemporaryMarks);
     std::string pattern = (fs::path(DirectoryOf(*target)) / hidden).string();
     const int fd = ::mkstemp(pattern.data());
@@ -202,7 +202,8 @@ bool SameFile(const std::string& a, const std::string& b) {
   struct stat second {};
   const bool firstExists = ::stat(a.c_str(), &first) == 0;
   const bool secondExists = ::stat(b.c_str(), &second) == 0;
-  if (firstExists && secondExists) return first.st_dev == second.st_dev && first.st_ino == second.st_ino;
+  if (firstExists && secondExists)
+    return first.st_dev == second.st_dev && first.st_ino == second.st_ino;
   if (firstExists != secondExists) return false;
   // Neither exists yet: the same place once links are followed.
   const std::optional<std::string> x = FollowLinks(a);

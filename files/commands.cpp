@@ -111,19 +111,18 @@ bool SaveCSequence(FileCommandContext& context, CStyle style) {
   const Stamp cStamp = context.clock();
   std::vector<std::string> paths{cFile->path};
   if (hFile) paths.push_back(hFile->path);
-  const WriteResult result =
-      WriteFilesAtomically(paths, [&](std::span<TextSink* const> sinks) {
-        GenerateCSequence(context.sequence, context.levels, style, cFile->path, cStamp, include,
-                          *sinks[0], hFile ? sinks[1] : nullptr);
-      });
+  const WriteResult result = WriteFilesAtomically(paths, [&](std::span<TextSink* const> sinks) {
+    GenerateCSequence(context.sequence, context.levels, style, cFile->path, cStamp, include,
+                      *sinks[0], hFile ? sinks[1] : nullptr);
+  });
   return Report(context.dialogue, result);
 }
 
 bool SaveAsm(FileCommandContext& context) {
   return SaveOne(context, ".ASM",
                  [&](const ChosenFile& file, TextSink& sink) {
-                   GenerateAsmTable(context.sequence, context.levels, file.path,
-                                    context.clock(), sink);
+                   GenerateAsmTable(context.sequence, context.levels, file.path, context.clock(),
+                                    sink);
                  })
       .has_value();
 }

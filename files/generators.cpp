@@ -262,8 +262,8 @@ std::string GenerateAsmTable(const CodeSequence& sequence, LevelSelections& leve
   return out.take();
 }
 
-void GenerateAsmTable(const CodeSequence& sequence, LevelSelections& levels,
-                      std::string_view path, const Stamp& stamp, TextSink& sink) {
+void GenerateAsmTable(const CodeSequence& sequence, LevelSelections& levels, std::string_view path,
+                      const Stamp& stamp, TextSink& sink) {
   DosText out(&sink);
   WriteAsmTable(out, sequence, levels, path, stamp);
   out.flush();

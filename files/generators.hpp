@@ -44,8 +44,8 @@ void GenerateCSequence(const CodeSequence& sequence, LevelSelections& levels, CS
 // the group.
 std::string GenerateAsmTable(const CodeSequence& sequence, LevelSelections& levels,
                              std::string_view path, const Stamp& stamp);
-void GenerateAsmTable(const CodeSequence& sequence, LevelSelections& levels,
-                      std::string_view path, const Stamp& stamp, TextSink& sink);
+void GenerateAsmTable(const CodeSequence& sequence, LevelSelections& levels, std::string_view path,
+                      const Stamp& stamp, TextSink& sink);
 
 // "Save C (Reset)": one OUT statement per register with its reset value; the
 // fields named are those accessible in the reset values with `levels`.

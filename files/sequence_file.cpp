@@ -109,8 +109,8 @@ std::string WriteSequenceFile(const CodeSequence& sequence, LevelSelections& lev
   return out.take();
 }
 
-void WriteSequenceFile(const CodeSequence& sequence, LevelSelections& levels,
-                       std::string_view path, TextSink& sink) {
+void WriteSequenceFile(const CodeSequence& sequence, LevelSelections& levels, std::string_view path,
+                       TextSink& sink) {
   DosText out(&sink);
   WriteSequenceText(out, sequence, levels, path);
   out.flush();
@@ -121,8 +121,8 @@ bool SequenceFileParser::take(std::string_view line) {
   ++m_lineNumber;
   if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
   if (m_lineNumber == 1) {
-    if (line.size() <= kHeaderStart.size() + kHeaderEnd.size() ||
-        !line.starts_with(kHeaderStart) || !line.ends_with(kHeaderEnd)) {
+    if (line.size() <= kHeaderStart.size() + kHeaderEnd.size() || !line.starts_with(kHeaderStart) ||
+        !line.ends_with(kHeaderEnd)) {
       m_result = SequenceFileError{1, "not a code sequence file header"};
       return false;
     }

@@ -25,8 +25,8 @@ inline constexpr std::uint16_t kSequenceEndIndex = 999;
 // sequence (the level selections end at the end of the sequence).
 std::string WriteSequenceFile(const CodeSequence& sequence, LevelSelections& levels,
                               std::string_view path);
-void WriteSequenceFile(const CodeSequence& sequence, LevelSelections& levels,
-                       std::string_view path, TextSink& sink);
+void WriteSequenceFile(const CodeSequence& sequence, LevelSelections& levels, std::string_view path,
+                       TextSink& sink);
 
 // One `index,value` line of a file, up to the sequence end line.
 struct SequenceFileLine {

@@ -133,6 +133,9 @@ void CodeSequence::swapEntries(CodeSequence& other) noexcept {
   other.m_tail = across(tail, head, otherHead);
   other.m_setStart = across(setStart, head, otherHead);
   std::swap(m_count, other.m_count);
+  // Both hold other entries now: what was worked out from them is stale.
+  ++m_revision;
+  ++other.m_revision;
 }
 
 SequenceEntry& CodeSequence::insertAfterCurrent(EntryKind kind, const Field* field,

@@ -11,7 +11,11 @@
 # and reports the best wall-clock time of each (taken with the shell's clock
 # around the process), their ratio, the command's peak resident memory (GNU
 # time's "Maximum resident set size", one more run under /usr/bin/time -v)
-# and the size of what it wrote.
+# and the size of what it wrote. INPUTS="SMALL" or "WIDE" runs one file only
+# (the wide one writes about 1.4 GB per C run).
+#
+# Build the program first with `make bench` (or any build); the figures
+# compare like with like only on an otherwise quiet machine.
 set -euo pipefail
 
 rvx=${1:-build-bench/rvx}

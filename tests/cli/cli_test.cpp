@@ -235,6 +235,10 @@ TEST_F(CommandLineTest, RunningOutOfMemorySaysSoAndExitsWithOne) {
   EXPECT_EQ(result.out, "rvx: out of memory\n");
   EXPECT_TRUE(read("out.rvx") == "keep me");
   EXPECT_EQ(std::distance(fs::directory_iterator(dir), {}), 2) << "no temporary file left";
+  // Every batch command that loads a sequence says so.
+  const Result shown = RunLimited(dir, {"show", "BIG.RVX"}, 0, 32u << 20);
+  EXPECT_EQ(shown.status, 1);
+  EXPECT_NE(shown.out.find("out of memory\n"), std::string::npos) << shown.out.substr(0, 200);
 #endif
 }
 

@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <random>
+#include <span>
 
 #include "demo_texts.hpp"
 #include "sequence/recording.hpp"
@@ -242,6 +243,24 @@ TEST(SequenceFile, LoadSaveReachesItsFixedPointAtOnce) {
     ASSERT_EQ(second, first) << "trial " << trial << "\n" << FileOf(sets);
     ASSERT_FALSE(LoadSequenceText(second, twice, levels).has_value());
     ASSERT_EQ(Commands(twice), Commands(once)) << "trial " << trial;
+  }
+  // The same for sequences of random commands, as the editors append them
+  // (live recording records whatever is typed, accessible or not).
+  const std::span<const Field> fields = AllFields();
+  for (int trial = 0; trial < 300; ++trial) {
+    CodeSequence edited;
+    for (int set = 1 + static_cast<int>(random() % 5); set > 0; --set) {
+      for (int n = 1 + static_cast<int>(random() % 8); n > 0; --n) {
+        const Field& field = fields[random() % fields.size()];
+        edited.AppendCommand(field,
+                             static_cast<std::uint16_t>(random() & ((1u << field.width) - 1)));
+      }
+      edited.AppendApply();
+    }
+    LevelSelections levels;
+    const std::string saved = WriteSequenceFile(edited, levels, "P.RVX");
+    const std::string first = LoadAndSave(saved);
+    ASSERT_EQ(LoadAndSave(first), first) << "trial " << trial << "\n" << saved;
   }
 }
 

@@ -144,5 +144,29 @@ TEST(CodeSequence, ClearsALongSequence) {
   another.reset();
 }
 
+TEST(CodeSequence, SwappingEntriesKeepsEachHeadAndMarksBothChanged) {
+  const Field& txMode = FieldNamed("TxMode");
+  CodeSequence a;
+  a.AppendCommand(txMode, 1);
+  a.AppendApply();
+  CodeSequence b;  // only its head, current there
+  const SequenceEntry* const headA = &a.head();
+  const SequenceEntry* const headB = &b.head();
+  const auto revisionA = a.revision();
+  const auto revisionB = b.revision();
+  a.swapEntries(b);
+  EXPECT_EQ(&a.head(), headA);
+  EXPECT_EQ(&b.head(), headB);
+  EXPECT_EQ(Shape(a), "R");
+  EXPECT_EQ(&a.current(), headA) << "current at the other's head becomes this head";
+  EXPECT_EQ(Shape(b), "RCA");
+  EXPECT_EQ(&b.current(), &b.tail());
+  EXPECT_EQ(b.head().next()->previous(), headB);
+  EXPECT_NE(a.revision(), revisionA);
+  EXPECT_NE(b.revision(), revisionB);
+  ExpectConsistent(a);
+  ExpectConsistent(b);
+}
+
 }  // namespace
 }  // namespace rvx

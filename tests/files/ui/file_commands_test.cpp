@@ -203,10 +203,8 @@ TEST_F(FilesMenuTest, OpenOfABadOrMissingFileShowsWhyAndChangesNothing) {
     const char* message;
   };
   const Case cases[] = {
-      {"BAD", "Invalid code sequence file"},
-      {"NONE", "Unable to open file"},
-      {"SUB/NONE.RVX", "Unable to open file"},
-      {"DIR", "Unable to open file"},  // a directory
+      {"BAD", "Invalid code sequence file"},   {"NONE", "Unable to open file"},
+      {"SUB/NONE.RVX", "Unable to open file"}, {"DIR", "Unable to open file"},  // a directory
       {"PIPE", "Unable to open file"},  // no regular file: not waited for
       {"ZERO", "Unable to open file"},  // not read until memory runs out
   };
