@@ -10,6 +10,7 @@
 #include <memory>
 #include <vector>
 
+#include "bench_terminal.hpp"
 #include "editor/ui/register_editor.hpp"
 #include "screen/backend/terminal.hpp"
 #include "screen/screen.hpp"
@@ -39,7 +40,7 @@ class CyclingBackend : public Backend {
   TerminalSize size() const override { return {kScreenRows, kScreenCols}; }
   void draw(const CellGrid& cells, CursorState cursor) override {
     if (m_timing) {
-      changedCells += countChanged(cells);
+      changedCells += bench::ChangedCells(m_last, cells);
       ++frames;
     }
     m_last = cells;
@@ -79,15 +80,6 @@ class CyclingBackend : public Backend {
   long bytesWritten = 0;  // what the display wrote for the timed keys
 
  private:
-  long countChanged(const CellGrid& cells) const {
-    if (m_last.rows() != cells.rows()) return static_cast<long>(cells.rows()) * cells.cols();
-    long n = 0;
-    for (int r = 0; r < cells.rows(); ++r) {
-      for (int c = 0; c < cells.cols(); ++c) n += !(m_last.at(r, c) == cells.at(r, c));
-    }
-    return n;
-  }
-
   benchmark::State& m_state;
   Backend* m_display;
   std::FILE* m_output;
@@ -119,33 +111,19 @@ BENCHMARK(BM_PickTxModeHeadless)->UseManualTime()->Unit(benchmark::kMicrosecond)
 // The same keystroke shown on a terminal: the bytes written per keystroke,
 // against the cells that changed.
 void BM_PickTxModeTerminalBytes(benchmark::State& state) {
-  setenv("LINES", "25", 1);
-  setenv("COLUMNS", "80", 1);
-  std::FILE* output = std::tmpfile();
-  std::FILE* input = std::fopen("/dev/null", "r");
-  TerminalOptions options;
-  options.input = input;
-  options.output = output;
-  options.term = "xterm-256color";
-  options.handleSignals = false;
-  options.colours = true;
-  options.utf8 = true;
-  {
-    TerminalBackend terminal(options);
-    auto backend = std::make_unique<CyclingBackend>(state, &terminal, output);
-    CyclingBackend& cycling = *backend;
-    Screen screen(std::move(backend));
-    App app(screen);
-    runEditorOnTxMode(app);
-    const double keystrokes = static_cast<double>(cycling.changes);
-    if (keystrokes > 0) {
-      state.counters["bytes_per_key"] = static_cast<double>(cycling.bytesWritten) / keystrokes;
-      state.counters["changed_cells_per_key"] =
-          static_cast<double>(cycling.changedCells) / keystrokes;
-    }
+  const bench::FileTerminal file;
+  TerminalBackend terminal(file.options());
+  auto backend = std::make_unique<CyclingBackend>(state, &terminal, file.output());
+  CyclingBackend& cycling = *backend;
+  Screen screen(std::move(backend));
+  App app(screen);
+  runEditorOnTxMode(app);
+  const double keystrokes = static_cast<double>(cycling.changes);
+  if (keystrokes > 0) {
+    state.counters["bytes_per_key"] = static_cast<double>(cycling.bytesWritten) / keystrokes;
+    state.counters["changed_cells_per_key"] =
+        static_cast<double>(cycling.changedCells) / keystrokes;
   }
-  std::fclose(output);
-  std::fclose(input);
 }
 BENCHMARK(BM_PickTxModeTerminalBytes)->UseManualTime()->Unit(benchmark::kMicrosecond);
 

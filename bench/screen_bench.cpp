@@ -16,6 +16,7 @@
 #include <string>
 #include <thread>
 
+#include "bench_terminal.hpp"
 #include "screen/backend/headless.hpp"
 #include "screen/backend/terminal.hpp"
 #include "screen/list_view.hpp"
@@ -68,15 +69,7 @@ class CountingPty {
     m_counted = last;
     return delta;
   }
-  TerminalOptions options() const {
-    TerminalOptions o;
-    o.input = m_in;
-    o.output = m_out;
-    o.term = "xterm-256color";
-    o.handleSignals = false;
-    o.utf8 = true;
-    return o;
-  }
+  TerminalOptions options() const { return bench::MeasuringTerminalOptions(m_in, m_out); }
 
  private:
   int m_master = -1;
@@ -207,10 +200,7 @@ class MeasuringBackend : public Backend {
       : m_terminal(options), m_output(output) {}
   TerminalSize size() const override { return m_terminal.size(); }
   void draw(const CellGrid& cells, CursorState cursor) override {
-    for (int r = 0; r < cells.rows(); ++r) {
-      for (int c = 0; c < cells.cols(); ++c)
-        changedCells += !(m_last.rows() == cells.rows() && m_last.at(r, c) == cells.at(r, c));
-    }
+    changedCells += bench::ChangedCells(m_last, cells);
     m_last = cells;
     std::fflush(m_output);
     const long before = std::ftell(m_output);
@@ -237,45 +227,31 @@ class MeasuringBackend : public Backend {
 // One keystroke's frame on the terminal: Down in a pull-down menu over the
 // screen at rest, which moves the highlight between two item rows.
 void BM_TerminalKeystrokeBytes(benchmark::State& state) {
-  setenv("LINES", "25", 1);
-  setenv("COLUMNS", "80", 1);
-  std::FILE* output = std::tmpfile();
-  std::FILE* input = std::fopen("/dev/null", "r");
-  TerminalOptions options;
-  options.input = input;
-  options.output = output;
-  options.term = "xterm-256color";
-  options.handleSignals = false;
-  options.colours = true;
-  options.utf8 = true;
-  {
-    auto owner = std::make_unique<MeasuringBackend>(options, output);
-    MeasuringBackend& measuring = *owner;
-    Screen screen(std::move(owner));
-    drawTypicalScreen(screen);
-    Menu pullDown(Menu::Kind::PullDown, 1, 9, MenuStyle{});
-    for (const char* text : {"Registers <F5>", "Commands", "Functions"}) {
-      MenuItem item;
-      item.text = text;
-      pullDown.add(std::move(item));
-    }
-    pullDown.show(screen);
-    screen.show();
-    measuring.reset();
-    long keys = 0;
-    for (auto _ : state) {
-      pullDown.moveHighlight(1);
-      screen.show();
-      ++keys;
-    }
-    state.counters["changed_cells_per_key"] = static_cast<double>(measuring.changedCells) / keys;
-    state.counters["bytes_per_key"] = static_cast<double>(measuring.bytes) / keys;
-    state.counters["bytes_per_changed_cell"] =
-        static_cast<double>(measuring.bytes) / static_cast<double>(measuring.changedCells);
-    state.counters["writes_per_key"] = static_cast<double>(measuring.writes) / keys;
+  const bench::FileTerminal file;
+  auto owner = std::make_unique<MeasuringBackend>(file.options(), file.output());
+  MeasuringBackend& measuring = *owner;
+  Screen screen(std::move(owner));
+  drawTypicalScreen(screen);
+  Menu pullDown(Menu::Kind::PullDown, 1, 9, MenuStyle{});
+  for (const char* text : {"Registers <F5>", "Commands", "Functions"}) {
+    MenuItem item;
+    item.text = text;
+    pullDown.add(std::move(item));
   }
-  std::fclose(output);
-  std::fclose(input);
+  pullDown.show(screen);
+  screen.show();
+  measuring.reset();
+  long keys = 0;
+  for (auto _ : state) {
+    pullDown.moveHighlight(1);
+    screen.show();
+    ++keys;
+  }
+  state.counters["changed_cells_per_key"] = static_cast<double>(measuring.changedCells) / keys;
+  state.counters["bytes_per_key"] = static_cast<double>(measuring.bytes) / keys;
+  state.counters["bytes_per_changed_cell"] =
+      static_cast<double>(measuring.bytes) / static_cast<double>(measuring.changedCells);
+  state.counters["writes_per_key"] = static_cast<double>(measuring.writes) / keys;
 }
 BENCHMARK(BM_TerminalKeystrokeBytes)->Unit(benchmark::kMicrosecond);
 

@@ -5,17 +5,12 @@
 #include <string_view>
 #include <vector>
 
-#include "cli/generate.hpp"
+#include "cli/command_line.hpp"
 #include "wizard/baud_planner.hpp"
 #include "wizard/variable_entry.hpp"
 
 namespace rvx {
 namespace {
-
-int UsageError(std::ostream& err, const std::string& message) {
-  err << "rvx: " << message << "\n" << UsageText();
-  return 2;
-}
 
 // A factor option's value: "auto" is 0; otherwise one of `factors`.
 std::optional<std::uint32_t> FactorValue(std::string_view text,
@@ -55,14 +50,14 @@ int RunBaud(int argc, char** argv, std::ostream& out, std::ostream& err) {
       value = argument.substr(equals + 1);
     }
     if (name != "--protocol" && name != "--dpll" && name != "--async-factor")
-      return UsageError(err, "baud: unknown option " + std::string(argument));
+      return UsageError(err, "baud", "unknown option " + std::string(argument));
     if (!value) {
-      if (i + 1 == argc) return UsageError(err, "baud: " + std::string(name) + " needs a value");
+      if (i + 1 == argc) return UsageError(err, "baud", std::string(name) + " needs a value");
       value = argv[++i];
     }
-    const std::string bad = "baud: bad value for " + std::string(name) + ": " + std::string(*value);
+    const std::string bad = "bad value for " + std::string(name) + ": " + std::string(*value);
     if (name == "--protocol") {
-      if (*value != "async" && *value != "hdlc") return UsageError(err, bad);
+      if (*value != "async" && *value != "hdlc") return UsageError(err, "baud", bad);
       asynchronous = *value == "async";
     } else if (name == "--dpll") {
       if (*value == "no") {
@@ -71,30 +66,29 @@ int RunBaud(int argc, char** argv, std::ostream& out, std::ostream& err) {
         useDpll = true;
         dpllFactor = *factor;
       } else {
-        return UsageError(err, bad);
+        return UsageError(err, "baud", bad);
       }
     } else {
       const auto factor = FactorValue(*value, {16, 32, 64});
-      if (!factor) return UsageError(err, bad);
+      if (!factor) return UsageError(err, "baud", bad);
       asyncFactor = *factor;
       asyncFactorGiven = asyncFactor != 0;
     }
   }
   if (positional.size() < 2)
-    return UsageError(err,
-                      positional.empty() ? "baud: RATE and CLOCK missing" : "baud: CLOCK missing");
+    return UsageError(err, "baud", positional.empty() ? "RATE and CLOCK missing" : "CLOCK missing");
   if (positional.size() > 2)
-    return UsageError(err, "baud: unexpected argument " + std::string(positional[2]));
+    return UsageError(err, "baud", "unexpected argument " + std::string(positional[2]));
   const std::optional<std::uint32_t> rate = parseNumber(positional[0]);
-  if (!rate || *rate == 0) return UsageError(err, "baud: bad RATE " + std::string(positional[0]));
+  if (!rate || *rate == 0) return UsageError(err, "baud", "bad RATE " + std::string(positional[0]));
   const std::optional<std::uint32_t> clock = parseNumber(positional[1]);
-  if (!clock) return UsageError(err, "baud: bad CLOCK " + std::string(positional[1]));
-  if (*clock < *rate) return UsageError(err, "baud: CLOCK is below RATE");
+  if (!clock) return UsageError(err, "baud", "bad CLOCK " + std::string(positional[1]));
+  if (*clock < *rate) return UsageError(err, "baud", "CLOCK is below RATE");
   // The DPLL recovers the clock of synchronous data only, and the clock-rate
   // factor exists only in asynchronous mode.
-  if (useDpll && asynchronous) return UsageError(err, "baud: --dpll needs --protocol hdlc");
+  if (useDpll && asynchronous) return UsageError(err, "baud", "--dpll needs --protocol hdlc");
   if (asyncFactorGiven && !asynchronous)
-    return UsageError(err, "baud: --async-factor needs --protocol async");
+    return UsageError(err, "baud", "--async-factor needs --protocol async");
 
   const PlanRequest request =
       MakePlanRequest(*rate, *clock, useDpll, asynchronous, dpllFactor, asyncFactor, ctrNotUsed);

@@ -1,7 +1,5 @@
 #include "cli/decode.hpp"
 
-#include <getopt.h>
-
 #include <bitset>
 #include <cctype>
 #include <optional>
@@ -9,18 +7,13 @@
 #include <string_view>
 #include <vector>
 
-#include "cli/generate.hpp"
+#include "cli/command_line.hpp"
 #include "cli/sequence_input.hpp"
 #include "device/model.hpp"
 #include "editor/display_lines.hpp"
 
 namespace rvx {
 namespace {
-
-int UsageError(std::ostream& err, const std::string& message) {
-  err << "rvx: decode: " << message << "\n" << UsageText();
-  return 2;
-}
 
 std::string_view trim(std::string_view text) {
   const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r'; };
@@ -86,11 +79,6 @@ std::optional<std::uint16_t> levelFrom(std::string_view text) {
   return std::nullopt;
 }
 
-void putLine(std::ostream& out, std::string line) {
-  line.erase(line.find_last_not_of(' ') + 1);
-  out << line << "\n";
-}
-
 }  // namespace
 
 int RunDecode(int argc, char** argv, std::istream& in, std::ostream& out, std::ostream& err) {
@@ -99,37 +87,23 @@ int RunDecode(int argc, char** argv, std::istream& in, std::ostream& out, std::o
                                     {"help", no_argument, nullptr, 'h'},
                                     {nullptr, 0, nullptr, 0}};
   LevelSelections levels;
-  optind = 0;
-  opterr = 0;
-  for (;;) {
-    const int option = getopt_long(argc, argv, ":h", kOptions, nullptr);
-    if (option == -1) break;
-    switch (option) {
-      case 'r':
-      case 't': {
-        const std::optional<std::uint16_t> level = levelFrom(optarg);
-        if (!level)
-          return UsageError(err, std::string(option == 'r' ? "--rx-level" : "--tx-level") +
-                                     " takes 1, 2 or 3: " + optarg);
-        (option == 'r' ? levels.rx : levels.tx) = *level;
-        break;
-      }
-      case 'h':
-        out << UsageText();
-        return 0;
-      case ':':
-        return UsageError(err, std::string("option needs a value: ") + argv[optind - 1]);
-      default:
-        return UsageError(err, std::string("unknown option: ") + argv[optind - 1]);
-    }
-  }
+  const auto takeLevel = [&](int option, const char* value) -> std::optional<std::string> {
+    const std::optional<std::uint16_t> level = levelFrom(value);
+    if (!level)
+      return std::string(option == 'r' ? "--rx-level" : "--tx-level") +
+             " takes 1, 2 or 3: " + value;
+    (option == 'r' ? levels.rx : levels.tx) = *level;
+    return std::nullopt;
+  };
+  if (auto status = ReadOptions(argc, argv, "decode", ":h", kOptions, takeLevel, out, err))
+    return *status;
 
   Dump dump;
   if (optind < argc) {
     for (int i = optind; i < argc; ++i) {
       const std::string_view pair = argv[i];
       if (pair.find('=') == std::string_view::npos)
-        return UsageError(err, "REG=VALUE expected: " + std::string(pair));
+        return UsageError(err, "decode", "REG=VALUE expected: " + std::string(pair));
       take(dump, pair, "", err);
     }
   } else {
@@ -151,11 +125,11 @@ int RunDecode(int argc, char** argv, std::istream& in, std::ostream& out, std::o
     if (!dump.named.test(reg.index)) continue;
     if (!first) out << "\n";
     first = false;
-    putLine(out, RegisterHeaderText(reg));
+    PutLine(out, RegisterHeaderText(reg));
     for (const Field& field : reg.fields) {
       const std::string text =
           ToBinaryText(ExtractField(field, dump.words[reg.index]), field.width);
-      putLine(out, IsAccessible(field, dump.words, levels)
+      PutLine(out, IsAccessible(field, dump.words, levels)
                        ? FieldLineText(field, text)
                        : InaccessibleFieldLineText(field, text));
     }

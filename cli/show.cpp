@@ -1,13 +1,12 @@
 #include "cli/show.hpp"
 
-#include <getopt.h>
-
 #include <algorithm>
 #include <new>
+#include <optional>
 #include <string>
 #include <vector>
 
-#include "cli/generate.hpp"
+#include "cli/command_line.hpp"
 #include "cli/sequence_input.hpp"
 #include "device/model.hpp"
 #include "editor/register_summary_text.hpp"
@@ -17,16 +16,6 @@
 
 namespace rvx {
 namespace {
-
-int UsageError(std::ostream& err, const std::string& message) {
-  err << "rvx: show: " << message << "\n" << UsageText();
-  return 2;
-}
-
-void putLine(std::ostream& out, std::string line) {
-  line.erase(line.find_last_not_of(' ') + 1);
-  out << line << "\n";
-}
 
 // The Register Summary's text rows, without its frame: the title, then the
 // two columns of registers at the window's columns.
@@ -47,9 +36,9 @@ void putSummary(std::ostream& out, const RegisterValues& values) {
     row.replace(column, cell.text.size(), cell.text);
   }
   out << "\n";
-  putLine(out, std::string(kTitleColumn, ' ') + "Register Summary");
+  PutLine(out, std::string(kTitleColumn, ' ') + "Register Summary");
   out << "\n";
-  for (std::string& row : rows) putLine(out, std::move(row));
+  for (std::string& row : rows) PutLine(out, std::move(row));
 }
 
 // Lists the file at `path`; std::bad_alloc when the sequence does not fit.
@@ -62,7 +51,7 @@ int Show(const std::string& path, bool values, std::ostream& out, std::ostream& 
   }
   LevelSelections listingLevels;
   const SequenceListing listing(sequence, listingLevels);
-  for (std::size_t row = 1; row <= listing.rowCount(); ++row) putLine(out, listing.rowLine(row));
+  for (std::size_t row = 1; row <= listing.rowCount(); ++row) PutLine(out, listing.rowLine(row));
   if (values) {
     RegisterValues end{};
     LevelSelections replayLevels;
@@ -81,25 +70,15 @@ int RunShow(int argc, char** argv, std::ostream& out, std::ostream& err) {
                                     {"help", no_argument, nullptr, 'h'},
                                     {nullptr, 0, nullptr, 0}};
   bool values = false;
-  optind = 0;
-  opterr = 0;
-  for (;;) {
-    const int option = getopt_long(argc, argv, ":h", kOptions, nullptr);
-    if (option == -1) break;
-    switch (option) {
-      case 'v':
-        values = true;
-        break;
-      case 'h':
-        out << UsageText();
-        return 0;
-      default:
-        return UsageError(err, std::string("unknown option: ") + argv[optind - 1]);
-    }
-  }
-  if (optind >= argc) return UsageError(err, "SEQUENCE missing");
+  const auto takeValues = [&](int, const char*) -> std::optional<std::string> {
+    values = true;
+    return std::nullopt;
+  };
+  if (auto status = ReadOptions(argc, argv, "show", ":h", kOptions, takeValues, out, err))
+    return *status;
+  if (optind >= argc) return UsageError(err, "show", "SEQUENCE missing");
   if (optind + 1 < argc)
-    return UsageError(err, std::string("unexpected argument: ") + argv[optind + 1]);
+    return UsageError(err, "show", std::string("unexpected argument: ") + argv[optind + 1]);
 
   try {
     return Show(argv[optind], values, out, err);

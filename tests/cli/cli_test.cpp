@@ -13,43 +13,26 @@
 #include <string>
 #include <vector>
 
+#include "support/shell.hpp"
+
 namespace {
 
 namespace fs = std::filesystem;
 
-struct Result {
-  int status;
-  std::string out;  // standard output and standard error together
-};
+// Standard output and standard error together, with the exit status.
+using Result = rvx::testing::ShellResult;
 
 class CommandLineTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    dir = fs::path(RVX_TEST_TMP) /
-          ("cli-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-  }
+  void SetUp() override { dir = rvx::testing::FreshTestDirectory("cli"); }
   void TearDown() override { fs::remove_all(dir); }
 
   Result rvx(const std::string& arguments) {
     const std::string command = "cd '" + dir.string() + "' && SOURCE_DATE_EPOCH=668354709 '" +
                                 RVX_BINARY + "' " + arguments + " 2>&1";
-    Result result{-1, {}};
-    FILE* pipe = ::popen(command.c_str(), "r");
-    if (pipe == nullptr) return result;
-    char buffer[512];
-    while (std::fgets(buffer, sizeof buffer, pipe) != nullptr) result.out += buffer;
-    const int status = ::pclose(pipe);
-    result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return result;
+    return rvx::testing::RunShell(command);
   }
-  std::string read(const std::string& name) {
-    std::ifstream in(dir / name, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-  }
+  std::string read(const std::string& name) { return rvx::testing::ReadFile(dir / name); }
   void write(const std::string& name, std::string_view text) {
     std::ofstream(dir / name, std::ios::binary) << text;
   }

@@ -16,6 +16,8 @@
 #include "shell/app.hpp"
 #include "shell/startup.hpp"
 #include "support/catalogue_support.hpp"
+#include "support/screen_lines.hpp"
+#include "support/shell.hpp"
 
 namespace rvx {
 namespace {
@@ -46,10 +48,7 @@ Outcome decode(std::vector<std::string> arguments, const std::string& input = ""
   return {status, out.str(), err.str()};
 }
 
-std::string trimmed(std::string line) {
-  line.erase(line.find_last_not_of(' ') + 1);
-  return line;
-}
+using testing::Trimmed;
 
 // What the Register Detail window shows for one register when the registers
 // hold `words`: its header row and its field rows, read off a headless screen
@@ -67,8 +66,8 @@ std::vector<std::string> windowRows(const RegisterValues& words, const LevelSele
     EXPECT_THROW(RunRegisterEditor(app, &field), ScriptExhausted);
     const HeadlessBackend& shown = screen.headless();
     for (int row = kInnerTop; row < kInnerTop + kInnerRows; ++row) {
-      const std::string line = trimmed(shown.text(row, kFieldsLeft, kFieldLineWidth));
-      if (field.number == 1 && line == trimmed(RegisterHeaderText(reg))) rows.push_back(line);
+      const std::string line = Trimmed(shown.text(row, kFieldsLeft, kFieldLineWidth));
+      if (field.number == 1 && line == Trimmed(RegisterHeaderText(reg))) rows.push_back(line);
       const std::string start = (field.number < 10 ? "  " : " ") + std::to_string(field.number) +
                                 ") " + std::string(field.name) + ' ';
       if (shown.text(row, kFieldsLeft, static_cast<int>(start.size())) == start)
@@ -143,7 +142,7 @@ TEST(DecodeTest, PrintsWhatTheRegisterDetailWindowShows) {
 
 TEST(DecodeTest, ModeRulesAreEvaluatedOnTheWordsGiven) {
   const Outcome cmr = decode({"CMR=0600"});
-  EXPECT_EQ(trimmed(lineOf(cmr.out, "TxMode")).substr(kBitsColumn), "----0110--------   HDLC");
+  EXPECT_EQ(Trimmed(lineOf(cmr.out, "TxMode")).substr(kBitsColumn), "----0110--------   HDLC");
   for (const char* hdlc : {"TxUnderCondHDLC", "TxPreambleEnHDLC", "SharZeroFlagHDLC"})
     EXPECT_TRUE(accessible(lineOf(cmr.out, hdlc))) << hdlc;
   for (const char* async : {"TxStopBitsAsync", "TxClockRateAsync"}) {
@@ -162,7 +161,7 @@ TEST(DecodeTest, ModeRulesAreEvaluatedOnTheWordsGiven) {
   EXPECT_EQ(accessible(lineOf(icr.out, "VIS_Level")),
             IsAccessible(FieldNamed("VIS_Level"), wordsWith({{"ICR", 0x3e00}}), {}));
   EXPECT_TRUE(accessible(lineOf(icr.out, "VIS_Level")));
-  EXPECT_EQ(trimmed(lineOf(icr.out, "VIS_Level")).substr(kBitsColumn), "----111---------   None");
+  EXPECT_EQ(Trimmed(lineOf(icr.out, "VIS_Level")).substr(kBitsColumn), "----111---------   None");
 }
 
 TEST(DecodeTest, StandardInputTakesADumpWithCommentsAndTheLastWordWins) {
@@ -201,6 +200,8 @@ TEST(DecodeTest, BadPairsAndOptionsAreNamedAndExitWithTwo) {
       {{"--tx-level=0", "CMR=0"}, "", "rvx: decode: --tx-level takes 1, 2 or 3: 0"},
       {{"--rx-level"}, "", "rvx: decode: option needs a value: --rx-level"},
       {{"--colour"}, "", "rvx: decode: unknown option: --colour"},
+      // A letter inside a group is named, not the word it stands in.
+      {{"-xh"}, "", "rvx: decode: unknown option: -x\n"},
       {{}, "CMR=0600\nXYZ 1\n", "rvx: decode: line 2: unknown register: XYZ"},
       {{}, "CMR\n", "rvx: decode: line 1: REG=VALUE expected: CMR"},
       {{}, "\n\nICR=10000\n", "rvx: decode: line 3: bad value for ICR: 10000"},
@@ -222,15 +223,9 @@ TEST(DecodeTest, BadPairsAndOptionsAreNamedAndExitWithTwo) {
 TEST(DecodeTest, TheProgramDecodesADumpOnItsStandardInput) {
   const std::string command =
       std::string("printf 'CMR 0600\\n# end\\n' | '") + RVX_BINARY + "' decode 2>&1";
-  std::string out;
-  FILE* pipe = ::popen(command.c_str(), "r");
-  ASSERT_NE(pipe, nullptr);
-  char buffer[512];
-  while (std::fgets(buffer, sizeof buffer, pipe) != nullptr) out += buffer;
-  const int status = ::pclose(pipe);
-  ASSERT_TRUE(WIFEXITED(status));
-  EXPECT_EQ(WEXITSTATUS(status), 0);
-  EXPECT_EQ(out, decode({"CMR=0600"}).out);
+  const testing::ShellResult piped = testing::RunShell(command);
+  ASSERT_EQ(piped.status, 0) << piped.out;
+  EXPECT_EQ(piped.out, decode({"CMR=0600"}).out);
 
   struct Case {
     const char* arguments;

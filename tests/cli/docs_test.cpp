@@ -1,17 +1,15 @@
 // The manual page, the bash completion and --help describe the same program,
 // and the install puts all three where a system looks for them.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <regex>
 #include <set>
-#include <sstream>
 #include <string>
 
 #include "device/model.hpp"
+#include "support/shell.hpp"
 
 namespace rvx {
 namespace {
@@ -21,32 +19,12 @@ namespace fs = std::filesystem;
 const std::string kPage = std::string(RVX_SOURCE_DIR) + "/doc/rvx.1";
 const std::string kCompletion = std::string(RVX_SOURCE_DIR) + "/doc/rvx.bash-completion";
 
-struct Shell {
-  int status;
-  std::string out;
-};
-
-// Runs a shell command; standard output only, unless it redirects.
-Shell shell(const std::string& command) {
-  Shell result{-1, {}};
-  FILE* pipe = ::popen(command.c_str(), "r");
-  if (pipe == nullptr) return result;
-  char buffer[512];
-  while (std::fgets(buffer, sizeof buffer, pipe) != nullptr) result.out += buffer;
-  const int status = ::pclose(pipe);
-  result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return result;
-}
+using testing::ReadFile;
+using testing::RunShell;
+using testing::ShellResult;
 
 bool have(const std::string& tool) {
-  return shell("command -v " + tool + " >/dev/null 2>&1").status == 0;
-}
-
-std::string readFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
+  return RunShell("command -v " + tool + " >/dev/null 2>&1").status == 0;
 }
 
 std::set<std::string> matches(const std::string& text, const std::string& pattern) {
@@ -60,31 +38,32 @@ std::set<std::string> matches(const std::string& text, const std::string& patter
 
 // The subcommands the page's synopsis lists: ".SY rvx" then ".B name".
 std::set<std::string> pageSubcommands() {
-  return matches(readFile(kPage), R"(\.SY rvx\n\.B ([a-z]+)\n)");
+  return matches(ReadFile(kPage), R"(\.SY rvx\n\.B ([a-z]+)\n)");
 }
 // Long options the page names, as "--name".
 std::set<std::string> pageOptions() {
   std::set<std::string> options;
-  for (const std::string& o : matches(readFile(kPage), R"(\\-\\-([a-z]+(?:\\-[a-z]+)*))")) {
+  for (const std::string& o : matches(ReadFile(kPage), R"(\\-\\-([a-z]+(?:\\-[a-z]+)*))")) {
     options.insert("--" + std::regex_replace(o, std::regex(R"(\\-)"), "-"));
   }
   return options;
 }
 std::string help() {
-  return shell(std::string("'") + RVX_BINARY + "' --help").out;
+  return RunShell(std::string("'") + RVX_BINARY + "' --help").out;
 }
 
 TEST(Docs, ManualPageRendersWithoutWarnings) {
   if (!have("groff")) GTEST_SKIP() << "groff is not installed (Debian: groff-base)";
-  const Shell groff = shell("groff -ww -man -z '" + kPage + "' 2>&1");
+  const ShellResult groff = RunShell("groff -ww -man -z '" + kPage + "' 2>&1");
   EXPECT_EQ(groff.status, 0);
   EXPECT_EQ(groff.out, "");
   if (have("man")) {
-    const Shell man = shell("MANWIDTH=80 man --warnings -l '" + kPage + "' 2>&1 >/dev/null");
+    const ShellResult man =
+        RunShell("MANWIDTH=80 man --warnings -l '" + kPage + "' 2>&1 >/dev/null");
     EXPECT_EQ(man.status, 0);
     EXPECT_EQ(man.out, "");
     // Every section the page promises is there.
-    const std::string text = shell("MANWIDTH=80 man -l '" + kPage + "' 2>/dev/null").out;
+    const std::string text = RunShell("MANWIDTH=80 man -l '" + kPage + "' 2>/dev/null").out;
     for (const char* heading : {"SYNOPSIS", "COMMANDS", "EXIT STATUS", "ENVIRONMENT", "FILES"})
       EXPECT_NE(text.find(std::string("\n") + heading + "\n"), std::string::npos) << heading;
     for (const char* name : {"TERM", "NO_COLOR", "SOURCE_DATE_EPOCH", "rvx-rescue-PID.RVX"})
@@ -105,7 +84,7 @@ TEST(Docs, HelpAgreesWithThePage) {
   // Every format of generate is in both.
   for (const char* format : {"c-out", "c-mod", "asm", "c-reset", "c-include"}) {
     EXPECT_NE(text.find(std::string("  ") + format + " "), std::string::npos) << format;
-    EXPECT_NE(readFile(kPage).find(".B " + std::regex_replace(format, std::regex("-"), "\\-")),
+    EXPECT_NE(ReadFile(kPage).find(".B " + std::regex_replace(format, std::regex("-"), "\\-")),
               std::string::npos)
         << format;
   }
@@ -122,15 +101,15 @@ std::string complete(const std::string& line, const std::string& in) {
                         << "((${#COMPREPLY[@]})) && printf '%s\\n' \"${COMPREPLY[@]}\" | sort | "
                            "tr '\\n' ' '\n";
   const std::string out =
-      shell("cd '" + in + "' && bash --norc --noprofile '" + script.string() + "' 2>&1").out;
+      RunShell("cd '" + in + "' && bash --norc --noprofile '" + script.string() + "' 2>&1").out;
   fs::remove(script);
   return out;
 }
 
 TEST(Docs, CompletionLoadsAndCompletesSubcommandsFormatsAndOptions) {
   if (!have("bash")) GTEST_SKIP() << "bash is not installed";
-  const Shell loaded =
-      shell("bash --norc --noprofile -c \"source '" + kCompletion + "' && complete -p rvx\" 2>&1");
+  const ShellResult loaded = RunShell("bash --norc --noprofile -c \"source '" + kCompletion +
+                                      "' && complete -p rvx\" 2>&1");
   EXPECT_EQ(loaded.status, 0);
   EXPECT_EQ(loaded.out, "complete -F _rvx rvx\n");
 
@@ -185,13 +164,13 @@ TEST(Docs, CompletionLoadsAndCompletesSubcommandsFormatsAndOptions) {
 TEST(Docs, InstallPutsTheProgramThePageAndTheCompletionInPlace) {
   const fs::path stage = fs::path(RVX_TEST_TMP) / "stage";
   fs::remove_all(stage);
-  const Shell install = shell(std::string("'") + RVX_CMAKE + "' --install '" + RVX_BUILD_DIR +
-                              "' --prefix '" + stage.string() + "' 2>&1");
+  const ShellResult install = RunShell(std::string("'") + RVX_CMAKE + "' --install '" +
+                                       RVX_BUILD_DIR + "' --prefix '" + stage.string() + "' 2>&1");
   ASSERT_EQ(install.status, 0) << install.out;
-  EXPECT_EQ(readFile((stage / "share/man/man1/rvx.1").string()), readFile(kPage));
-  EXPECT_EQ(readFile((stage / "share/bash-completion/completions/rvx").string()),
-            readFile(kCompletion));
-  EXPECT_EQ(shell("'" + (stage / "bin/rvx").string() + "' --version").out, "RVX Version 1.2\n");
+  EXPECT_EQ(ReadFile((stage / "share/man/man1/rvx.1").string()), ReadFile(kPage));
+  EXPECT_EQ(ReadFile((stage / "share/bash-completion/completions/rvx").string()),
+            ReadFile(kCompletion));
+  EXPECT_EQ(RunShell("'" + (stage / "bin/rvx").string() + "' --version").out, "RVX Version 1.2\n");
   fs::remove_all(stage);
 }
 

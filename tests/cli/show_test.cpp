@@ -21,11 +21,15 @@
 #include "shell/app.hpp"
 #include "shell/startup.hpp"
 #include "shell/windows.hpp"
+#include "support/screen_lines.hpp"
+#include "support/shell.hpp"
 
 namespace rvx {
 namespace {
 
 namespace fs = std::filesystem;
+using testing::At;
+using testing::Trimmed;
 
 struct Outcome {
   int status;
@@ -55,12 +59,7 @@ const std::string kResetOnly = rvxFile({"999,ffff"});
 
 class ShowTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    dir = fs::path(RVX_TEST_TMP) /
-          ("show-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-  }
+  void SetUp() override { dir = testing::FreshTestDirectory("show"); }
   void TearDown() override { fs::remove_all(dir); }
 
   std::string write(const std::string& name, const std::string& text) {
@@ -88,16 +87,6 @@ std::vector<std::string> linesOf(const std::string& text) {
   return lines;
 }
 
-// A line built from texts at their columns.
-std::string at(std::initializer_list<std::pair<int, std::string>> texts) {
-  std::string line;
-  for (const auto& [column, text] : texts) {
-    line.resize(static_cast<std::size_t>(column), ' ');
-    line += text;
-  }
-  return line;
-}
-
 const std::string kReset(kResetBanner);
 const std::string kApply(kApplyBanner);
 
@@ -122,10 +111,8 @@ std::vector<std::string> windowRows(const std::string& text) {
   EXPECT_TRUE(app.windows->isOpen(WindowId::W_Cmds));
   std::vector<std::string> lines;
   for (std::size_t row = 1; row <= rows; ++row) {
-    std::string line =
-        screen.headless().text(kCmdsTop + static_cast<int>(row), kCmdsLeft, kCmdsWidth);
-    line.erase(line.find_last_not_of(' ') + 1);
-    lines.push_back(line);
+    lines.push_back(
+        Trimmed(screen.headless().text(kCmdsTop + static_cast<int>(row), kCmdsLeft, kCmdsWidth)));
   }
   // Nothing below the tail.
   EXPECT_EQ(screen.headless().text(kCmdsTop + static_cast<int>(rows) + 1, kCmdsLeft, kCmdsWidth),
@@ -139,15 +126,15 @@ TEST_F(ShowTest, ListsTheDemoSequenceAtTheWindowsColumns) {
   EXPECT_EQ(run.err, "");
   EXPECT_EQ(run.out.find('\r'), std::string::npos);
   const std::vector<std::string> expected = {
-      at({{10, kReset}}),
-      at({{10, "IOCR"}, {15, ":"}, {18, "TxC_PinControl"}, {35, "="}, {37, "BRG0_Output"}}),
-      at({{18, "RxC_PinControl"},
+      At({{10, kReset}}),
+      At({{10, "IOCR"}, {15, ":"}, {18, "TxC_PinControl"}, {35, "="}, {37, "BRG0_Output"}}),
+      At({{18, "RxC_PinControl"},
           {35, "="},
           {37, "BRG0_Output"},
           {55, "IOCR"},
           {61, "="},
           {63, "0x0024"}}),
-      at({{10, "TC0R"},
+      At({{10, "TC0R"},
           {15, ":"},
           {18, "TimeConst0"},
           {35, "="},
@@ -155,10 +142,10 @@ TEST_F(ShowTest, ListsTheDemoSequenceAtTheWindowsColumns) {
           {55, "TC0R"},
           {61, "="},
           {63, "0x001A"}}),
-      at({{10, kApply}}),
-      at({{10, "CMR"}, {15, ":"}, {18, "TxMode"}, {35, "="}, {37, "HDLC"}}),
-      at({{18, "RxMode"}, {35, "="}, {37, "HDLC"}, {55, "CMR"}, {61, "="}, {63, "0x0606"}}),
-      at({{10, kApply}}),
+      At({{10, kApply}}),
+      At({{10, "CMR"}, {15, ":"}, {18, "TxMode"}, {35, "="}, {37, "HDLC"}}),
+      At({{18, "RxMode"}, {35, "="}, {37, "HDLC"}, {55, "CMR"}, {61, "="}, {63, "0x0606"}}),
+      At({{10, kApply}}),
   };
   EXPECT_EQ(linesOf(run.out), expected);
 }
@@ -178,12 +165,12 @@ TEST_F(ShowTest, PrintsTheLinesOfTheCodeSequenceWindow) {
   int cmrGroups = 0;
   for (const std::string& line : several) {
     banners += line.find("APPLY COMMANDS") != std::string::npos;
-    cmrGroups += line.rfind(at({{10, "CMR"}, {15, ":"}}), 0) == 0;
+    cmrGroups += line.rfind(At({{10, "CMR"}, {15, ":"}}), 0) == 0;
   }
   EXPECT_EQ(banners, 3);
   EXPECT_EQ(cmrGroups, 2);
   EXPECT_EQ(linesOf(show({write("R.RVX", kResetOnly)}).out),
-            std::vector<std::string>{at({{10, kReset}})});
+            std::vector<std::string>{At({{10, kReset}})});
 }
 
 TEST_F(ShowTest, ValuesAddTheSummaryAtTheEnd) {
@@ -195,13 +182,13 @@ TEST_F(ShowTest, ValuesAddTheSummaryAtTheEnd) {
   const std::vector<std::string> summary = linesOf(run.out.substr(plain.out.size()));
   ASSERT_EQ(summary.size(), 19u);
   EXPECT_EQ(summary[0], "");
-  EXPECT_EQ(summary[1], at({{31, "Register Summary"}}));
+  EXPECT_EQ(summary[1], At({{31, "Register Summary"}}));
   EXPECT_EQ(summary[2], "");
-  EXPECT_EQ(summary[3], at({{21, "CCAR  =    0"}, {43, "RCSR  =  100"}}));
-  EXPECT_EQ(summary[4], at({{21, "CMR   =  606"}, {43, "RICR  =    0"}}));
-  EXPECT_EQ(summary[12], at({{21, "IOCR  =   24"}, {43, "TICR  =    0"}}));
-  EXPECT_EQ(summary[17], at({{21, "RDR   =    0"}, {43, "BCR   =    0"}}));
-  EXPECT_EQ(summary[18], at({{21, "RMR   =    0"}}));
+  EXPECT_EQ(summary[3], At({{21, "CCAR  =    0"}, {43, "RCSR  =  100"}}));
+  EXPECT_EQ(summary[4], At({{21, "CMR   =  606"}, {43, "RICR  =    0"}}));
+  EXPECT_EQ(summary[12], At({{21, "IOCR  =   24"}, {43, "TICR  =    0"}}));
+  EXPECT_EQ(summary[17], At({{21, "RDR   =    0"}, {43, "BCR   =    0"}}));
+  EXPECT_EQ(summary[18], At({{21, "RMR   =    0"}}));
   // The option may follow the file too.
   EXPECT_EQ(show({path, "--values"}).out, run.out);
 }
@@ -225,6 +212,7 @@ TEST_F(ShowTest, RefusesWhatOpenRefuses) {
       {{}, 2, "rvx: show: SEQUENCE missing"},
       {{"A.RVX", "B.RVX"}, 2, "rvx: show: unexpected argument: B.RVX"},
       {{"--verbose", "A.RVX"}, 2, "rvx: show: unknown option: --verbose"},
+      {{"-xv", "A.RVX"}, 2, "rvx: show: unknown option: -x\n"},
   };
   for (const Case& c : cases) {
     const Outcome run = show(c.arguments);
@@ -248,51 +236,42 @@ TEST_F(ShowTest, AListingThatCannotBeWrittenIsNotReportedAsDone) {
   EXPECT_EQ(message, "rvx: show: cannot write standard output");
 }
 
-// A shell command's standard output and exit status.
-std::pair<int, std::string> shell(const std::string& command) {
-  std::string out;
-  FILE* pipe = ::popen(command.c_str(), "r");
-  if (pipe == nullptr) return {-1, out};
-  char buffer[512];
-  while (std::fgets(buffer, sizeof buffer, pipe) != nullptr) out += buffer;
-  const int status = ::pclose(pipe);
-  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, out};
-}
-
 // The README's set-up for reviewing .RVX files: git diff shows listings.
 TEST_F(ShowTest, GitDiffShowsListingsThroughTheTextconv) {
-  if (shell("git --version >/dev/null 2>&1").first != 0) GTEST_SKIP() << "git is not installed";
+  if (testing::RunShell("git --version >/dev/null 2>&1").status != 0)
+    GTEST_SKIP() << "git is not installed";
   const std::string repo = (dir / "repo").string();
   fs::create_directories(repo);
   // A private home and no system configuration, so that nothing of the
   // user's git set-up takes part.
   const std::string git = "cd '" + repo + "' && HOME='" + dir.string() +
                           "' GIT_CONFIG_NOSYSTEM=1 git -c user.name=T -c user.email=t@example.com ";
-  ASSERT_EQ(shell(git + "init -q").first, 0);
+  ASSERT_EQ(testing::RunShell(git + "init -q").status, 0);
   std::ofstream(fs::path(repo) / ".gitattributes") << "*.RVX diff=rvx\n";
-  ASSERT_EQ(shell(git + "config diff.rvx.textconv \"'" + RVX_BINARY + "' show\"").first, 0);
+  ASSERT_EQ(
+      testing::RunShell(git + "config diff.rvx.textconv \"'" + RVX_BINARY + "' show\"").status, 0);
   std::ofstream(fs::path(repo) / "BOARD.RVX", std::ios::binary) << kDemo;
-  ASSERT_EQ(shell(git + "add -A && " + git + "commit -qm one").first, 0);
+  ASSERT_EQ(testing::RunShell(git + "add -A && " + git + "commit -qm one").status, 0);
   // The second set now programs the receiver's RMR instead of CMR.
   std::string changed = kDemo;
   changed.replace(changed.find("001,0606"), 8, "015,0006");
   std::ofstream(fs::path(repo) / "BOARD.RVX", std::ios::binary) << changed;
 
-  const auto [status, diff] = shell(git + "diff --no-color");
+  const auto [status, diff] = testing::RunShell(git + "diff --no-color");
   ASSERT_EQ(status, 0);
   EXPECT_NE(
-      diff.find("\n-" + at({{10, "CMR"}, {15, ":"}, {18, "TxMode"}, {35, "="}, {37, "HDLC"}})),
+      diff.find("\n-" + At({{10, "CMR"}, {15, ":"}, {18, "TxMode"}, {35, "="}, {37, "HDLC"}})),
       std::string::npos)
       << diff;
-  EXPECT_NE(diff.find("\n+" + at({{10, "RMR"}, {15, ":"}, {18, "RxCharLength"}})),
+  EXPECT_NE(diff.find("\n+" + At({{10, "RMR"}, {15, ":"}, {18, "RxCharLength"}})),
             std::string::npos)
       << diff;
   EXPECT_EQ(diff.find("001,0606"), std::string::npos) << diff;
   // git log -p reads the committed version the same way.
-  ASSERT_EQ(shell(git + "commit -qam two").first, 0);
-  const auto [logStatus, log] = shell(git + "log -p --no-color -1");
+  ASSERT_EQ(testing::RunShell(git + "commit -qam two").status, 0);
+  const auto [logStatus, log] = testing::RunShell(git + "log -p --no-color -1");
   EXPECT_EQ(logStatus, 0);
-  EXPECT_NE(log.find("\n+" + at({{10, "RMR"}, {15, ":"}})), std::string::npos) << log;
+  EXPECT_NE(log.find("\n+" + At({{10, "RMR"}, {15, ":"}})), std::string::npos) << log;
 }
 
 }  // namespace

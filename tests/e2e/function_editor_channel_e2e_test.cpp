@@ -15,11 +15,15 @@
 
 #include "device/model.hpp"
 #include "e2e/tmux_session.hpp"
+#include "support/shell.hpp"
 
 namespace {
 
 using namespace std::chrono_literals;
+using rvx::e2e::openFilesMenu;
+using rvx::e2e::quit;
 using rvx::e2e::TmuxSession;
+using rvx::testing::ReadFile;
 
 constexpr const char* kBackInMenu =
     "Edit Initialization variables (at the end of the current Code Sequence)";
@@ -68,17 +72,8 @@ std::vector<std::string> answerRoutine(const TmuxSession& session,
 
 // Edit -> Functions, then the keys that choose and implement a variable.
 void implement(const TmuxSession& session, const std::string& keys, bool fromBar) {
-  session.send(fromBar ? "Right Enter F Enter" : "Enter");
-  ASSERT_TRUE(session.waitFor("Configure the device for its work environment"))
-      << session.capture();
+  ASSERT_TRUE(rvx::e2e::openFunctions(session, fromBar));
   sendAndWait(session, keys);
-}
-
-std::string readFile(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
 }
 
 std::string runCommand(const std::string& command) {
@@ -97,7 +92,7 @@ TEST(FunctionEditorEndToEnd, ChannelSetUpSavedAsCompilableC) {
   for (const char* name : {"FUNCE2E.C", "FUNCE2E.H", "funce2e_harness.c", "funce2e_harness"})
     fs::remove(dir / name);
   TmuxSession session(80, 25);
-  ASSERT_TRUE(session.waitFor("QuickSearch <F4>")) << session.capture();
+  ASSERT_TRUE(session.showsMainScreen());
 
   // Configuration: 8-bit bus, not multiplexed, first processor.
   implement(session, "Defined Enter", true);
@@ -137,23 +132,21 @@ TEST(FunctionEditorEndToEnd, ChannelSetUpSavedAsCompilableC) {
   answerRoutine(session, {});
 
   // Files -> Save C / OUT, with the include file.
-  session.send("Left");
-  ASSERT_TRUE(session.waitFor("Reset Code Sequence")) << session.capture();
+  ASSERT_TRUE(openFilesMenu(session));
   session.send("t");
-  ASSERT_TRUE(session.waitFor("Save Code Sequence using C function calls: OUT"))
-      << session.capture();
+  ASSERT_TRUE(session.shows("Save Code Sequence using C function calls: OUT"));
   session.send("Enter");
-  ASSERT_TRUE(session.waitFor("Enter Filename:")) << session.capture();
+  ASSERT_TRUE(session.shows("Enter Filename:"));
   session.send("FUNCE2E Enter");
-  ASSERT_TRUE(session.waitFor("\"Include\" file")) << session.capture();
+  ASSERT_TRUE(session.shows("\"Include\" file"));
   session.send("y");
-  ASSERT_TRUE(session.waitFor("(default extension: .H")) << session.capture();
+  ASSERT_TRUE(session.shows("(default extension: .H"));
   session.send("Enter");
   for (int i = 0; i < 100 && !fs::exists(dir / "FUNCE2E.H"); ++i) std::this_thread::sleep_for(50ms);
   ASSERT_TRUE(fs::exists(dir / "FUNCE2E.C")) << session.capture();
   ASSERT_TRUE(fs::exists(dir / "FUNCE2E.H")) << session.capture();
 
-  const std::string c = readFile(dir / "FUNCE2E.C");
+  const std::string c = ReadFile(dir / "FUNCE2E.C");
   EXPECT_NE(c.find("#include \"FUNCE2E.H\""), std::string::npos) << c;
   EXPECT_NE(c.find("TxMode_HDLC"), std::string::npos) << c;
   EXPECT_NE(c.find("MasterIntEnable_Yes"), std::string::npos) << c;
@@ -180,11 +173,7 @@ TEST(FunctionEditorEndToEnd, ChannelSetUpSavedAsCompilableC) {
   EXPECT_EQ(last.substr(0, last.rfind(' ')), "OUT " + hexOffset("ICR")) << writes;
   EXPECT_NE(std::stoul(last.substr(last.rfind(' ') + 1), nullptr, 16) & 0x8000u, 0u) << writes;
 
-  session.send("Escape");
-  session.send("Escape");
-  ASSERT_TRUE(session.waitFor("Are you sure ? (Y/N)")) << session.capture();
-  session.send("y");
-  EXPECT_EQ(session.waitForExit(), 0);
+  EXPECT_TRUE(quit(session, 2));
   for (const char* name : {"FUNCE2E.C", "FUNCE2E.H", "funce2e_harness.c", "funce2e_harness"})
     fs::remove(dir / name);
 }

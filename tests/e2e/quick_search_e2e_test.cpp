@@ -7,39 +7,36 @@
 
 namespace {
 
+using rvx::e2e::openRegisterEditor;
+using rvx::e2e::quit;
 using rvx::e2e::TmuxSession;
 
 TEST(QuickSearchEndToEnd, TypedTextAndCtrlNFindNamesAndEscReturns) {
   TmuxSession terminal(80, 25);
-  ASSERT_TRUE(terminal.waitFor("QuickSearch <F4>")) << terminal.capture();
-  terminal.send("F5");
-  terminal.send("F5");
-  ASSERT_TRUE(terminal.waitFor("Channel Command Field")) << terminal.capture();
+  ASSERT_TRUE(terminal.showsMainScreen());
+  ASSERT_TRUE(openRegisterEditor(terminal));
   terminal.send("F4");
   terminal.send("t x");
-  ASSERT_TRUE(terminal.waitFor("->    TriggerTxDMA")) << terminal.capture();
-  ASSERT_TRUE(terminal.waitFor("Find: tx")) << terminal.capture();
+  ASSERT_TRUE(terminal.shows("->    TriggerTxDMA"));
+  ASSERT_TRUE(terminal.shows("Find: tx"));
   terminal.send("C-n");
-  ASSERT_TRUE(terminal.waitFor("->    TrigRx_TxDMA")) << terminal.capture();
+  ASSERT_TRUE(terminal.shows("->    TrigRx_TxDMA"));
   terminal.send("F1");
-  ASSERT_TRUE(terminal.waitFor("Ctrl-N     : Find next match")) << terminal.capture();
+  ASSERT_TRUE(terminal.shows("Ctrl-N     : Find next match"));
   terminal.send("F3");  // closes the help screen only
-  ASSERT_TRUE(terminal.waitFor("Find: tx")) << terminal.capture();
+  ASSERT_TRUE(terminal.shows("Find: tx"));
   terminal.send("BSpace BSpace d p l l _ c");
-  ASSERT_TRUE(terminal.waitFor("->    DPLL_ClkSource")) << terminal.capture();
-  ASSERT_TRUE(terminal.waitFor("Source for DPLL clock")) << terminal.capture();
+  ASSERT_TRUE(terminal.shows("->    DPLL_ClkSource"));
+  ASSERT_TRUE(terminal.shows("Source for DPLL clock"));
   terminal.send("Escape");
-  ASSERT_TRUE(terminal.waitFor("Channel Command Field")) << terminal.capture();
+  ASSERT_TRUE(terminal.shows("Channel Command Field"));
   terminal.send("Escape");
-  ASSERT_TRUE(terminal.waitFor("Quit ? (Y/N)")) << terminal.capture();
+  ASSERT_TRUE(terminal.shows("Quit ? (Y/N)"));
   terminal.send("y");
-  ASSERT_TRUE(terminal.waitFor("Registers <F5>")) << terminal.capture();
+  ASSERT_TRUE(terminal.shows("Registers <F5>"));
   terminal.send("Escape");
-  ASSERT_TRUE(terminal.waitFor("Edit device content")) << terminal.capture();
-  terminal.send("Escape");
-  ASSERT_TRUE(terminal.waitFor("Are you sure ? (Y/N)")) << terminal.capture();
-  terminal.send("y");
-  EXPECT_EQ(terminal.waitForExit(), 0);
+  ASSERT_TRUE(terminal.shows("Edit device content"));
+  EXPECT_TRUE(quit(terminal));
 }
 
 }  // namespace

@@ -7,32 +7,28 @@
 
 namespace {
 
+using rvx::e2e::openRegisterEditor;
+using rvx::e2e::quit;
 using rvx::e2e::TmuxSession;
 
 TEST(RegisterEditorEndToEnd, TypicalRoad) {
   TmuxSession terminal(80, 25);
-  ASSERT_TRUE(terminal.waitFor("QuickSearch <F4>")) << terminal.capture();
-  terminal.send("F5");
-  terminal.send("F5");
+  ASSERT_TRUE(terminal.showsMainScreen());
   // The editor starts on CCAR's first field, whose explanation is on the status line.
-  ASSERT_TRUE(terminal.waitFor("Channel Command Field")) << terminal.capture();
+  ASSERT_TRUE(openRegisterEditor(terminal));
   terminal.send("NPage");
-  ASSERT_TRUE(terminal.waitFor("Basic mode of operation for the transmitter"))
-      << terminal.capture();
-  ASSERT_TRUE(terminal.waitFor("Pick One")) << terminal.capture();
+  ASSERT_TRUE(terminal.shows("Basic mode of operation for the transmitter"));
+  ASSERT_TRUE(terminal.shows("Pick One"));
   terminal.send("End End End End End Enter");
-  ASSERT_TRUE(terminal.waitFor("CMR   = 0600")) << terminal.capture();
-  ASSERT_TRUE(terminal.waitFor("----0110--------   HDLC")) << terminal.capture();
-  ASSERT_TRUE(terminal.waitFor("Not Accessible")) << terminal.capture();
+  ASSERT_TRUE(terminal.shows("CMR   = 0600"));
+  ASSERT_TRUE(terminal.shows("----0110--------   HDLC"));
+  ASSERT_TRUE(terminal.shows("Not Accessible"));
   terminal.send("C-j");
   // Back in the menus; Esc closes the Edit pull-down, which covered the row.
-  ASSERT_TRUE(terminal.waitFor("Registers <F5>")) << terminal.capture();
+  ASSERT_TRUE(terminal.shows("Registers <F5>"));
   terminal.send("Escape");
-  ASSERT_TRUE(terminal.waitFor(" CMR   = 0600")) << terminal.capture();
-  terminal.send("Escape");
-  ASSERT_TRUE(terminal.waitFor("Are you sure ? (Y/N)")) << terminal.capture();
-  terminal.send("y");
-  EXPECT_EQ(terminal.waitForExit(), 0);
+  ASSERT_TRUE(terminal.shows(" CMR   = 0600"));
+  EXPECT_TRUE(quit(terminal));
 }
 
 }  // namespace

@@ -5,21 +5,19 @@
 
 namespace {
 
+using rvx::e2e::quit;
 using rvx::e2e::TmuxSession;
 
 TEST(EndToEnd, StartsWithTheFramesAndQuitsWithTheClosingPanel) {
   TmuxSession session(80, 25);
-  ASSERT_TRUE(session.waitFor("QuickSearch <F4>")) << session.capture();
+  ASSERT_TRUE(session.showsMainScreen());
   const std::string screen = session.capture();
   for (const char* title :
        {"[ Registers ]", "[ Register Detail ]", "[ Initialization ]", "[ QuickSearch <F4> ]",
         "-- KPX --", "-- No File --", "Files", "Quit<ESC>", "BITVELLUM"}) {
     EXPECT_NE(screen.find(title), std::string::npos) << title << "\n" << screen;
   }
-  session.send("Escape");
-  ASSERT_TRUE(session.waitFor("Are you sure ? (Y/N)")) << session.capture();
-  session.send("y");
-  EXPECT_EQ(session.waitForExit(), 0);
+  EXPECT_TRUE(quit(session));
   const std::string closing = session.capture();
   EXPECT_NE(closing.find("TELVO will appreciate your comments"), std::string::npos) << closing;
   EXPECT_NE(closing.find("--oOo--"), std::string::npos) << closing;
@@ -27,16 +25,13 @@ TEST(EndToEnd, StartsWithTheFramesAndQuitsWithTheClosingPanel) {
 
 TEST(EndToEnd, TooSmallTerminalShowsTheNoticeAndCarriesOnWhenResized) {
   TmuxSession session(80, 24);
-  ASSERT_TRUE(session.waitFor("at least 80 x 25")) << session.capture();
+  ASSERT_TRUE(session.shows("at least 80 x 25"));
   const std::string notice = session.capture();
   EXPECT_NE(notice.find("This terminal is 80 x 24"), std::string::npos) << notice;
   EXPECT_EQ(notice.find("[ Registers ]"), std::string::npos) << notice;
   session.resize(80, 25);
-  ASSERT_TRUE(session.waitFor("[ Register Detail ]")) << session.capture();
-  session.send("Escape");
-  ASSERT_TRUE(session.waitFor("Are you sure ? (Y/N)")) << session.capture();
-  session.send("y");
-  EXPECT_EQ(session.waitForExit(), 0);
+  ASSERT_TRUE(session.shows("[ Register Detail ]"));
+  EXPECT_TRUE(quit(session));
 }
 
 }  // namespace

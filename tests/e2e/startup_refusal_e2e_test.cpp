@@ -5,23 +5,16 @@
 #include <sys/wait.h>
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 
 #include "e2e/tmux_session.hpp"
+#include "support/shell.hpp"
 
 namespace {
 
 namespace fs = std::filesystem;
 using rvx::e2e::TmuxSession;
-
-std::string ReadFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
+using rvx::testing::ReadFile;
 
 TEST(StartUpRefusal, StandardInputOrOutputNotATerminal) {
   const fs::path dir = fs::path(RVX_TEST_TMP) / "startup-refusal";

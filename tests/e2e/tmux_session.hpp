@@ -3,9 +3,9 @@
 // as a user would.
 #pragma once
 
+#include <gtest/gtest.h>
 #include <unistd.h>
 
-#include <array>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -13,19 +13,15 @@
 #include <string>
 #include <thread>
 
+#include "support/shell.hpp"
+
 namespace rvx::e2e {
 
 using namespace std::chrono_literals;
 
+// A shell command's standard output.
 inline std::string run(const std::string& command) {
-  std::string out;
-  FILE* pipe = ::popen(command.c_str(), "r");
-  if (pipe == nullptr) return out;
-  std::array<char, 4096> buffer{};
-  std::size_t n = 0;
-  while ((n = std::fread(buffer.data(), 1, buffer.size(), pipe)) > 0) out.append(buffer.data(), n);
-  ::pclose(pipe);
-  return out;
+  return testing::RunShell(command).out;
 }
 
 // One tmux server of our own, with the program in its only window. The program's
@@ -62,6 +58,15 @@ class TmuxSession {
     }
     return false;
   }
+  // As waitFor, for an assertion: a failure names the text and shows the screen.
+  ::testing::AssertionResult shows(const std::string& text,
+                                   std::chrono::milliseconds timeout = 10s) const {
+    if (waitFor(text, timeout)) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "the screen never showed \"" << text << "\":\n"
+                                         << capture();
+  }
+  // The main screen, drawn once the program has started.
+  ::testing::AssertionResult showsMainScreen() const { return shows("QuickSearch <F4>"); }
   // The process id of the program (the child of the window's shell).
   int programPid() const {
     const std::string shell = run(tmux() + " display -p -t 0 '#{pane_pid}'");
@@ -84,5 +89,62 @@ class TmuxSession {
   std::string m_socket;
   std::string m_statusFile;
 };
+
+// The steps many scenarios share, each ending when the screen shows its
+// effect; use them as ASSERT_TRUE(step(session, ...)).
+
+// F5 F5 from the main screen: the Register editor on CCAR's first field.
+inline ::testing::AssertionResult openRegisterEditor(const TmuxSession& session) {
+  session.send("F5");
+  session.send("F5");
+  return session.shows("Channel Command Field");
+}
+
+// Records one command set (ChannelReset = Yes) through the Register editor and
+// ends back in the menus.
+inline ::testing::AssertionResult recordOneSet(const TmuxSession& session) {
+  if (auto opened = openRegisterEditor(session); !opened) return opened;
+  session.send("Down");
+  session.send("1");
+  session.send("Enter");
+  if (auto changed = session.shows("CCAR  = 0400"); !changed) return changed;
+  session.send("C-j");
+  return session.shows("Edit Register Content");
+}
+
+// Edit -> Functions: from the menu bar, or with the Edit pull-down already open.
+inline ::testing::AssertionResult openFunctions(const TmuxSession& session, bool fromBar) {
+  session.send(fromBar ? "Right Enter F Enter" : "Enter");
+  return session.shows("Configure the device for its work environment");
+}
+
+// Left from the Edit pull-down: the Files pull-down.
+inline ::testing::AssertionResult openFilesMenu(const TmuxSession& session) {
+  session.send("Left");
+  return session.shows("Reset Code Sequence");
+}
+
+// Files -> Save as `name` (no extension), until the frame names NAME.RVX.
+inline ::testing::AssertionResult saveAs(const TmuxSession& session, const std::string& name) {
+  if (auto files = openFilesMenu(session); !files) return files;
+  session.send("s");
+  session.send("Enter");
+  if (auto asked = session.shows("Enter Filename:"); !asked) return asked;
+  session.send(name);
+  session.send("Enter");
+  return session.shows("\"" + name + ".RVX\"");
+}
+
+// `escapes` Escapes back to the closing question, y, and the program ends
+// with status 0.
+inline ::testing::AssertionResult quit(const TmuxSession& session, int escapes = 1) {
+  for (int i = 0; i < escapes; ++i) session.send("Escape");
+  if (auto asked = session.shows("Are you sure ? (Y/N)"); !asked) return asked;
+  session.send("y");
+  const int status = session.waitForExit();
+  if (status == 0) return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure() << "the program ended with status " << status << ":\n"
+                                       << session.capture();
+}
 
 }  // namespace rvx::e2e

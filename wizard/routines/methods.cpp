@@ -31,12 +31,6 @@ bool anyYes(Dialogue& d, std::initializer_list<std::string_view> fields) {
   return false;
 }
 
-bool anyNotDisabled(Dialogue& d, std::initializer_list<std::string_view> fields) {
-  for (std::string_view f : fields)
-    if (!FieldIs(d, f, "Disabled")) return true;
-  return false;
-}
-
 // Asks each field in turn with its question; true when the user left with Esc.
 bool askEach(Dialogue& d,
              std::initializer_list<std::pair<std::string_view, std::string_view>> questions) {
@@ -48,6 +42,21 @@ bool askEach(Dialogue& d,
 void enableInterrupts(Dialogue& d, std::string_view enableBit, std::string_view note) {
   SetNamed(d, "IE_Command", "SetIE", kSetIE);
   SetNamed(d, enableBit, "Yes", note);
+}
+
+// Asks the I/O Status interrupts of a direction's pins in turn, then enables
+// I/O Status interrupts when any pin's edges interrupt (as now asked or left
+// from before). True when the user left with Esc.
+bool askIoStatusInterrupts(
+    Dialogue& d, std::initializer_list<std::pair<std::string_view, std::string_view>> questions) {
+  if (askEach(d, questions)) return true;
+  for (const auto& [field, note] : questions) {
+    if (!FieldIs(d, field, "Disabled")) {
+      enableInterrupts(d, "IO_StatusIE", "...for I/O Status interrupts");
+      break;
+    }
+  }
+  return false;
 }
 
 // Asked once between two Configurations: the flag is set before the first
@@ -148,13 +157,10 @@ int askTxStatusInterrupts(Dialogue& d) {
   }
 
   d.stepNote("Now, program the transmitter-related I/O Status interrupts");
-  if (askEach(d, {{"TxC_Interrupts", "Interrupt on edges of the /TxC signal?"},
-                  {"TxREQ_Interrupts", "Interrupts on edges of the /TxREQ signal?"},
-                  {"CTS_Interrupts", "Interrupts on edges of the /CTS signal?"}})) {
+  if (askIoStatusInterrupts(d, {{"TxC_Interrupts", "Interrupt on edges of the /TxC signal?"},
+                                {"TxREQ_Interrupts", "Interrupts on edges of the /TxREQ signal?"},
+                                {"CTS_Interrupts", "Interrupts on edges of the /CTS signal?"}})) {
     return kAbandoned;
-  }
-  if (anyNotDisabled(d, {"TxC_Interrupts", "TxREQ_Interrupts", "CTS_Interrupts"})) {
-    enableInterrupts(d, "IO_StatusIE", "...for I/O Status interrupts");
   }
 
   d.stepNote("Finally, program the desired Device Status interrupts");
@@ -208,13 +214,10 @@ int askRxStatusInterrupts(Dialogue& d) {
   }
 
   d.stepNote("Now, program the receiver-related I/O Status interrupts");
-  if (askEach(d, {{"RxC_Interrupts", "Interrupt on edges of the /RxC signal?"},
-                  {"RxREQ_Interrupts", "Interrupts on edges of the /RxREQ signal?"},
-                  {"DCD_Interrupts", "Interrupts on edges of the /DCD signal?"}})) {
+  if (askIoStatusInterrupts(d, {{"RxC_Interrupts", "Interrupt on edges of the /RxC signal?"},
+                                {"RxREQ_Interrupts", "Interrupts on edges of the /RxREQ signal?"},
+                                {"DCD_Interrupts", "Interrupts on edges of the /DCD signal?"}})) {
     return kAbandoned;
-  }
-  if (anyNotDisabled(d, {"RxC_Interrupts", "RxREQ_Interrupts", "DCD_Interrupts"})) {
-    enableInterrupts(d, "IO_StatusIE", "...for I/O Status interrupts");
   }
 
   d.stepNote("Finally, program the desired Device Status interrupts");

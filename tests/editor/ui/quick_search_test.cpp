@@ -10,6 +10,7 @@
 #include "shell/startup.hpp"
 #include "shell/windows.hpp"
 #include "support/catalogue_support.hpp"
+#include "support/screen_lines.hpp"
 
 namespace rvx {
 namespace {
@@ -24,10 +25,7 @@ constexpr int kSearchTop = 16;   // inner top row of W_Search
 constexpr int kSearchLeft = 54;  // inner left column of W_Search
 constexpr std::uint8_t kCurrentRow = 0x70;
 
-std::string trimmed(std::string text) {
-  const auto end = text.find_last_not_of(' ');
-  return text.substr(0, end == std::string::npos ? 0 : end + 1);
-}
+using testing::Trimmed;
 
 // The Register editor run from `start` on a fresh program until the key
 // script runs out; then the screen as it was at that moment.
@@ -44,16 +42,16 @@ class Scenario {
   std::string current() {
     for (int row = kInnerTop; row < kInnerTop + kInnerRows; ++row) {
       if (shown().attr(row, kFieldsLeft + kNameColumn) == kCurrentRow)
-        return trimmed(shown().text(row, kFieldsLeft + kNameColumn, 16));
+        return Trimmed(shown().text(row, kFieldsLeft + kNameColumn, 16));
     }
     for (int row = kInnerTop; row < kInnerTop + kInnerRows; ++row) {
       if (shown().attr(row, kRegsLeft + 1) == kCurrentRow)
-        return trimmed(shown().text(row, kRegsLeft + 1, 4));
+        return Trimmed(shown().text(row, kRegsLeft + 1, 4));
     }
     return "(none)";
   }
-  std::string searchText() { return trimmed(shown().text(kSearchTop, kSearchLeft + 7, 16)); }
-  std::string matchShown() { return trimmed(shown().text(kSearchTop + 1, kSearchLeft + 7, 18)); }
+  std::string searchText() { return Trimmed(shown().text(kSearchTop, kSearchLeft + 7, 16)); }
+  std::string matchShown() { return Trimmed(shown().text(kSearchTop + 1, kSearchLeft + 7, 18)); }
   bool cursorInSearchLine() {
     return shown().cursor().visible && shown().cursor().row == kSearchTop &&
            shown().cursor().col >= kSearchLeft + 7;
@@ -71,8 +69,8 @@ const Field& CCARFirstField() {
 TEST(QuickSearch, WindowShowsItsLabelsAndAnEmptyLine) {
   Scenario at(CCARFirstField(), "");
   EXPECT_EQ(at.shown().text(15, 53, 27), "┌──[ QuickSearch <F4> ]───┐");
-  EXPECT_EQ(trimmed(at.shown().text(kSearchTop, kSearchLeft, 25)), " Find:");
-  EXPECT_EQ(trimmed(at.shown().text(kSearchTop + 1, kSearchLeft, 25)), " ->");
+  EXPECT_EQ(Trimmed(at.shown().text(kSearchTop, kSearchLeft, 25)), " Find:");
+  EXPECT_EQ(Trimmed(at.shown().text(kSearchTop + 1, kSearchLeft, 25)), " ->");
   EXPECT_EQ(at.shown().attr(kSearchTop, kSearchLeft + 7), 0x1F) << "the line in the field colour";
 }
 

@@ -16,9 +16,13 @@
 #include "shell/menu_tree.hpp"
 #include "shell/startup.hpp"
 #include "shell/windows.hpp"
+#include "support/screen_lines.hpp"
 
 namespace rvx {
 namespace {
+
+using testing::At;
+using testing::Trimmed;
 
 // W_Cmds' inner area starts at screen row 2, column 1; content row 0 is blank
 // and the head is on content row 1.
@@ -27,16 +31,6 @@ constexpr int kScreenColumn = 1;
 constexpr int kBar = 0x70;
 constexpr int kBanner = 0x1B;
 constexpr int kText = 0x1F;
-
-// A window line built from texts at their columns, without trailing blanks.
-std::string at(std::initializer_list<std::pair<int, std::string>> texts) {
-  std::string line;
-  for (const auto& [column, text] : texts) {
-    line.resize(static_cast<std::size_t>(column), ' ');
-    line += text;
-  }
-  return line;
-}
 
 const std::string kReset = "--------------  RESET VALUES  ---------------";
 const std::string kApply = "-------------- APPLY COMMANDS ---------------";
@@ -75,9 +69,7 @@ class CodeSequenceWindowTest : public ::testing::Test {
   const HeadlessBackend& shown() { return screen.headless(); }
   // A window line (78 columns) without its trailing blanks.
   std::string line(int windowRow) {
-    std::string text = shown().text(kInnerTop + windowRow, kScreenColumn, 78);
-    text.erase(text.find_last_not_of(' ') + 1);
-    return text;
+    return Trimmed(shown().text(kInnerTop + windowRow, kScreenColumn, 78));
   }
   // The window lines the highlight bar covers (all 45 cells of it).
   std::vector<int> barLines() {
@@ -107,7 +99,7 @@ class CodeSequenceWindowTest : public ::testing::Test {
 TEST_F(CodeSequenceWindowTest, EmptySequenceShowsTheResetBannerHighlighted) {
   runUntilOut("Up Down PgUp PgDn F6 F7");
   EXPECT_EQ(line(0), "");
-  EXPECT_EQ(line(1), at({{10, kReset}}));
+  EXPECT_EQ(line(1), At({{10, kReset}}));
   EXPECT_EQ(barLines(), std::vector<int>{1});
   EXPECT_EQ(line(2), "");
   // Up and Down are inert; PgUp, PgDn, F6 and F7 beep once each.
@@ -122,12 +114,12 @@ TEST_F(CodeSequenceWindowTest, ListsTheSetsWithBannerTextAndBarColours) {
   addSet({{"TxMode", 6}, {"RxMode", 6}});
   addSet({{"TimeConst0", 0x1A}});
   runUntilOut("Home Down Down");
-  EXPECT_EQ(line(1), at({{10, kReset}}));
-  EXPECT_EQ(line(2), at({{10, "CMR"}, {15, ":"}, {18, "TxMode"}, {35, "="}, {37, "HDLC"}}));
+  EXPECT_EQ(line(1), At({{10, kReset}}));
+  EXPECT_EQ(line(2), At({{10, "CMR"}, {15, ":"}, {18, "TxMode"}, {35, "="}, {37, "HDLC"}}));
   EXPECT_EQ(line(3),
-            at({{18, "RxMode"}, {35, "="}, {37, "HDLC"}, {55, "CMR"}, {61, "="}, {63, "0x0606"}}));
-  EXPECT_EQ(line(4), at({{10, kApply}}));
-  EXPECT_EQ(line(5), at({{10, "TC0R"},
+            At({{18, "RxMode"}, {35, "="}, {37, "HDLC"}, {55, "CMR"}, {61, "="}, {63, "0x0606"}}));
+  EXPECT_EQ(line(4), At({{10, kApply}}));
+  EXPECT_EQ(line(5), At({{10, "TC0R"},
                          {15, ":"},
                          {18, "TimeConst0"},
                          {35, "="},
@@ -135,7 +127,7 @@ TEST_F(CodeSequenceWindowTest, ListsTheSetsWithBannerTextAndBarColours) {
                          {55, "TC0R"},
                          {61, "="},
                          {63, "0x001A"}}));
-  EXPECT_EQ(line(6), at({{10, kApply}}));
+  EXPECT_EQ(line(6), At({{10, kApply}}));
   EXPECT_EQ(barLines(), std::vector<int>{3});
   EXPECT_EQ(shown().attr(kInnerTop + 1, kScreenColumn + 10), kBanner);
   EXPECT_EQ(shown().attr(kInnerTop + 2, kScreenColumn + 18), kText);
@@ -201,8 +193,8 @@ TEST_F(CodeSequenceWindowTest, F7DeletesTheSetWithItsApplyEntry) {
   addSet({{"TimeConst0", 0x1A}});
   runUntilOut("Home Down Down F7 Y");
   EXPECT_EQ(line(5), "");
-  EXPECT_EQ(line(1), at({{10, kReset}}));
-  EXPECT_EQ(line(2), at({{10, "TC0R"},
+  EXPECT_EQ(line(1), At({{10, kReset}}));
+  EXPECT_EQ(line(2), At({{10, "TC0R"},
                          {15, ":"},
                          {18, "TimeConst0"},
                          {35, "="},
@@ -210,7 +202,7 @@ TEST_F(CodeSequenceWindowTest, F7DeletesTheSetWithItsApplyEntry) {
                          {55, "TC0R"},
                          {61, "="},
                          {63, "0x001A"}}));
-  EXPECT_EQ(line(3), at({{10, kApply}}));
+  EXPECT_EQ(line(3), At({{10, kApply}}));
   // The redraw highlights the opening marker of the deleted set.
   EXPECT_EQ(barLines(), std::vector<int>{1});
   EXPECT_EQ(shape(), "RCA");
@@ -222,8 +214,8 @@ TEST_F(CodeSequenceWindowTest, F6OnASetsOnlyCommandLeavesTwoBanners) {
   addSet({{"TxMode", 6}});
   addSet({{"RxMode", 6}});
   runUntilOut("Home Down F6 Y");
-  EXPECT_EQ(line(1), at({{10, kReset}}));
-  EXPECT_EQ(line(2), at({{10, kApply}}));
+  EXPECT_EQ(line(1), At({{10, kReset}}));
+  EXPECT_EQ(line(2), At({{10, kApply}}));
   EXPECT_EQ(barLines(), std::vector<int>{1});  // the entry before the deleted command
   EXPECT_EQ(shape(), "RACA");
   // The empty set's markers are refused by F6 and F7: two beeps, nothing asked.
@@ -300,8 +292,8 @@ TEST_F(CodeSequenceWindowTest, ALongListScrollsToTheHighlight) {
   // of 43 (22 in view) at the top: 22 * 95 / 100 = line 20 of the border.
   EXPECT_EQ(shown().ch(1 + 20, 0), 0xC5);
   EXPECT_EQ(shown().ch(kInnerTop, 0), 0xB3);
-  EXPECT_EQ(line(21), at({{10, kApply}}));
-  EXPECT_EQ(line(20), at({{10, "TC0R"},
+  EXPECT_EQ(line(21), At({{10, kApply}}));
+  EXPECT_EQ(line(20), At({{10, "TC0R"},
                           {15, ":"},
                           {18, "TimeConst0"},
                           {35, "="},
@@ -311,13 +303,13 @@ TEST_F(CodeSequenceWindowTest, ALongListScrollsToTheHighlight) {
                           {63, "0x0013"}}));
   // Scrolling back up goes only as far as the head's row.
   runUntilOut("Home");
-  EXPECT_EQ(line(0), at({{10, kReset}}));
+  EXPECT_EQ(line(0), At({{10, kReset}}));
   EXPECT_EQ(barLines(), std::vector<int>{0});
   EXPECT_EQ(shown().ch(1 + 2, 0), 0xC5);  // scrolled by one row: the second line
   EXPECT_EQ(shown().ch(1 + 20, 0), 0xB3);
   runUntilOut("Up Up End");
   EXPECT_EQ(barLines(), std::vector<int>{21});
-  EXPECT_EQ(line(21), at({{10, kApply}}));
+  EXPECT_EQ(line(21), At({{10, kApply}}));
 }
 
 TEST_F(CodeSequenceWindowTest, ALongSequenceCostsOnlyTheRowsOnScreen) {

@@ -1,0 +1,27 @@
+// Lines of text as a window shows them, for comparing with what was drawn or
+// printed.
+#pragma once
+
+#include <initializer_list>
+#include <string>
+#include <utility>
+
+namespace rvx::testing {
+
+// A line built from texts at their columns, blanks between them.
+inline std::string At(std::initializer_list<std::pair<int, std::string>> texts) {
+  std::string line;
+  for (const auto& [column, text] : texts) {
+    line.resize(static_cast<std::size_t>(column), ' ');
+    line += text;
+  }
+  return line;
+}
+
+// `line` without its trailing blanks.
+inline std::string Trimmed(std::string line) {
+  line.erase(line.find_last_not_of(' ') + 1);
+  return line;
+}
+
+}  // namespace rvx::testing
