@@ -25,64 +25,61 @@ std::optional<std::uint32_t> FactorValue(std::string_view text,
 }  // namespace
 
 int RunBaud(int argc, char** argv, std::ostream& out, std::ostream& err) {
-  std::vector<std::string_view> positional;
+  static const option kOptions[] = {{"protocol", required_argument, nullptr, 'p'},
+                                    {"dpll", required_argument, nullptr, 'd'},
+                                    {"async-factor", required_argument, nullptr, 'a'},
+                                    {"no-ctr", no_argument, nullptr, 'n'},
+                                    {"help", no_argument, nullptr, 'h'},
+                                    {nullptr, 0, nullptr, 0}};
   bool asynchronous = true;
   bool useDpll = false;
   std::uint32_t dpllFactor = 0;
   std::uint32_t asyncFactor = 0;
   bool asyncFactorGiven = false;
   bool ctrNotUsed = false;
-  for (int i = 1; i < argc; ++i) {
-    std::string_view argument = argv[i];
-    if (!argument.starts_with("--")) {
-      positional.push_back(argument);
-      continue;
-    }
-    if (argument == "--no-ctr") {
-      ctrNotUsed = true;
-      continue;
-    }
-    // "--name value" or "--name=value".
-    std::string_view name = argument;
-    std::optional<std::string_view> value;
-    if (const std::size_t equals = argument.find('='); equals != std::string_view::npos) {
-      name = argument.substr(0, equals);
-      value = argument.substr(equals + 1);
-    }
-    if (name != "--protocol" && name != "--dpll" && name != "--async-factor")
-      return UsageError(err, "baud", "unknown option " + std::string(argument));
-    if (!value) {
-      if (i + 1 == argc) return UsageError(err, "baud", std::string(name) + " needs a value");
-      value = argv[++i];
-    }
-    const std::string bad = "bad value for " + std::string(name) + ": " + std::string(*value);
-    if (name == "--protocol") {
-      if (*value != "async" && *value != "hdlc") return UsageError(err, "baud", bad);
-      asynchronous = *value == "async";
-    } else if (name == "--dpll") {
-      if (*value == "no") {
-        useDpll = false;
-      } else if (const auto factor = FactorValue(*value, {8, 16, 32})) {
-        useDpll = true;
-        dpllFactor = *factor;
-      } else {
-        return UsageError(err, "baud", bad);
+  const auto take = [&](int option, const char* text) -> std::optional<std::string> {
+    const std::string_view value = text != nullptr ? text : "";
+    const std::string bad = "bad value for " + std::string(option == 'p'   ? "--protocol"
+                                                           : option == 'd' ? "--dpll"
+                                                                           : "--async-factor") +
+                            ": " + std::string(value);
+    switch (option) {
+      case 'n':
+        ctrNotUsed = true;
+        return std::nullopt;
+      case 'p':
+        if (value != "async" && value != "hdlc") return bad;
+        asynchronous = value == "async";
+        return std::nullopt;
+      case 'd':
+        if (value == "no") {
+          useDpll = false;
+        } else if (const auto factor = FactorValue(value, {8, 16, 32})) {
+          useDpll = true;
+          dpllFactor = *factor;
+        } else {
+          return bad;
+        }
+        return std::nullopt;
+      default: {
+        const auto factor = FactorValue(value, {16, 32, 64});
+        if (!factor) return bad;
+        asyncFactor = *factor;
+        asyncFactorGiven = asyncFactor != 0;
+        return std::nullopt;
       }
-    } else {
-      const auto factor = FactorValue(*value, {16, 32, 64});
-      if (!factor) return UsageError(err, "baud", bad);
-      asyncFactor = *factor;
-      asyncFactorGiven = asyncFactor != 0;
     }
-  }
+  };
+  if (auto status = ReadOptions(argc, argv, "baud", ":h", kOptions, take, out, err)) return *status;
+  const std::vector<std::string_view> positional(argv + optind, argv + argc);
   if (positional.size() < 2)
     return UsageError(err, "baud", positional.empty() ? "RATE and CLOCK missing" : "CLOCK missing");
   if (positional.size() > 2)
-    return UsageError(err, "baud", "unexpected argument " + std::string(positional[2]));
+    return UsageError(err, "baud", "unexpected argument: " + std::string(positional[2]));
   const std::optional<std::uint32_t> rate = parseNumber(positional[0]);
-  if (!rate || *rate == 0) return UsageError(err, "baud", "bad RATE " + std::string(positional[0]));
+  if (!rate || *rate == 0) return UsageError(err, "baud", "bad RATE: " + std::string(positional[0]));
   const std::optional<std::uint32_t> clock = parseNumber(positional[1]);
-  if (!clock) return UsageError(err, "baud", "bad CLOCK " + std::string(positional[1]));
+  if (!clock) return UsageError(err, "baud", "bad CLOCK: " + std::string(positional[1]));
   if (*clock < *rate) return UsageError(err, "baud", "CLOCK is below RATE");
   // The DPLL recovers the clock of synchronous data only, and the clock-rate
   // factor exists only in asynchronous mode.

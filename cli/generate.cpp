@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "cli/command_line.hpp"
 #include "cli/sequence_input.hpp"
 #include "device/model.hpp"
 #include "files/atomic_write.hpp"
@@ -36,18 +37,6 @@ constexpr FormatName kFormats[] = {
     {"c-include", Format::CInclude, false, false},
     {"rvx", Format::Rvx, true, false},
 };
-
-int UsageError(std::ostream& err, const std::string& message) {
-  err << "rvx: " << message << "\n" << UsageText();
-  return 2;
-}
-
-// The option getopt stopped at: a short one by its letter (it may stand
-// inside a group such as -xo), a long one as typed.
-std::string OptionText(int shortOption, std::string_view argument) {
-  if (argument.starts_with("--") || shortOption == 0) return std::string(argument);
-  return std::string("-") + static_cast<char>(shortOption);
-}
 
 // Whether a name holds a control character (a newline, say), which would
 // break the header line the name is written into.
@@ -164,56 +153,42 @@ int RunGenerate(int argc, char** argv, std::ostream& out, std::ostream& err) {
                                     {nullptr, 0, nullptr, 0}};
   std::optional<std::string> output;
   std::optional<std::string> include;
-  optind = 0;  // a fresh scan, also when called more than once
-  opterr = 0;
-  for (;;) {
-    const int option = getopt_long(argc, argv, ":o:i:h", kOptions, nullptr);
-    if (option == -1) break;
-    switch (option) {
-      case 'o':
-        output = optarg;
-        break;
-      case 'i':
-        include = optarg;
-        break;
-      case 'h':
-        out << UsageText();
-        return 0;
-      case ':':
-        return UsageError(err, "option needs a value: " + OptionText(optopt, argv[optind - 1]));
-      default:
-        return UsageError(err, "unknown option: " + OptionText(optopt, argv[optind - 1]));
-    }
-  }
+  const auto take = [&](int option, const char* value) -> std::optional<std::string> {
+    (option == 'o' ? output : include) = value;
+    return std::nullopt;
+  };
+  if (auto status = ReadOptions(argc, argv, "generate", ":o:i:h", kOptions, take, out, err))
+    return *status;
   const std::vector<std::string> operands(argv + optind, argv + argc);
-  if (operands.empty()) return UsageError(err, "generate: FORMAT missing");
+  if (operands.empty()) return UsageError(err, "generate", "FORMAT missing");
   const FormatName* format = nullptr;
   for (const FormatName& f : kFormats)
     if (f.name == operands[0]) format = &f;
-  if (format == nullptr) return UsageError(err, "generate: unknown FORMAT: " + operands[0]);
+  if (format == nullptr) return UsageError(err, "generate", "unknown FORMAT: " + operands[0]);
+  const std::string command = "generate " + operands[0];
   if (format->needsSequence && operands.size() < 2)
-    return UsageError(err, "generate " + operands[0] + ": SEQUENCE missing");
+    return UsageError(err, command.c_str(), "SEQUENCE missing");
   if (operands.size() > (format->needsSequence ? 2u : 1u))
-    return UsageError(err, "generate " + operands[0] + ": unexpected argument: " + operands.back());
+    return UsageError(err, command.c_str(), "unexpected argument: " + operands.back());
   if (!output || output->empty())
-    return UsageError(err, "generate " + operands[0] + ": -o OUTPUT missing");
+    return UsageError(err, command.c_str(), "-o OUTPUT missing");
   if (include && !format->takesInclude)
-    return UsageError(err, "generate " + operands[0] + ": --include is for c-out and c-mod");
+    return UsageError(err, command.c_str(), "--include is for c-out and c-mod");
   if (include && include->empty())
-    return UsageError(err, "generate " + operands[0] + ": --include HEADER missing");
+    return UsageError(err, command.c_str(), "--include HEADER missing");
   if (HasControlCharacter(*output))
-    return UsageError(err, "generate " + operands[0] + ": OUTPUT holds a control character");
+    return UsageError(err, command.c_str(), "OUTPUT holds a control character");
   if (include && HasControlCharacter(*include))
-    return UsageError(err, "generate " + operands[0] + ": HEADER holds a control character");
+    return UsageError(err, command.c_str(), "HEADER holds a control character");
   if (include && SameFile(*include, *output))
-    return UsageError(err, "generate " + operands[0] + ": HEADER and OUTPUT are the same file");
+    return UsageError(err, command.c_str(), "HEADER and OUTPUT are the same file");
   // The sequence must not be overwritten by what is made from it (one that is
   // not there is reported when it cannot be read).
   if (format->needsSequence && FileExists(operands[1])) {
     if (SameFile(*output, operands[1]))
-      return UsageError(err, "generate " + operands[0] + ": OUTPUT is the SEQUENCE file");
+      return UsageError(err, command.c_str(), "OUTPUT is the SEQUENCE file");
     if (include && SameFile(*include, operands[1]))
-      return UsageError(err, "generate " + operands[0] + ": HEADER is the SEQUENCE file");
+      return UsageError(err, command.c_str(), "HEADER is the SEQUENCE file");
   }
 
   return Generate(*format, format->needsSequence ? operands[1] : std::string(), *output, include,
