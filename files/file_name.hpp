@@ -23,8 +23,8 @@ struct ChosenFile {
 };
 
 // nullopt when the prompt must stay open: nothing typed, no file name (a
-// directory only, such as "out/" or ".."), a control character in the name,
-// or a path longer than kPathCapacity.
+// directory only, such as "out/" or ".."), a character outside printable
+// ASCII in the name, or a path longer than kPathCapacity.
 std::optional<ChosenFile> BuildFileName(std::string_view typed, std::string_view defaultExtension);
 
 // "\"DEMO.RVX\"" cut to the indicator's 15 columns.

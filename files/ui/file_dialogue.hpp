@@ -27,7 +27,8 @@ class ScreenFileDialogue final : public FileDialogue {
   // Opens W_Files with "Enter Filename:", the entry over the kept text
   // (app.fileNameEntry) and the default extension. Enter or Ctrl-Enter takes
   // the text, unless it does not make a usable path (nothing typed, no name,
-  // or longer than the path buffer holds): then the prompt stays open. Esc
+  // a character outside printable ASCII, or longer than the path buffer
+  // holds): then the prompt stays open. Esc
   // closes it and gives nothing; the text stays as edited either way.
   std::optional<std::string> askFileName(std::string_view defaultExtension) override;
   bool askYesNo(std::string_view label, std::string_view question) override;

@@ -270,6 +270,11 @@ TEST(FileName, SplitsAddsTheDefaultExtensionAndRefusesWhatDoesNotFit) {
       {"A\nB", std::nullopt},  // a control character would break the header line
       {"A\tB.RVX", std::nullopt},
       {"A\x7f", std::nullopt},
+      // Code-page letters (0x82 is e acute) are not the bytes the screen shows.
+      {"h\x82llo", std::nullopt},
+      {"dir\x80/x.RVX", std::nullopt},
+      {"A\xff", std::nullopt},
+      {"~a_b-c+1=!", ChosenFile{"~a_b-c+1=!.C", "~a_b-c+1=!", ".C"}},
       {"A\n B", std::nullopt},
       {std::string(258, 'n'), std::nullopt},  // 258 + ".C" > 259
       {std::string(257, 'n') + ".x",

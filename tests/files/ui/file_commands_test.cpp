@@ -297,6 +297,7 @@ TEST_F(FilesMenuTest, ANameThatMakesNoUsablePathKeepsThePromptOpen) {
   const Case cases[] = {
       {"Enter"},                      // nothing typed
       {"\"SUB/\" Enter"},             // a directory only
+      {"\"h\x82llo\" Enter"},         // a code-page letter (e acute)
       {"\"" + tooLong + "\" Enter"},  // too long with the default extension
       {"\"" + tooLong + "\" Ctrl-Enter"},
   };
