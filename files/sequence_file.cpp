@@ -134,6 +134,12 @@ bool SequenceFileParser::take(std::string_view line) {
     return false;
   }
   if (parsed.index == kSequenceEndIndex) {
+    // The writer closes every set it writes, the last one too: register lines
+    // left open here come from elsewhere, and no set of theirs can be rebuilt.
+    if (!m_lines.empty() && m_lines.back().index != kSetEndIndex) {
+      m_result = SequenceFileError{m_lineNumber, "expected the set end line 998 before 999"};
+      return false;
+    }
     m_result = std::move(m_lines);
     return false;
   }

@@ -42,7 +42,8 @@ struct SequenceFileError {
 
 // Checks a file line by line (CR LF or LF line ends): the header the writer
 // writes, then lines `index,value` (index 0-30, 998 or 999, value of one to
-// four hexadecimal digits) up to the 999 line; what follows it is ignored.
+// four hexadecimal digits) up to the 999 line, with a 998 line after the
+// last register line; what follows the 999 line is ignored.
 class SequenceFileParser {
  public:
   // Takes the next line without its "\n"; false once the sequence end line

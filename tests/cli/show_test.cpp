@@ -196,6 +196,7 @@ TEST_F(ShowTest, ValuesAddTheSummaryAtTheEnd) {
 TEST_F(ShowTest, RefusesWhatOpenRefuses) {
   write("BAD.RVX", "------ RVX file: BAD.RVX ------\r\n009,0024\r\n032,0001\r\n999,ffff\r\n");
   write("SHORT.RVX", "------ RVX file: SHORT.RVX ------\r\n009,0024\r\n");
+  write("OPEN.RVX", rvxFile({"001,0606", "999,ffff"}));
   fs::create_directory(dir / "SUB.RVX");
   struct Case {
     std::vector<std::string> arguments;
@@ -209,6 +210,9 @@ TEST_F(ShowTest, RefusesWhatOpenRefuses) {
       {{(dir / "SUB.RVX").string()}, 1, "rvx: " + (dir / "SUB.RVX").string() + ": cannot open: "},
       {{(dir / "BAD.RVX").string()}, 1, "rvx: " + (dir / "BAD.RVX").string() + ": line 3: "},
       {{(dir / "SHORT.RVX").string()}, 1, "rvx: " + (dir / "SHORT.RVX").string() + ": "},
+      {{(dir / "OPEN.RVX").string()},
+       1,
+       "rvx: " + (dir / "OPEN.RVX").string() + ": line 3: expected the set end line 998"},
       {{}, 2, "rvx: show: SEQUENCE missing"},
       {{"A.RVX", "B.RVX"}, 2, "rvx: show: unexpected argument: B.RVX"},
       {{"--verbose", "A.RVX"}, 2, "rvx: show: unknown option: --verbose"},

@@ -107,6 +107,29 @@ TEST(SequenceFile, ACommandFieldIsSavedCommandedAndLoadedAsACommand) {
   EXPECT_EQ(levels.rx, 2);
 }
 
+// A last set without its apply entry (its apply entry deleted, or commands
+// not yet applied) is written closed like any other, so every register line
+// of a written file stands before a set end line.
+TEST(SequenceFile, ALastSetWithoutItsApplyEntryIsWrittenClosed) {
+  CodeSequence sequence;
+  sequence.AppendCommand(FieldNamed("RxMode"), 6);
+  sequence.AppendApply();
+  sequence.AppendCommand(FieldNamed("TxMode"), 6);
+  const SequenceEntry& apply = sequence.AppendApply();
+  sequence.setCurrent(apply);
+  ASSERT_EQ(sequence.DeleteCurrentEntry(), SequenceOutcome::Done);
+  ASSERT_EQ(Shape(sequence), "RCAC");
+  LevelSelections levels;
+  const std::string text = WriteSequenceFile(sequence, levels, "U.RVX");
+  EXPECT_EQ(text,
+            "------ RVX file: U.RVX ------\r\n001,0006\r\n998,ffff\r\n001,0606\r\n998,ffff\r\n"
+            "999,ffff\r\n" +
+                kTrailer);
+  CodeSequence loaded;
+  EXPECT_FALSE(LoadSequenceText(text, loaded, levels).has_value());
+  EXPECT_EQ(Shape(loaded), "RCACA");
+}
+
 TEST(SequenceFile, ReaderAcceptsLfLineEndsAndIgnoresWhatFollowsTheEnd) {
   CodeSequence loaded;
   LevelSelections levels;
@@ -301,6 +324,9 @@ TEST(SequenceFile, MalformedFilesAreRefusedAndChangeNothing) {
       {header + "001,0606\r\n\r\n999,ffff\r\n", 3},
       {header + "001,0606 \r\n999,ffff\r\n", 2},
       {header + "99999999999,0606\r\n999,ffff\r\n", 2},
+      // Register lines the writer never leaves without a set end line.
+      {header + "001,0606\r\n999,ffff\r\n", 3},
+      {header + "001,0006\r\n998,ffff\r\n009,0024\r\n021,001a\r\n999,ffff\r\n", 6},
   };
   for (const Case& c : cases) {
     CodeSequence sequence;

@@ -194,6 +194,8 @@ TEST_F(FilesMenuTest, OpenRestoresTheSavedSequenceAndUndefinesTheVariables) {
 
 TEST_F(FilesMenuTest, OpenOfABadOrMissingFileShowsWhyAndChangesNothing) {
   Put(dir / "BAD.RVX", "not a code sequence\r\n");
+  // A register line after the last set end line: a set no save leaves open.
+  Put(dir / "OPEN.RVX", "------ RVX file: OPEN.RVX ------\r\n001,0606\r\n999,ffff\r\n");
   fs::create_directory(dir / "SUB");
   fs::create_directory(dir / "DIR.RVX");
   ASSERT_EQ(::mkfifo((dir / "PIPE.RVX").c_str(), 0600), 0);
@@ -203,7 +205,8 @@ TEST_F(FilesMenuTest, OpenOfABadOrMissingFileShowsWhyAndChangesNothing) {
     const char* message;
   };
   const Case cases[] = {
-      {"BAD", "Invalid code sequence file"},   {"NONE", "Unable to open file"},
+      {"BAD", "Invalid code sequence file"},   {"OPEN", "Invalid code sequence file"},
+      {"NONE", "Unable to open file"},
       {"SUB/NONE.RVX", "Unable to open file"}, {"DIR", "Unable to open file"},  // a directory
       {"PIPE", "Unable to open file"},  // no regular file: not waited for
       {"ZERO", "Unable to open file"},  // not read until memory runs out
