@@ -2,8 +2,10 @@
 
 #include <cstring>
 #include <iostream>
+#include <string>
 
 #include "cli/baud.hpp"
+#include "cli/command_line.hpp"
 #include "cli/decode.hpp"
 #include "cli/generate.hpp"
 #include "cli/show.hpp"
@@ -33,8 +35,7 @@ int RunCommandLine(int argc, char** argv) {
   }
   // --help and --version stand alone: anything after them is unknown too.
   const char* const unknown = version || help ? argv[2] : command;
-  std::cerr << "rvx: unknown argument: " << unknown << "\n" << UsageText();
-  return 2;
+  return UsageError(std::cerr, "", std::string("unknown argument: ") + unknown);
 }
 
 }  // namespace rvx

@@ -8,12 +8,27 @@
 #include <optional>
 #include <ostream>
 #include <string>
+#include <string_view>
 
 namespace rvx {
 
-// "rvx: COMMAND: message" and the usage text on `err`; returns 2, the exit
-// status of a usage error.
-int UsageError(std::ostream& err, const char* command, const std::string& message);
+// `text` with every byte that would not print as itself escaped as \xNN:
+// control characters, DEL, C1 controls and bytes that are not UTF-8. Messages
+// quote what the user gave (names, values, file names), and none of it may
+// reach the terminal as a control sequence.
+std::string Printable(std::string_view text);
+
+// "rvx: message" and a line end on `err`, through Printable.
+void PutMessage(std::ostream& err, std::string_view message);
+
+// "rvx: COMMAND: message" (just "rvx: message" without a command), the
+// synopsis lines of the usage text and a pointer to --help on `err`; returns
+// 2, the exit status of a usage error.
+int UsageError(std::ostream& err, std::string_view command, std::string_view message);
+
+// The end of a usage error after its message lines: the synopsis and the
+// pointer to --help.
+void PutUsageHint(std::ostream& err);
 
 // Takes one option, by its `val`, with its value (nullptr when it has none).
 // Returns the usage error's message when the value is not one it takes.

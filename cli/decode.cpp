@@ -53,7 +53,7 @@ struct Dump {
 // line of standard input, empty for an argument).
 void take(Dump& dump, std::string_view pair, const std::string& where, std::ostream& err) {
   const auto fault = [&](const std::string& message) {
-    err << "rvx: decode: " << where << message << "\n";
+    PutMessage(err, "decode: " + where + message);
     dump.faulty = true;
   };
   std::size_t split = pair.find('=');
@@ -106,6 +106,9 @@ int RunDecode(int argc, char** argv, std::istream& in, std::ostream& out, std::o
         return UsageError(err, "decode", "REG=VALUE expected: " + std::string(pair));
       take(dump, pair, "", err);
     }
+    // Bad pairs among the arguments are a usage error; bad lines of a dump
+    // are not.
+    if (dump.faulty) PutUsageHint(err);
   } else {
     std::string line;
     for (int number = 1; std::getline(in, line); ++number) {

@@ -47,7 +47,7 @@ bool HasControlCharacter(std::string_view name) {
 }
 
 int FileError(std::ostream& err, const std::string& message) {
-  err << "rvx: " << message << "\n";
+  PutMessage(err, message);
   return 1;
 }
 

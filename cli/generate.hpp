@@ -9,7 +9,7 @@ namespace rvx {
 
 // `argv[0]` is "generate". Returns the exit status: 0 done, 1 a file could
 // not be read or written (message "rvx: FILE: message" on `err`), 2 a usage
-// error (message and usage text on `err`).
+// error (message and synopsis on `err`).
 int RunGenerate(int argc, char** argv, std::ostream& out, std::ostream& err);
 
 // The usage text, also shown by --help.

@@ -46,7 +46,7 @@ int Show(const std::string& path, bool values, std::ostream& out, std::ostream& 
   CodeSequence sequence;
   LevelSelections levels;
   if (auto error = LoadSequenceFile(path, sequence, levels)) {
-    err << "rvx: " << *error << "\n";
+    PutMessage(err, *error);
     return 1;
   }
   LevelSelections listingLevels;

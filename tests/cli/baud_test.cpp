@@ -99,7 +99,10 @@ TEST(BaudCommand, UsageErrorsExitWithTwo) {
     EXPECT_EQ(run.status, 2) << shown;
     EXPECT_EQ(run.out, "") << shown;
     EXPECT_EQ(run.err.rfind("rvx: baud: ", 0), 0u) << shown << run.err;
-    EXPECT_NE(run.err.find("Usage: rvx"), std::string::npos) << shown;
+    // The message, then the synopsis only.
+    EXPECT_EQ(run.err.find("\nUsage: rvx"), run.err.find('\n')) << shown << run.err;
+    EXPECT_TRUE(run.err.ends_with("\nTry 'rvx --help' for more.\n")) << shown << run.err;
+    EXPECT_EQ(run.err.find("Options:"), std::string::npos) << shown;
   }
 }
 

@@ -81,15 +81,61 @@ TEST_F(CommandLineTest, UsageErrorsExitWithTwo) {
       {"generate c-out DEMO.RVX EXTRA.RVX -o X.C", "EXTRA.RVX"},
   };
   write("DEMO.RVX", kDemo);
+  // After the one line that names the fault: the synopsis of the help, and
+  // where the rest is.
+  const std::string help = rvx("--help").out;
+  const std::string synopsisEnd = "rvx --help | --version\n";
+  ASSERT_NE(help.find(synopsisEnd), std::string::npos);
+  const std::string hint = help.substr(0, help.find(synopsisEnd) + synopsisEnd.size()) +
+                           "Try 'rvx --help' for more.\n";
   for (const Case& c : cases) {
     const Result result = rvx(c.arguments);
     EXPECT_EQ(result.status, 2) << c.arguments;
     EXPECT_EQ(result.out.rfind("rvx: ", 0), 0u) << c.arguments << "\n" << result.out;
-    const std::string first = result.out.substr(0, result.out.find('\n'));
+    const std::size_t lineEnd = result.out.find('\n');
+    const std::string first = result.out.substr(0, lineEnd);
     EXPECT_NE(first.find(c.names), std::string::npos) << c.arguments << "\n" << first;
-    EXPECT_NE(result.out.find("Usage: rvx"), std::string::npos) << c.arguments;
+    EXPECT_EQ(result.out.substr(lineEnd + 1), hint) << c.arguments;
   }
   EXPECT_FALSE(fs::exists(dir / "X.C"));
+}
+
+// What a message quotes of the user's input never reaches the terminal as
+// control sequences: every byte that would not print is shown as \xNN.
+TEST_F(CommandLineTest, MessagesShowNonPrintingBytesOfTheInputEscaped) {
+  write("DEMO.RVX", kDemo);
+  const std::string bad = "\"$(printf 'X\\033[2J\\033]0;pwned\\007\\302\\233')\"";
+  const std::string shown = "X\\x1b[2J\\x1b]0;pwned\\x07\\xc2\\x9b";
+  struct Case {
+    std::string arguments;
+    int status;
+  };
+  const Case cases[] = {
+      {bad, 2},
+      {"--help " + bad, 2},
+      {"decode " + bad + "=1", 2},
+      {"decode CMR=" + bad, 2},
+      {"decode --rx-level " + bad, 2},
+      {"decode --" + bad, 2},
+      {"printf '%s=1\\n' " + bad + " | '" + std::string(RVX_BINARY) + "' decode", 2},
+      {"show " + bad, 1},
+      {"show DEMO.RVX " + bad, 2},
+      {"generate " + bad + " -o X.C", 2},
+      {"generate c-out " + bad + " -o X.C", 1},
+      {"baud " + bad + " 10M", 2},
+      {"baud 9600 10M --protocol " + bad, 2},
+  };
+  for (const Case& c : cases) {
+    // A pipeline runs its own rvx; the others run the one rvx() starts.
+    const Result result =
+        c.arguments.starts_with("printf")
+            ? rvx::testing::RunShell("cd '" + dir.string() + "' && " + c.arguments + " 2>&1")
+            : rvx(c.arguments);
+    EXPECT_EQ(result.status, c.status) << c.arguments << "\n" << result.out;
+    EXPECT_NE(result.out.find(shown), std::string::npos) << c.arguments << "\n" << result.out;
+    for (const char byte : {'\x1b', '\x07', '\x9b'})
+      EXPECT_EQ(result.out.find(byte), std::string::npos) << c.arguments << "\n" << result.out;
+  }
 }
 
 TEST_F(CommandLineTest, GeneratesCWithIncludeAsTheFilesMenuWould) {

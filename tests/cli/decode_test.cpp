@@ -212,6 +212,12 @@ TEST(DecodeTest, BadPairsAndOptionsAreNamedAndExitWithTwo) {
     EXPECT_EQ(run.status, 2) << what;
     EXPECT_EQ(run.out, "") << what;
     EXPECT_EQ(run.err.rfind(c.message, 0), 0u) << what << "\n" << run.err;
+    // Arguments are the command line: a bad one is a usage error, which ends
+    // with the synopsis. A bad line of a dump is named alone.
+    const bool usage = !c.arguments.empty();
+    EXPECT_EQ(run.err.find("\nUsage: rvx"), usage ? run.err.find('\n') : std::string::npos)
+        << what << "\n" << run.err;
+    EXPECT_EQ(run.err.ends_with("\nTry 'rvx --help' for more.\n"), usage) << what << run.err;
   }
   // Every bad line of a dump is named, not just the first.
   const Outcome run = decode({}, "FOO=1\nCMR=0600\nBAR=2\n");
