@@ -102,6 +102,7 @@ void buildInitializationWindow(App& app) {
   FormOptions options;
   options.arrowsEndAtEdges = false;  // Up on the first and Down on the last stay
   options.wrap = false;
+  options.pickListStyle = kPopupStyle;
   s.form = std::make_unique<Form>(app.screen, options);
   s.form->setPostFieldHook(
       [&s](Form& form, EntryField& left, Key key) { return afterEntry(s, form, left, key); });
