@@ -177,9 +177,10 @@ TEST(FunctionEditor, PopUpsShowWhichNameIsHighlighted) {
   }
 }
 
-TEST(FunctionEditor, EnterImplementsTheValueShown) {
-  // BaudRate shows 9600: its list opens on "9600", so Enter keeps it.
-  Program program(std::string(kFunctions) + "Down Down Down Down Down Down Down Enter " +
+TEST(FunctionEditor, PopUpsOpenOnTheFirstNameWhateverTheValue) {
+  // BaudRate shows 9600, yet its list opens on "1200", as the Register
+  // editor's lists open on their first name: End End picks 9600.
+  Program program(std::string(kFunctions) + "Down Down Down Down Down Down Down End End Enter " +
                   "End End Enter "      // ThisBaudRateFor RxAndTx
                   "Esc "                // fast mode at the first pause
                   "Enter Enter Enter "  // Async_X, CTR_X, BRG_X: the first names
@@ -194,14 +195,18 @@ TEST(FunctionEditor, EnterImplementsTheValueShown) {
   EXPECT_EQ(program.app.device.FieldValue(*FindField("TimeConst0")), 63);
   EXPECT_EQ(testing::CommandSets(*program.app.sequence).size(), 1u);
 
-  // A rate that is none of the names opens on "< Your Value >": Enter is
-  // refused and nothing is implemented.
-  Program inexact(std::string(kFunctions) + "Down Down Down Down Down Down Down Enter");
-  inexact.given = {{var::Protocol, 0}, {var::BaudRate, 9615}};
-  inexact.runUntilScriptEnds();
-  EXPECT_EQ(inexact.variable(var::BaudRate).value, 9615u);
-  EXPECT_EQ(inexact.app.sequence->CountEntries(), 1u);
-  EXPECT_NE(inexact.lastFrame().find("< Your Value >"), std::string::npos);
+  // Neither a typed rate that is none of the names nor Undefined opens the
+  // list on "< Your Value >", where Enter would be refused.
+  for (const std::uint32_t rate : {9615u, kUndefined}) {
+    SCOPED_TRACE(rate);
+    Program other(std::string(kFunctions) + "Down Down Down Down Down Down Down");
+    other.given = {{var::BaudRate, rate}};
+    other.runUntilScriptEnds();
+    const CellGrid& popup = other.frames.back().cells;
+    EXPECT_EQ(popup.rowBytes(16).substr(1, 4), "1200");
+    EXPECT_EQ(popup.at(16, 1).attr, 0x70);
+    EXPECT_EQ(popup.at(21, 1).attr, 0x0F);  // "< Your Value >", the sixth line
+  }
 }
 
 TEST(FunctionEditor, AVariableQuestionKeepsTheCursorOnItsVariable) {
