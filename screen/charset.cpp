@@ -45,7 +45,7 @@ constexpr std::string_view kHighAscii =
     "CueaaaaceeeiiiAA"
     "EaAooouuyOUcLYPf"
     "aiounNao?--//!<>"
-    "###|+++++++|++++"
+    "###|++++++|+++++"
     "++++-++++++++-++"
     "+++++++++++#####"
     "aBGpSsutFTOd8fen"

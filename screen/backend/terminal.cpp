@@ -83,6 +83,11 @@ constexpr int kSequenceRestMs = 100;
 // input counts as ended (one alone may be a key arriving just after a wait).
 constexpr int kEmptyReadsAtEnd = 3;
 
+// In raw mode the terminal sends the interrupt and suspend keys as bytes
+// instead of raising their signals.
+constexpr wint_t kInterruptByte = 0x03;  // Ctrl-C
+constexpr wint_t kSuspendByte = 0x1A;    // Ctrl-Z
+
 struct FallbackKey {
   const char* sequence;
   Key key;
@@ -466,7 +471,8 @@ void TerminalBackend::showSizeNotice() {
       {"RVX", "needs", "a", "terminal", "of", "at", "least", sizeText(kScreenCols, kScreenRows),
        "characters."},
       {"This", "terminal", "is", sizeText(now.cols, now.rows) + "."},
-      {"Please", "make", "it", "larger;", "RVX", "carries", "on", "at", "once."},
+      {"Please", "make", "it", "larger;", "RVX", "carries", "on", "at", "once,", "or", "press",
+       "Ctrl-C", "to", "leave."},
   };
   int row = 0;
   for (const auto& words : paragraphs) {
@@ -723,7 +729,15 @@ TerminalBackend::Taken TerminalBackend::takeKey() {
     if (found != m_state->keys.end()) return {found->second, true};
     return consumed;
   }
-  if (m_tooSmall) return consumed;
+  if (ch == kSuspendByte) {
+    suspend();
+    return consumed;
+  }
+  if (m_tooSmall) {
+    // The notice takes no keys, but the user must be able to leave from it.
+    if (ch == kInterruptByte) throw TerminalSignal(SIGINT);
+    return consumed;
+  }
   switch (ch) {
     case 27:
       return {decodeEscape(), true};
@@ -756,6 +770,18 @@ void TerminalBackend::waitForInput(std::optional<std::chrono::milliseconds> time
   // Returns on input, on the time limit, or at once when a signal arrives
   // (the waking signals are let through only here).
   ppoll(&input, 1, timeout ? &limit : nullptr, m_state->masked ? &m_state->waitMask : nullptr);
+}
+
+void TerminalBackend::suspend() {
+  // Stopped as by a stop signal from outside: curses' handler gives the
+  // terminal back before the stop, and the continue repaints. The signal is
+  // let through at once, so keys typed after Ctrl-Z wait for the return.
+  std::raise(SIGTSTP);
+  if (m_state->masked) {
+    sigset_t held;
+    sigprocmask(SIG_SETMASK, &m_state->waitMask, &held);
+    sigprocmask(SIG_SETMASK, &held, nullptr);
+  }
 }
 
 void TerminalBackend::resumeAfterStop() {

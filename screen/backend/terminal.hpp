@@ -16,7 +16,9 @@
 //
 // The program's 80 x 25 screen is drawn at the top left; a smaller terminal
 // shows a notice with the size needed and the size it has until it is made
-// large enough. Only cells that changed since the last frame are written.
+// large enough; the notice takes no keys but Ctrl-C, which ends the program
+// as SIGINT does. Ctrl-Z stops it as SIGTSTP does. Only cells that changed
+// since the last frame are written.
 #pragma once
 
 #include <csignal>
@@ -122,6 +124,8 @@ class TerminalBackend : public Backend {
   };
   Taken takeKey();
   void waitForInput(std::optional<std::chrono::milliseconds> timeout);
+  // Ctrl-Z: the program stops as on SIGTSTP.
+  void suspend();
   void resumeAfterStop();
   // Whether the key input has ended, after a read that brought nothing.
   bool inputEnded();

@@ -1,5 +1,5 @@
-// A terminal that goes away must not take the user's work with it: on SIGTERM
-// or SIGHUP the program saves the code sequence before it ends.
+// A terminal that goes away must not take the user's work with it: on SIGTERM,
+// SIGHUP or an interrupt the program saves the code sequence before it ends.
 #include <gtest/gtest.h>
 #include <signal.h>
 
@@ -65,6 +65,30 @@ TEST(RescueUnappliedEdit, ValueTypedButNotEnteredIsSavedAsTheLastSet) {
   EXPECT_NE(text.find("000,0400\r\n998,ffff\r\n000,0000\r\n998,ffff\r\n999,ffff\r\n"),
             std::string::npos)
       << text;
+  std::filesystem::remove(rescue);
+}
+
+TEST(RescueFromSizeNotice, CtrlCOnTheNoticeSavesAndEndsAsAnInterruptDoes) {
+  TmuxSession session(80, 25);
+  ASSERT_TRUE(session.showsMainScreen());
+  ASSERT_TRUE(recordOneSet(session));
+  const int pid = session.programPid();
+  ASSERT_GT(pid, 0);
+  const std::filesystem::path rescue = rescueFile(pid);
+  std::filesystem::remove(rescue);
+
+  session.resize(80, 24);
+  ASSERT_TRUE(session.shows("RVX carries on at once, or press Ctrl-C to leave."));
+  // Nothing else leaves the notice.
+  session.send("Escape");
+  session.send("y");
+  session.send("q");
+  ASSERT_TRUE(session.shows("This terminal is 80 x 24."));
+  session.send("C-c");
+  EXPECT_EQ(session.waitForExit(), 1);
+  EXPECT_TRUE(session.shows("rvx: signal " + std::to_string(SIGINT) + ", code sequence saved in"));
+  const std::string text = ReadFile(rescue);
+  EXPECT_NE(text.find("000,0400\r\n998,ffff\r\n999,ffff\r\n"), std::string::npos) << text;
   std::filesystem::remove(rescue);
 }
 

@@ -31,7 +31,16 @@ struct ChildEnv {
   bool inputAtEnd = false;  // standard input reads end-of-file at once
   int rows = 25;
   int cols = 80;
+  // Run as a job of a shell: in a process group of its own in the
+  // terminal's foreground, under a parent that continues it when it stops.
+  bool asJob = false;
 };
+
+// What the shell of a job reports on the key pipe when the job stops: the
+// stop signal, negated.
+int reportedStop(int signalNumber) {
+  return -signalNumber;
+}
 
 // Runs in the child: shows one frame, then reports every key it reads on
 // `report` until 'q'; after an 'r' it also reports the voluntary context
@@ -72,6 +81,35 @@ int runChild(int report) {
   return 0;
 }
 
+// Runs in the child, as the shell of a job: the job runs the backend; each
+// time it stops, its stop is reported and it is continued a moment later
+// (as the user would type fg). Returns the job's exit status.
+int runAsJob(int report) {
+  const pid_t job = fork();
+  if (job < 0) return 4;
+  if (job == 0) {
+    // Taking the terminal's foreground from the background would stop it.
+    signal(SIGTTOU, SIG_IGN);
+    setpgid(0, 0);
+    tcsetpgrp(STDIN_FILENO, getpid());
+    signal(SIGTTOU, SIG_DFL);
+    _exit(runChild(report));
+  }
+  setpgid(job, job);
+  for (;;) {
+    int status = 0;
+    if (waitpid(job, &status, WUNTRACED) != job) return 4;
+    if (WIFSTOPPED(status)) {
+      const int code = reportedStop(WSTOPSIG(status));
+      if (write(report, &code, sizeof code) != sizeof code) return 3;
+      std::this_thread::sleep_for(100ms);
+      kill(job, SIGCONT);
+      continue;
+    }
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 5;
+  }
+}
+
 class PtyChild {
  public:
   explicit PtyChild(const ChildEnv& env) {
@@ -96,7 +134,7 @@ class PtyChild {
         dup2(devNull, STDIN_FILENO);
         close(devNull);
       }
-      _exit(runChild(pipeFds[1]));
+      _exit(env.asJob ? runAsJob(pipeFds[1]) : runChild(pipeFds[1]));
     }
     close(pipeFds[1]);
     m_report = pipeFds[0];
@@ -110,10 +148,12 @@ class PtyChild {
     close(m_report);
   }
 
-  // Reads what the child wrote until `text` has appeared (or a timeout).
-  bool waitFor(const std::string& text, std::chrono::milliseconds timeout = 3000ms) {
+  // Reads what the child wrote until `text` has appeared at or after `from`
+  // (or a timeout).
+  bool waitFor(const std::string& text, std::chrono::milliseconds timeout = 3000ms,
+               std::size_t from = 0) {
     const auto end = std::chrono::steady_clock::now() + timeout;
-    while (m_output.find(text) == std::string::npos) {
+    while (m_output.find(text, from) == std::string::npos) {
       if (std::chrono::steady_clock::now() > end) return false;
       drain(50);
     }
@@ -203,6 +243,7 @@ TEST(TerminalBackend, DecodesKeySequencesAndRestoresTheTerminal) {
       {"\033[99;9~", {}},
       {"x", {'x'}},
       {"\t", {kKeyTab}},
+      {"\003", {3}},  // Ctrl-C is a key like any other while the frame shows
   };
   std::vector<int> expected;
   for (const auto& c : cases) {
@@ -233,7 +274,9 @@ TEST(TerminalBackend, SmallTerminalShowsTheSizeNeededUntilResized) {
   ASSERT_TRUE(child.waitFor("This terminal is 80 x 24")) << child.output();
   EXPECT_NE(child.output().find("at least 80 x 25"), std::string::npos);
   EXPECT_EQ(child.output().find("HELLO"), std::string::npos);
-  child.send("z");  // keys are not taken while the notice shows
+  // Keys are not taken while the notice shows, not even those that would end
+  // the program.
+  for (const char* bytes : {"z", "\033", "y", "q", "\r"}) child.send(bytes);
   child.resize(25, 80);
   ASSERT_TRUE(child.waitFor("HELLO")) << child.output();
   child.send("q");
@@ -248,6 +291,22 @@ TEST(TerminalBackend, SizeNoticeWrapsOnANarrowTerminal) {
   PtyChild child(env);
   ASSERT_TRUE(child.waitFor("least 80 x 25 characters.")) << child.output();
   EXPECT_TRUE(child.waitFor("This terminal is 30 x 10.")) << child.output();
+  EXPECT_TRUE(child.waitFor("Ctrl-C to leave.")) << child.output();
+}
+
+TEST(TerminalBackend, CtrlCOnTheSizeNoticeEndsAsAnInterruptDoes) {
+  ChildEnv env;
+  env.rows = 24;
+  PtyChild child(env);
+  ASSERT_TRUE(child.waitFor("carries on at once, or press Ctrl-C to leave.")) << child.output();
+  child.send("q");
+  child.send("\003");
+  EXPECT_EQ(child.wait(), 128 + SIGINT) << child.output();
+  EXPECT_EQ(child.reportedKeys(), std::vector<int>{});
+  const std::string& out = child.output();
+  const auto screenBack = out.rfind("\033[?1049l");
+  ASSERT_NE(screenBack, std::string::npos) << out;
+  EXPECT_GT(out.rfind("\033[?1l"), out.rfind("\033[?1h")) << out;
 }
 
 TEST(TerminalBackend, TerminationSignalsRestoreTheTerminal) {
@@ -301,6 +360,25 @@ TEST(TerminalBackend, StoppedAndContinuedItPaintsTheScreenAgain) {
       << child.output().substr(before);
   child.send("q");
   EXPECT_EQ(child.wait(), 0);
+}
+
+TEST(TerminalBackend, CtrlZStopsItAsTheStopSignalDoes) {
+  ChildEnv env;
+  env.asJob = true;
+  PtyChild child(env);
+  ASSERT_TRUE(child.waitFor("HELLO")) << child.output();
+  child.drain(100);
+  const std::size_t before = child.output().size();
+  child.send("\032");
+  // The terminal's own screen is given back for the stop; once continued,
+  // the program's screen is painted again and keys go on.
+  ASSERT_TRUE(child.waitFor("\033[?1049l", 3000ms, before)) << child.output().substr(before);
+  const std::size_t stopped = child.output().find("\033[?1049l", before);
+  EXPECT_TRUE(child.waitFor("HELLO", 3000ms, stopped)) << child.output().substr(before);
+  child.send("x");
+  child.send("q");
+  EXPECT_EQ(child.wait(), 0);
+  EXPECT_EQ(child.reportedKeys(), (std::vector<int>{reportedStop(SIGTSTP), 'x', 'q'}));
 }
 
 TEST(TerminalBackend, InputAtItsEndCountsAsAHangUp) {
