@@ -147,21 +147,6 @@ void Form::leave(EntryField& field) {
 
 namespace {
 
-// Where a field's pop-up opens: on the name the text already holds, so that
-// Enter keeps it; else, when the text is none of the names, on the list's
-// placeholder (the text is a typed value); else on the first name.
-std::size_t popupStart(const PickList& list, const std::string& text) {
-  const auto last = text.find_last_not_of(' ');
-  const std::string_view shown(text.data(), last == std::string::npos ? 0 : last + 1);
-  if (const auto index = list.findCode(shown)) return *index;
-  if (!shown.empty()) {
-    for (std::size_t i = 0; i < list.size(); ++i) {
-      if (list.isPlaceholder(i)) return i;
-    }
-  }
-  return 0;
-}
-
 bool endsEntry(FormCommand command) {
   switch (command) {
     case FormCommand::Next:
@@ -259,9 +244,9 @@ void Form::applyEdit(EntryField& field, FormCommand command, Key key, bool& firs
 
 Form::EntryOutcome Form::edit(EntryField& field) {
   bool popup = field.pickList() != nullptr;
-  // A key the pop-up ignores leaves its highlight in place.
-  std::size_t highlighted =
-      popup && field.m_spec.pickAtText ? popupStart(*field.pickList(), field.text()) : 0;
+  // The pop-up opens on the first name whatever the text holds; a key it
+  // ignores leaves its highlight in place.
+  std::size_t highlighted = 0;
   bool firstKey = true;
   for (;;) {
     Key key = kKeyNone;

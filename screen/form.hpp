@@ -137,9 +137,6 @@ struct FieldSpec {
   FieldAction onEnter;
   FieldAction onLeave;
   bool clearOnType = false;  // the first typed character blanks the text first
-  // The pop-up opens on the name the text holds (on the placeholder when the
-  // text is none of the names), so that Enter keeps the text; else on the first.
-  bool pickAtText = false;
   std::optional<std::uint8_t> attr;  // colour while not edited; default: window's field colour
 };
 

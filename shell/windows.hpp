@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "screen/picklist.hpp"
 #include "screen/window.hpp"
 #include "shell/layout.hpp"
 #include "shell/texts.hpp"
@@ -19,6 +20,15 @@
 namespace rvx {
 
 class Screen;
+
+// Every pick-list pop-up (a field's in the Register Detail window, a
+// variable's in the Initialization window): double frame, scroll marker,
+// colour set 6, white on black with the highlighted name black on light grey.
+inline constexpr PickListStyle kPopupStyle = [] {
+  const ColourSetValues& v = kColourSets[6];
+  return PickListStyle{ColourSet{v.border, v.fill, v.text, v.field, v.editing, v.title},
+                       BorderStyle::Double, true};
+}();
 
 // The About box's rows in W_About2: the banner, version, part and device,
 // the maker's notice, and under it "Author:" or "Authors:" (when the credits

@@ -161,23 +161,36 @@ void implementVariable(Dialogue& dialogue, int variable, const RegisterValues& s
   if (!loaded.empty()) view.showChanges(loaded);
   state.stepByStep = true;
 
-  if (routine(dialogue) != 1) {
-    dialogue.applyCommands();
-    return;
+  // An implementation is all or nothing. Whatever ends it without its
+  // routine finishing (the routine abandoned it, or something unwound out of
+  // it: the terminal going away, no memory) puts back the registers, the
+  // sequence, the variable and the flags, so that nothing kept afterwards
+  // (the rescue file on the way out) holds half an implementation.
+  const auto undo = [&] {
+    device.levels = levels;
+    state.brg0Programmed = brg0;
+    state.brg1Programmed = brg1;
+    ChangeSet restored = LoadRegisterValues(device, startValues);
+    restored |= RefreshAccessibility(device);
+    if (!restored.empty()) view.showChanges(restored);
+    sequence.DeleteBackTo(start);
+    InitVariable& v = dialogue.variables()[variable];
+    if (v.value != kUndefined) {
+      v.value = kUndefined;
+      v.text = VariableText(InitVariableTable()[static_cast<std::size_t>(variable)], kUndefined);
+      view.showVariable(variable);
+    }
+  };
+  try {
+    if (routine(dialogue) != 1) {
+      dialogue.applyCommands();
+      return;
+    }
+  } catch (...) {
+    undo();
+    throw;
   }
-  device.levels = levels;
-  state.brg0Programmed = brg0;
-  state.brg1Programmed = brg1;
-  ChangeSet restored = LoadRegisterValues(device, startValues);
-  restored |= RefreshAccessibility(device);
-  if (!restored.empty()) view.showChanges(restored);
-  sequence.DeleteBackTo(start);
-  InitVariable& v = dialogue.variables()[variable];
-  if (v.value != kUndefined) {
-    v.value = kUndefined;
-    v.text = VariableText(InitVariableTable()[static_cast<std::size_t>(variable)], kUndefined);
-    view.showVariable(variable);
-  }
+  undo();
 }
 
 }  // namespace rvx

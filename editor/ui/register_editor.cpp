@@ -12,6 +12,7 @@
 #include "screen/picklist.hpp"
 #include "screen/screen.hpp"
 #include "shell/app.hpp"
+#include "shell/windows.hpp"
 
 namespace rvx {
 namespace {
@@ -36,9 +37,6 @@ int entryOfFirstField(int registerIndex) {
 int registerOf(int entry) {
   return isRegisterEntry(entry) ? entry : fieldOf(entry).registerIndex;
 }
-
-// Pop-ups: double frame, white on black, the highlighted name black on light grey.
-const PickListStyle kPopupStyle{{0x09, 0x0F, 0x0F, 0x0F, 0x70, 0x0F}, BorderStyle::Double, true};
 
 }  // namespace
 

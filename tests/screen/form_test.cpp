@@ -285,41 +285,6 @@ TEST_F(PickFieldTest, APlaceholderIsRefusedAndThePopUpOpensAgain) {
   EXPECT_EQ(shown.attr(16, 1), 0x70);  // reopened on the first name
 }
 
-TEST_F(PickFieldTest, PickAtTextOpensOnTheNameTheTextHolds) {
-  const auto highlightedRow = [this] {
-    for (int row = 16; row < 20; ++row) {
-      if (screen.headless().attr(row, 1) == 0x70) return screen.headless().text(row, 1, 9);
-    }
-    return std::string();
-  };
-  FieldSpec f;
-  f.window = window;
-  f.row = 5;
-  f.col = 9;
-  f.text = &code;
-  f.pickList = &*list;
-  f.pickAtText = true;
-  EntryField& atText = form.add(f);
-  struct Case {
-    const char* text;
-    const char* highlighted;
-  } const cases[] = {
-      {"10", "RxC_Pin  "},  // Enter keeps it
-      {"11", "< Value >"},  // a typed value: the placeholder
-      {"  ", "Disabled "},  // nothing yet: the first name
-  };
-  for (const Case& c : cases) {
-    code = c.text;
-    type("");
-    EXPECT_THROW(form.run(&atText), ScriptExhausted);
-    EXPECT_EQ(highlightedRow(), c.highlighted) << c.text;
-  }
-  code = "10";
-  type("Enter Esc");
-  form.run(&atText);
-  EXPECT_EQ(code, "10");
-}
-
 TEST_F(PickFieldTest, APrintableKeyStartsTypingAndArrowsLeaveUnchanged) {
   type("0 Enter Esc");
   form.run(picked);

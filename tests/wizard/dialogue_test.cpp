@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "sequence/code_sequence.hpp"
 #include "sequence/replay.hpp"
 #include "support/catalogue_support.hpp"
@@ -114,6 +116,52 @@ TEST_F(Implement, DoneCommitsTheLastSet) {
   EXPECT_TRUE(state.brg0Programmed);
   EXPECT_EQ(variables[var::Protocol].value, 1u);
   EXPECT_EQ(valuesAtEnd(), device.words);
+}
+
+TEST(ImplementUnwinding, LeavesNothingOfTheImplementation) {
+  // applyThenAbandon pauses after "one" (1), "two" (2), the apply note (3),
+  // "three" (4), then asks TxCharLength, and the done path's apply pauses (5).
+  struct Case {
+    const char* where;
+    std::optional<int> pause;  // the pause that throws; none: the field question
+  } const cases[] = {
+      {"first pause", 1},
+      {"after an apply", 4},
+      {"at the question", std::nullopt},
+      {"at the closing apply", 5},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.where);
+    testing::DialogueRig rig;
+    const Field& txCommand = FieldNamed("TxCommand");
+    ChangeField(rig.device, txCommand, Code(txCommand, "SelectIntLevel"));
+    rig.dialogue.applyCommands();
+    const CommandSetList before = CommandSets(rig.sequence);
+    const RegisterValues start = rig.valuesAtEnd();
+    const LevelSelections levels = rig.device.levels;
+    rig.variables[var::Protocol].value = 1;
+    rig.view.pauses = 0;
+    if (c.pause) {
+      rig.view.unwindAtPause = *c.pause;
+      rig.view.setScript({AskField("TxCharLength", "7Bits")});
+    } else {
+      rig.view.setScript({testing::UnwindAtField("TxCharLength")});
+    }
+
+    EXPECT_THROW(implementVariable(rig.dialogue, var::Protocol, start, applyThenAbandon),
+                 testing::ScriptUnwind);
+
+    EXPECT_EQ(rig.view.pauses, c.pause.value_or(4));
+    EXPECT_EQ(CommandSets(rig.sequence), before);
+    EXPECT_EQ(&rig.sequence.current(), &rig.sequence.tail());
+    EXPECT_EQ(rig.device.words, start);
+    EXPECT_EQ(rig.device.levels, levels);
+    EXPECT_FALSE(rig.state.brg0Programmed);
+    EXPECT_FALSE(rig.state.brg1Programmed);
+    EXPECT_EQ(rig.variables[var::Protocol].value, kUndefined);
+    EXPECT_EQ(rig.variables[var::Protocol].text, "Undefined     ");
+    EXPECT_EQ(rig.view.openNotes, 0);
+  }
 }
 
 TEST_F(Implement, VariableWithoutRoutineChangesNothing) {

@@ -4,6 +4,8 @@
 // (with a value, or Esc) or a Y/N question. An ask that does not match the next
 // answer, or that finds the script empty, fails the test and abandons the
 // step. Pauses take their keys from a separate list (any key when it is empty).
+// An answer or a pause can instead throw ScriptUnwind, as the terminal's
+// signal does in the program, to see what is left when a routine unwinds.
 // Everything shown is recorded, so a test can compare notes and questions.
 #pragma once
 
@@ -35,6 +37,7 @@ struct Answer {
   std::uint32_t number = 0;  // Field or Variable: the value given
   int variable = -1;         // Variable: the variable expected to be asked
   bool escape = false;       // Field or Variable: Esc instead of a value
+  bool unwind = false;       // throw ScriptUnwind instead of answering
   bool yes = false;          // YesNo
   std::string question;      // YesNo: the question expected (empty: any)
 };
@@ -60,6 +63,14 @@ inline Answer AskFieldNumber(std::string field, std::uint32_t number) {
 inline Answer EscAtField(std::string field) {
   Answer a = FieldAnswer(std::move(field));
   a.escape = true;
+  return a;
+}
+// What an unwinding answer or pause throws.
+struct ScriptUnwind {};
+
+inline Answer UnwindAtField(std::string field) {
+  Answer a = FieldAnswer(std::move(field));
+  a.unwind = true;
   return a;
 }
 inline Answer AskVariable(int variable, std::uint32_t value) {
@@ -91,6 +102,8 @@ class ScriptedView : public DialogueView {
   // Keys for the coming pauses: false is Esc, true any other key.
   void setPauseKeys(std::vector<bool> keys) { m_pauseKeys.assign(keys.begin(), keys.end()); }
   bool scriptDone() const { return m_script.empty(); }
+  // The pause of that number (counted from 1, as `pauses`) throws ScriptUnwind.
+  std::optional<int> unwindAtPause;
 
   // What was shown, in order.
   std::vector<std::string> notes;  // every note opened
@@ -112,6 +125,7 @@ class ScriptedView : public DialogueView {
   }
   bool pause() override {
     ++pauses;
+    if (unwindAtPause == pauses) throw ScriptUnwind{};
     if (m_pauseKeys.empty()) return true;
     const bool key = m_pauseKeys.front();
     m_pauseKeys.pop_front();
@@ -140,6 +154,7 @@ class ScriptedView : public DialogueView {
     const std::optional<Answer> a = next(Answer::Kind::Field, asked.back());
     if (!a) return StepEnd::Abort;
     EXPECT_EQ(a->field, field.name) << "the routine asked another field";
+    if (a->unwind) throw ScriptUnwind{};
     if (a->field != field.name || a->escape) return StepEnd::Abort;
     std::uint16_t value = static_cast<std::uint16_t>(a->number);
     if (!a->valueName.empty()) value = NamedCode(field, a->valueName);

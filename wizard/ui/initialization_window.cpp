@@ -102,6 +102,7 @@ void buildInitializationWindow(App& app) {
   FormOptions options;
   options.arrowsEndAtEdges = false;  // Up on the first and Down on the last stay
   options.wrap = false;
+  options.pickListStyle = kPopupStyle;
   s.form = std::make_unique<Form>(app.screen, options);
   s.form->setPostFieldHook(
       [&s](Form& form, EntryField& left, Key key) { return afterEntry(s, form, left, key); });
@@ -135,9 +136,6 @@ void buildInitializationWindow(App& app) {
     // The first key typed replaces the whole text: 9600 typed over
     // "Undefined" is 9600, not "9600fined".
     spec.clearOnType = true;
-    // Enter on a variable accepts the value it shows: its pick list opens on
-    // that name, or on "< Your Value >" for a number not in the list.
-    spec.pickAtText = true;
     spec.onEnter = [](EntryField& field) { field.draw(kCurrentColour); };
     spec.onLeave = [](EntryField& field) { field.draw(kNormalColour); };
     EntryField& field = s.form->add(std::move(spec));

@@ -25,6 +25,7 @@ struct Frame {
   std::string message;
   std::string status;
   std::string screen;           // every row
+  CellGrid cells;               // characters (PC codes) and colours
   bool statusLabelHighlighted;  // the status line's first cell in another colour than its sixth
 };
 
@@ -36,6 +37,7 @@ struct Program {
       for (int row = 16; row <= 22; ++row) frame.message += shown.text(row, 54, 25);
       frame.status = shown.rowText(24);
       frame.screen = shown.screenText();
+      frame.cells = shown.cells();
       frame.statusLabelHighlighted = shown.attr(24, 0) != shown.attr(24, 5);
       frames.push_back(frame);
     });
@@ -148,9 +150,37 @@ TEST(FunctionEditor, YourValueCannotBePickedAndTypedTextIsReadBack) {
   EXPECT_EQ(typed.variable(var::ExtClockRate).text, "Undefined     ");
 }
 
-TEST(FunctionEditor, EnterImplementsTheValueShown) {
-  // BaudRate shows 9600: its list opens on "9600", so Enter keeps it.
-  Program program(std::string(kFunctions) + "Down Down Down Down Down Down Down Enter " +
+TEST(FunctionEditor, PopUpsShowWhichNameIsHighlighted) {
+  // The window's own list (Interface8's) and a routine's variable question
+  // (ThisBaudRateFor, which BaudRate asks first): double frame, white on
+  // black, the highlighted name black on light grey, as in the Register editor.
+  Program window(std::string(kFunctions) + "Down");
+  Program question(std::string(kFunctions) + "Down Down Down Down Down Down Down \"9600\" Enter");
+  question.given = {{var::Protocol, 0}, {var::ExtClockRate, 9830400}, {var::ExtClockPin, 0}};
+  const struct {
+    Program* program;
+    const char* first;
+    const char* second;
+  } cases[] = {{&window, "NotMultiplexed", "Multiplexed   "},
+               {&question, "RxOnly", "TxOnly"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.first);
+    c.program->runUntilScriptEnds();
+    const CellGrid& popup = c.program->frames.back().cells;
+    EXPECT_EQ(popup.rowBytes(15)[0], '\xC9');  // a double corner
+    EXPECT_NE(popup.rowBytes(15).find("Pick One"), std::string::npos);
+    EXPECT_EQ(popup.at(15, 0).attr, 0x09);
+    EXPECT_EQ(popup.rowBytes(16).substr(1, std::string(c.first).size()), c.first);
+    EXPECT_EQ(popup.at(16, 1).attr, 0x70);
+    EXPECT_EQ(popup.rowBytes(17).substr(1, std::string(c.second).size()), c.second);
+    EXPECT_EQ(popup.at(17, 1).attr, 0x0F);
+  }
+}
+
+TEST(FunctionEditor, PopUpsOpenOnTheFirstNameWhateverTheValue) {
+  // BaudRate shows 9600, yet its list opens on "1200", as the Register
+  // editor's lists open on their first name: End End picks 9600.
+  Program program(std::string(kFunctions) + "Down Down Down Down Down Down Down End End Enter " +
                   "End End Enter "      // ThisBaudRateFor RxAndTx
                   "Esc "                // fast mode at the first pause
                   "Enter Enter Enter "  // Async_X, CTR_X, BRG_X: the first names
@@ -165,14 +195,18 @@ TEST(FunctionEditor, EnterImplementsTheValueShown) {
   EXPECT_EQ(program.app.device.FieldValue(*FindField("TimeConst0")), 63);
   EXPECT_EQ(testing::CommandSets(*program.app.sequence).size(), 1u);
 
-  // A rate that is none of the names opens on "< Your Value >": Enter is
-  // refused and nothing is implemented.
-  Program inexact(std::string(kFunctions) + "Down Down Down Down Down Down Down Enter");
-  inexact.given = {{var::Protocol, 0}, {var::BaudRate, 9615}};
-  inexact.runUntilScriptEnds();
-  EXPECT_EQ(inexact.variable(var::BaudRate).value, 9615u);
-  EXPECT_EQ(inexact.app.sequence->CountEntries(), 1u);
-  EXPECT_NE(inexact.lastFrame().find("< Your Value >"), std::string::npos);
+  // Neither a typed rate that is none of the names nor Undefined opens the
+  // list on "< Your Value >", where Enter would be refused.
+  for (const std::uint32_t rate : {9615u, kUndefined}) {
+    SCOPED_TRACE(rate);
+    Program other(std::string(kFunctions) + "Down Down Down Down Down Down Down");
+    other.given = {{var::BaudRate, rate}};
+    other.runUntilScriptEnds();
+    const CellGrid& popup = other.frames.back().cells;
+    EXPECT_EQ(popup.rowBytes(16).substr(1, 4), "1200");
+    EXPECT_EQ(popup.at(16, 1).attr, 0x70);
+    EXPECT_EQ(popup.at(21, 1).attr, 0x0F);  // "< Your Value >", the sixth line
+  }
 }
 
 TEST(FunctionEditor, AVariableQuestionKeepsTheCursorOnItsVariable) {
