@@ -4,6 +4,8 @@
 
 #include <cstdlib>
 
+#include "cli/command_line.hpp"
+
 namespace rvx {
 namespace {
 
@@ -26,7 +28,8 @@ std::optional<std::string> TerminalRefusal(const TerminalFacts& facts) {
     return std::string("rvx: standard output is not a terminal") + kBatchHint;
   if (facts.term == nullptr || *facts.term == '\0')
     return std::string("rvx: TERM is not set; the full-screen program needs the terminal type");
-  const std::string type = "rvx: the terminal type \"" + std::string(facts.term) + "\"";
+  // The type is quoted as it would print: a hostile TERM cannot drive the terminal.
+  const std::string type = "rvx: the terminal type \"" + Printable(facts.term) + "\"";
   if (facts.type == TerminalType::Unknown) return type + " is not known";
   if (facts.type == TerminalType::CannotAddress)
     return type + " cannot move the cursor; the full-screen program needs one that can";

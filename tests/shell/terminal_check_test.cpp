@@ -27,6 +27,8 @@ TEST(TerminalRefusal, NamesWhatTheProgramCannotDrawOn) {
        "one that can"},
       {{true, true, "nosuch", TerminalType::Unknown},
        "rvx: the terminal type \"nosuch\" is not known"},
+      {{true, true, "\x1b]0;x\a", TerminalType::Unknown},
+       "rvx: the terminal type \"\\x1b]0;x\\x07\" is not known"},
   };
   for (const Case& c : cases) EXPECT_EQ(TerminalRefusal(c.facts), c.refusal);
 }
