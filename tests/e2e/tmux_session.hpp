@@ -65,8 +65,10 @@ class TmuxSession {
     return ::testing::AssertionFailure() << "the screen never showed \"" << text << "\":\n"
                                          << capture();
   }
-  // The main screen, drawn once the program has started.
-  ::testing::AssertionResult showsMainScreen() const { return shows("QuickSearch <F4>"); }
+  // The main screen, drawn once the program has started. The menu bar comes
+  // last: the frame that shows the version line while the data is set up
+  // already has the windows, but not their rows or the menus.
+  ::testing::AssertionResult showsMainScreen() const { return shows("Quit<ESC>"); }
   // The process id of the program (the child of the window's shell).
   int programPid() const {
     const std::string shell = run(tmux() + " display -p -t 0 '#{pane_pid}'");
