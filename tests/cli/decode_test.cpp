@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "editor/display_lines.hpp"
@@ -15,6 +16,7 @@
 #include "screen/backend/headless.hpp"
 #include "shell/app.hpp"
 #include "shell/startup.hpp"
+#include "support/batch_command.hpp"
 #include "support/catalogue_support.hpp"
 #include "support/screen_lines.hpp"
 #include "support/shell.hpp"
@@ -30,22 +32,14 @@ constexpr int kInnerTop = 2;
 constexpr int kFieldsLeft = 17;
 constexpr int kInnerRows = 12;
 
-struct Outcome {
-  int status;
-  std::string out;
-  std::string err;
-};
+using Outcome = testing::CommandOutcome;
 
 Outcome decode(std::vector<std::string> arguments, const std::string& input = "") {
-  arguments.insert(arguments.begin(), "decode");
-  std::vector<char*> argv;
-  for (std::string& a : arguments) argv.push_back(a.data());
-  argv.push_back(nullptr);
   std::istringstream in(input);
-  std::ostringstream out;
-  std::ostringstream err;
-  const int status = RunDecode(static_cast<int>(arguments.size()), argv.data(), in, out, err);
-  return {status, out.str(), err.str()};
+  return testing::RunBatchCommand("decode", std::move(arguments),
+                                  [&](int argc, char** argv, std::ostream& out, std::ostream& err) {
+                                    return RunDecode(argc, argv, in, out, err);
+                                  });
 }
 
 using testing::Trimmed;

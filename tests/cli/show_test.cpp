@@ -21,6 +21,7 @@
 #include "shell/app.hpp"
 #include "shell/startup.hpp"
 #include "shell/windows.hpp"
+#include "support/batch_command.hpp"
 #include "support/screen_lines.hpp"
 #include "support/shell.hpp"
 
@@ -31,11 +32,7 @@ namespace fs = std::filesystem;
 using testing::At;
 using testing::Trimmed;
 
-struct Outcome {
-  int status;
-  std::string out;
-  std::string err;
-};
+using Outcome = testing::CommandOutcome;
 
 // A file's text with DOS line ends, from its lines.
 std::string rvxFile(std::initializer_list<const char*> lines) {
@@ -67,14 +64,7 @@ class ShowTest : public ::testing::Test {
     return (dir / name).string();
   }
   Outcome show(std::vector<std::string> arguments) {
-    arguments.insert(arguments.begin(), "show");
-    std::vector<char*> argv;
-    for (std::string& a : arguments) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    std::ostringstream out;
-    std::ostringstream err;
-    const int status = RunShow(static_cast<int>(arguments.size()), argv.data(), out, err);
-    return {status, out.str(), err.str()};
+    return testing::RunBatchCommand("show", std::move(arguments), RunShow);
   }
 
   fs::path dir;
