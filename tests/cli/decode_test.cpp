@@ -42,6 +42,7 @@ Outcome decode(std::vector<std::string> arguments, const std::string& input = ""
                                   });
 }
 
+using testing::LinesOf;
 using testing::Trimmed;
 
 // What the Register Detail window shows for one register when the registers
@@ -80,16 +81,9 @@ RegisterValues wordsWith(std::initializer_list<std::pair<const char*, std::uint1
   return words;
 }
 
-std::vector<std::string> linesOf(const std::string& text) {
-  std::vector<std::string> lines;
-  std::istringstream in(text);
-  for (std::string line; std::getline(in, line);) lines.push_back(line);
-  return lines;
-}
-
 // The line of a field in decode's output.
 std::string lineOf(const std::string& out, std::string_view fieldName) {
-  for (const std::string& line : linesOf(out))
+  for (const std::string& line : LinesOf(out))
     if (line.size() > kNameColumn &&
         line.substr(kNameColumn, fieldName.size() + 1) == std::string(fieldName) + ' ')
       return line;
@@ -130,7 +124,7 @@ TEST(DecodeTest, PrintsWhatTheRegisterDetailWindowShows) {
       for (std::string& row : windowRows(c.words, c.levels, RegisterNamed(name)))
         expected.push_back(std::move(row));
     }
-    EXPECT_EQ(linesOf(run.out), expected) << c.arguments.front();
+    EXPECT_EQ(LinesOf(run.out), expected) << c.arguments.front();
   }
 }
 
