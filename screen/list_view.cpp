@@ -33,11 +33,7 @@ void ListView::attach(Window& window, int top, int left, int height, int width) 
   m_left = left;
   m_height = std::max(height, 1);
   m_width = std::max(width, 0);
-  if (m_highlighted) {
-    if (*m_highlighted < m_first) m_first = *m_highlighted;
-    if (*m_highlighted >= m_first + static_cast<std::size_t>(m_height))
-      m_first = *m_highlighted - static_cast<std::size_t>(m_height) + 1;
-  }
+  if (m_highlighted) bringIntoView(*m_highlighted);
   clampFirst();
   drawRows();
 }
@@ -63,14 +59,18 @@ void ListView::clampFirst() {
   m_first = std::min(m_first, n > h ? n - h : 0);
 }
 
+void ListView::bringIntoView(std::size_t index) {
+  const auto h = static_cast<std::size_t>(m_height);
+  if (index < m_first) m_first = index;
+  if (index >= m_first + h) m_first = index - h + 1;
+}
+
 bool ListView::moveTo(std::optional<std::size_t> target) {
   if (!target || target == m_highlighted) return false;
   const std::optional<std::size_t> old = m_highlighted;
   m_highlighted = target;
   const std::size_t first = m_first;
-  const auto h = static_cast<std::size_t>(m_height);
-  if (*target < m_first) m_first = *target;
-  if (*target >= m_first + h) m_first = *target - h + 1;
+  bringIntoView(*target);
   if (m_first != first) {
     drawRows();
   } else {
@@ -190,11 +190,7 @@ void ListView::refresh() {
       if (!m_highlighted) m_highlighted = selectableFrom(at, -1);
     }
     if (!m_highlighted && n > 0) m_highlighted = selectableFrom(0, 1);
-    if (m_highlighted) {
-      const auto h = static_cast<std::size_t>(m_height);
-      if (*m_highlighted < m_first) m_first = *m_highlighted;
-      if (*m_highlighted >= m_first + h) m_first = *m_highlighted - h + 1;
-    }
+    if (m_highlighted) bringIntoView(*m_highlighted);
   }
   clampFirst();
   drawRows();

@@ -160,6 +160,8 @@ class ListView {
   bool moveTo(std::optional<std::size_t> target);
   bool scrollBy(long delta);
   std::optional<std::size_t> selectableFrom(std::size_t index, int step) const;
+  // Scrolls as little as needed for row `index` to be in view.
+  void bringIntoView(std::size_t index);
   void clampFirst();
   void drawRows();
   void drawRow(std::size_t index);

@@ -153,7 +153,7 @@ CursorState Screen::cursor() const {
 
 void Screen::show() {
   const CursorState now = cursor();
-  if (!m_damaged && m_everShown && now == m_shownCursor) return;
+  if (!m_damaged && now == m_shownCursor) return;
   if (m_damaged) {
     for (int r = 0; r < kScreenRows; ++r) {
       Span& span = m_damage[static_cast<std::size_t>(r)];
@@ -164,7 +164,6 @@ void Screen::show() {
   }
   m_backend->draw(m_frame, now);
   m_shownCursor = now;
-  m_everShown = true;
 }
 
 void Screen::resumeUpdates() {

@@ -171,8 +171,9 @@ class Screen {
     int hi = kScreenCols - 1;
   };
   std::array<Span, kScreenRows> m_damage{};
+  // Whether any row has a damaged span; every cell starts damaged, so the
+  // first show() always draws.
   bool m_damaged = true;
-  bool m_everShown = false;
   CursorState m_shownCursor;
   int m_suspended = 0;
   std::function<void(std::string_view)> m_messageLine;

@@ -108,15 +108,13 @@ bool Window::set(int row, int col, Cell cell) {
   return true;
 }
 
-void Window::write(int row, int col, std::string_view text, std::uint8_t attr) {
+template <typename CellAt>
+void Window::setRun(int row, int from, int to, CellAt cellAt) {
   if (row < 0 || row >= m_content.rows()) return;
   int lo = m_content.cols();
   int hi = -1;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    const int c = col + static_cast<int>(i);
-    if (c < 0) continue;
-    if (c >= m_content.cols()) break;
-    if (set(row, c, Cell{static_cast<std::uint8_t>(text[i]), attr})) {
+  for (int c = std::max(from, 0); c < std::min(to, m_content.cols()); ++c) {
+    if (set(row, c, cellAt(c))) {
       lo = std::min(lo, c);
       hi = c;
     }
@@ -124,20 +122,15 @@ void Window::write(int row, int col, std::string_view text, std::uint8_t attr) {
   if (hi >= 0) damageContent(row, lo, hi);
 }
 
+void Window::write(int row, int col, std::string_view text, std::uint8_t attr) {
+  setRun(row, col, col + static_cast<int>(text.size()), [&](int c) {
+    return Cell{static_cast<std::uint8_t>(text[static_cast<std::size_t>(c - col)]), attr};
+  });
+}
+
 void Window::writeCells(int row, int col, std::span<const Cell> cells) {
-  if (row < 0 || row >= m_content.rows()) return;
-  int lo = m_content.cols();
-  int hi = -1;
-  for (std::size_t i = 0; i < cells.size(); ++i) {
-    const int c = col + static_cast<int>(i);
-    if (c < 0) continue;
-    if (c >= m_content.cols()) break;
-    if (set(row, c, cells[i])) {
-      lo = std::min(lo, c);
-      hi = c;
-    }
-  }
-  if (hi >= 0) damageContent(row, lo, hi);
+  setRun(row, col, col + static_cast<int>(cells.size()),
+         [&](int c) { return cells[static_cast<std::size_t>(c - col)]; });
 }
 
 void Window::put(int row, int col, std::uint8_t ch, std::uint8_t attr) {
@@ -146,16 +139,7 @@ void Window::put(int row, int col, std::uint8_t ch, std::uint8_t attr) {
 }
 
 void Window::paint(int row, int col, int length, std::uint8_t attr) {
-  if (row < 0 || row >= m_content.rows()) return;
-  int lo = m_content.cols();
-  int hi = -1;
-  for (int c = std::max(col, 0); c < std::min(col + length, m_content.cols()); ++c) {
-    if (set(row, c, Cell{m_content.at(row, c).ch, attr})) {
-      lo = std::min(lo, c);
-      hi = c;
-    }
-  }
-  if (hi >= 0) damageContent(row, lo, hi);
+  setRun(row, col, col + length, [&](int c) { return Cell{m_content.at(row, c).ch, attr}; });
 }
 
 void Window::clearLine(int row, int fromCol) {
@@ -172,15 +156,7 @@ void Window::clearRect(int top, int left, int bottom, int right) {
 
 void Window::clearRect(int top, int left, int bottom, int right, std::uint8_t attr) {
   for (int r = std::max(top, 0); r <= std::min(bottom, m_content.rows() - 1); ++r) {
-    int lo = m_content.cols();
-    int hi = -1;
-    for (int c = std::max(left, 0); c <= std::min(right, m_content.cols() - 1); ++c) {
-      if (set(r, c, Cell{' ', attr})) {
-        lo = std::min(lo, c);
-        hi = c;
-      }
-    }
-    if (hi >= 0) damageContent(r, lo, hi);
+    setRun(r, left, right + 1, [attr](int) { return Cell{' ', attr}; });
   }
 }
 

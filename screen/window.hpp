@@ -185,6 +185,11 @@ class Window {
   Window(Screen& screen, WindowSpec spec);
   // Sets one content cell; false when it held that already.
   bool set(int row, int col, Cell cell);
+  // Sets the content cells of `row` from column `from` up to (not including)
+  // `to`, clipped to the buffer, to cellAt(column), and marks those that
+  // changed as damaged.
+  template <typename CellAt>
+  void setRun(int row, int from, int to, CellAt cellAt);
   // Marks the screen cells showing content row `row`, columns fromCol to
   // toCol, as damaged (nothing when they are out of view).
   void damageContent(int row, int fromCol, int toCol);

@@ -70,6 +70,14 @@ void restoreActiveAtExit() {
   std::abort();
 }
 
+// A string capability of the current terminal description; empty when the
+// description lacks it.
+std::string capability(const char* name) {
+  const char* value = tigetstr(name);
+  return value == nullptr || value == reinterpret_cast<char*>(-1) ? std::string()
+                                                                  : std::string(value);
+}
+
 // ANSI colour numbers of the PC colours 0-7.
 constexpr std::array<int, 8> kPcToAnsi = {0, 4, 2, 6, 1, 5, 3, 7};
 
@@ -244,11 +252,6 @@ TerminalBackend::TerminalBackend(TerminalOptions options)
                         "\"");
   }
   set_term(m_state->screen);
-  const auto capability = [](const char* name) {
-    const char* value = tigetstr(name);
-    return value == nullptr || value == reinterpret_cast<char*>(-1) ? std::string()
-                                                                    : std::string(value);
-  };
   m_state->showCursor = capability("cnorm");
   m_state->hideCursor = capability("civis");
   m_state->noAutoMargin = capability("rmam");
@@ -257,9 +260,7 @@ TerminalBackend::TerminalBackend(TerminalOptions options)
   // it is left out unless the terminal does not scroll there.
   m_state->writeLastCell = (!m_state->noAutoMargin.empty() && !m_state->autoMargin.empty()) ||
                            tigetflag("xenl") > 0 || tigetflag("am") <= 0;
-  const char* leaveScreen = tigetstr("rmcup");
-  m_state->hasOwnScreen =
-      leaveScreen != nullptr && leaveScreen != reinterpret_cast<char*>(-1) && *leaveScreen != '\0';
+  m_state->hasOwnScreen = !capability("rmcup").empty();
   raw();
   noecho();
   nonl();
@@ -825,8 +826,7 @@ TerminalType DescribeTerminalType(const std::string& term) {
     set_curterm(previous);
     return TerminalType::Unknown;
   }
-  const char* const address = tigetstr("cup");
-  const bool can = address != nullptr && address != reinterpret_cast<char*>(-1) && *address != 0;
+  const bool can = !capability("cup").empty();
   del_curterm(set_curterm(previous));
   return can ? TerminalType::Addressable : TerminalType::CannotAddress;
 }
