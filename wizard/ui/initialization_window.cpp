@@ -151,14 +151,12 @@ void resetAllVariables(App& app) {
   for (std::size_t i = 0; i < init.state().form->size(); ++i) init.state().form->field(i).draw();
 }
 
-void showVariableValue(App& app, int variable, std::optional<std::uint8_t> colour, bool force) {
+void showVariableValue(App& app, int variable) {
   InitializationWindow& init = *app.initializationWindow;
   InitVariable& v = init.variables[variable];
-  const std::string text =
-      VariableText(InitVariableTable()[static_cast<std::size_t>(variable)], v.value);
-  if (force || v.text != text) v.text = text;
+  v.text = VariableText(InitVariableTable()[static_cast<std::size_t>(variable)], v.value);
   if (!init.state().form) return;
-  init.state().form->field(static_cast<std::size_t>(variable)).draw(colour.value_or(kNormalColour));
+  init.state().form->field(static_cast<std::size_t>(variable)).draw(kNormalColour);
 }
 
 void highlightVariable(App& app, int variable, bool on) {
