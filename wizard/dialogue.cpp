@@ -82,10 +82,8 @@ void Dialogue::stepSetVariable(int variable, std::uint32_t value, std::string_vi
 
 void Dialogue::setVariableShown(int variable, std::uint32_t value) {
   m_view.highlightVariable(variable, true);
-  InitVariable& v = m_variables[variable];
-  if (v.value != value) {
-    v.value = value;
-    v.text = VariableText(InitVariableTable()[static_cast<std::size_t>(variable)], value);
+  if (m_variables[variable].value != value) {
+    m_variables.set(variable, value);
     m_view.showVariable(variable);
   }
   stepPause();
@@ -174,10 +172,9 @@ void implementVariable(Dialogue& dialogue, int variable, const RegisterValues& s
     restored |= RefreshAccessibility(device);
     if (!restored.empty()) view.showChanges(restored);
     sequence.DeleteBackTo(start);
-    InitVariable& v = dialogue.variables()[variable];
-    if (v.value != kUndefined) {
-      v.value = kUndefined;
-      v.text = VariableText(InitVariableTable()[static_cast<std::size_t>(variable)], kUndefined);
+    InitVariables& variables = dialogue.variables();
+    if (variables[variable].value != kUndefined) {
+      variables.set(variable, kUndefined);
       view.showVariable(variable);
     }
   };
