@@ -130,7 +130,7 @@ void Dialogue::applyCommands() {
 
 int Dialogue::runVariableRoutine(int variable) {
   const VariableRoutine routine = RoutineOf(variable);
-  return routine != nullptr ? routine(*this) : 0;
+  return routine != nullptr ? routine(*this) : kDone;
 }
 
 void implementVariable(Dialogue& dialogue, int variable, const RegisterValues& startValues) {
@@ -179,7 +179,7 @@ void implementVariable(Dialogue& dialogue, int variable, const RegisterValues& s
     }
   };
   try {
-    if (routine(dialogue) != 1) {
+    if (routine(dialogue) != kAbandoned) {
       dialogue.applyCommands();
       return;
     }
