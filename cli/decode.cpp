@@ -22,15 +22,11 @@ std::string_view trim(std::string_view text) {
   return text;
 }
 
+// Register names are upper case; the user may type them in either case.
 std::optional<int> registerNamed(std::string_view name) {
-  for (const Register& reg : Registers()) {
-    if (reg.name.size() != name.size()) continue;
-    bool same = true;
-    for (std::size_t i = 0; i < name.size() && same; ++i)
-      same = std::toupper(static_cast<unsigned char>(name[i])) == reg.name[i];
-    if (same) return reg.index;
-  }
-  return std::nullopt;
+  std::string upper(name);
+  for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return FindRegister(upper);
 }
 
 // 1 to 4 hexadecimal digits, with an optional 0x.

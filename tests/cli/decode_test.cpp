@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "editor/display_lines.hpp"
@@ -15,6 +16,7 @@
 #include "screen/backend/headless.hpp"
 #include "shell/app.hpp"
 #include "shell/startup.hpp"
+#include "support/batch_command.hpp"
 #include "support/catalogue_support.hpp"
 #include "support/screen_lines.hpp"
 #include "support/shell.hpp"
@@ -30,24 +32,17 @@ constexpr int kInnerTop = 2;
 constexpr int kFieldsLeft = 17;
 constexpr int kInnerRows = 12;
 
-struct Outcome {
-  int status;
-  std::string out;
-  std::string err;
-};
+using Outcome = testing::CommandOutcome;
 
 Outcome decode(std::vector<std::string> arguments, const std::string& input = "") {
-  arguments.insert(arguments.begin(), "decode");
-  std::vector<char*> argv;
-  for (std::string& a : arguments) argv.push_back(a.data());
-  argv.push_back(nullptr);
   std::istringstream in(input);
-  std::ostringstream out;
-  std::ostringstream err;
-  const int status = RunDecode(static_cast<int>(arguments.size()), argv.data(), in, out, err);
-  return {status, out.str(), err.str()};
+  return testing::RunBatchCommand("decode", std::move(arguments),
+                                  [&](int argc, char** argv, std::ostream& out, std::ostream& err) {
+                                    return RunDecode(argc, argv, in, out, err);
+                                  });
 }
 
+using testing::LinesOf;
 using testing::Trimmed;
 
 // What the Register Detail window shows for one register when the registers
@@ -86,16 +81,9 @@ RegisterValues wordsWith(std::initializer_list<std::pair<const char*, std::uint1
   return words;
 }
 
-std::vector<std::string> linesOf(const std::string& text) {
-  std::vector<std::string> lines;
-  std::istringstream in(text);
-  for (std::string line; std::getline(in, line);) lines.push_back(line);
-  return lines;
-}
-
 // The line of a field in decode's output.
 std::string lineOf(const std::string& out, std::string_view fieldName) {
-  for (const std::string& line : linesOf(out))
+  for (const std::string& line : LinesOf(out))
     if (line.size() > kNameColumn &&
         line.substr(kNameColumn, fieldName.size() + 1) == std::string(fieldName) + ' ')
       return line;
@@ -136,7 +124,7 @@ TEST(DecodeTest, PrintsWhatTheRegisterDetailWindowShows) {
       for (std::string& row : windowRows(c.words, c.levels, RegisterNamed(name)))
         expected.push_back(std::move(row));
     }
-    EXPECT_EQ(linesOf(run.out), expected) << c.arguments.front();
+    EXPECT_EQ(LinesOf(run.out), expected) << c.arguments.front();
   }
 }
 

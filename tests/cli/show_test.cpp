@@ -21,6 +21,7 @@
 #include "shell/app.hpp"
 #include "shell/startup.hpp"
 #include "shell/windows.hpp"
+#include "support/batch_command.hpp"
 #include "support/screen_lines.hpp"
 #include "support/shell.hpp"
 
@@ -29,13 +30,10 @@ namespace {
 
 namespace fs = std::filesystem;
 using testing::At;
+using testing::LinesOf;
 using testing::Trimmed;
 
-struct Outcome {
-  int status;
-  std::string out;
-  std::string err;
-};
+using Outcome = testing::CommandOutcome;
 
 // A file's text with DOS line ends, from its lines.
 std::string rvxFile(std::initializer_list<const char*> lines) {
@@ -67,25 +65,11 @@ class ShowTest : public ::testing::Test {
     return (dir / name).string();
   }
   Outcome show(std::vector<std::string> arguments) {
-    arguments.insert(arguments.begin(), "show");
-    std::vector<char*> argv;
-    for (std::string& a : arguments) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    std::ostringstream out;
-    std::ostringstream err;
-    const int status = RunShow(static_cast<int>(arguments.size()), argv.data(), out, err);
-    return {status, out.str(), err.str()};
+    return testing::RunBatchCommand("show", std::move(arguments), RunShow);
   }
 
   fs::path dir;
 };
-
-std::vector<std::string> linesOf(const std::string& text) {
-  std::vector<std::string> lines;
-  std::istringstream in(text);
-  for (std::string line; std::getline(in, line);) lines.push_back(line);
-  return lines;
-}
 
 const std::string kReset(kResetBanner);
 const std::string kApply(kApplyBanner);
@@ -147,20 +131,20 @@ TEST_F(ShowTest, ListsTheDemoSequenceAtTheWindowsColumns) {
       At({{18, "RxMode"}, {35, "="}, {37, "HDLC"}, {55, "CMR"}, {61, "="}, {63, "0x0606"}}),
       At({{10, kApply}}),
   };
-  EXPECT_EQ(linesOf(run.out), expected);
+  EXPECT_EQ(LinesOf(run.out), expected);
 }
 
 TEST_F(ShowTest, PrintsTheLinesOfTheCodeSequenceWindow) {
   for (const std::string* text : {&kDemo, &kSeveral, &kResetOnly}) {
     const Outcome run = show({write("T.RVX", *text)});
     ASSERT_EQ(run.status, 0) << run.err;
-    EXPECT_EQ(linesOf(run.out), windowRows(*text)) << *text;
-    for (const std::string& line : linesOf(run.out))
+    EXPECT_EQ(LinesOf(run.out), windowRows(*text)) << *text;
+    for (const std::string& line : LinesOf(run.out))
       EXPECT_TRUE(line.empty() || line.back() != ' ') << "'" << line << "'";
   }
   // The set that changed nothing is gone; CMR stands in two groups, each
   // with its own value line.
-  const std::vector<std::string> several = linesOf(show({write("S.RVX", kSeveral)}).out);
+  const std::vector<std::string> several = LinesOf(show({write("S.RVX", kSeveral)}).out);
   int banners = 0;
   int cmrGroups = 0;
   for (const std::string& line : several) {
@@ -169,7 +153,7 @@ TEST_F(ShowTest, PrintsTheLinesOfTheCodeSequenceWindow) {
   }
   EXPECT_EQ(banners, 3);
   EXPECT_EQ(cmrGroups, 2);
-  EXPECT_EQ(linesOf(show({write("R.RVX", kResetOnly)}).out),
+  EXPECT_EQ(LinesOf(show({write("R.RVX", kResetOnly)}).out),
             std::vector<std::string>{At({{10, kReset}})});
 }
 
@@ -179,7 +163,7 @@ TEST_F(ShowTest, ValuesAddTheSummaryAtTheEnd) {
   const Outcome run = show({"--values", path});
   ASSERT_EQ(run.status, 0) << run.err;
   ASSERT_EQ(run.out.rfind(plain.out, 0), 0u);
-  const std::vector<std::string> summary = linesOf(run.out.substr(plain.out.size()));
+  const std::vector<std::string> summary = LinesOf(run.out.substr(plain.out.size()));
   ASSERT_EQ(summary.size(), 19u);
   EXPECT_EQ(summary[0], "");
   EXPECT_EQ(summary[1], At({{31, "Register Summary"}}));

@@ -20,76 +20,79 @@ std::filesystem::path rescueFile(int pid) {
   return std::filesystem::path(RVX_TEST_TMP) / ("rvx-rescue-" + std::to_string(pid) + ".RVX");
 }
 
-class Rescue : public ::testing::TestWithParam<int> {};
+// The sequence of one recorded set (CCAR = 0400), as the rescue file holds it.
+constexpr const char* kOneSet = "000,0400\r\n998,ffff\r\n999,ffff\r\n";
+
+// A session with one recorded set, and the path its rescue would be saved to,
+// cleared before the test and removed after it.
+class RescueOfOneSet : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(m_session.showsMainScreen());
+    ASSERT_TRUE(recordOneSet(m_session));
+    m_pid = m_session.programPid();
+    ASSERT_GT(m_pid, 0);
+    m_rescue = rescueFile(m_pid);
+    std::filesystem::remove(m_rescue);
+  }
+  void TearDown() override {
+    if (!m_rescue.empty()) std::filesystem::remove(m_rescue);
+  }
+
+  TmuxSession m_session{80, 25};
+  int m_pid = 0;
+  std::filesystem::path m_rescue;
+};
+
+class Rescue : public RescueOfOneSet, public ::testing::WithParamInterface<int> {};
 
 TEST_P(Rescue, SignalSavesTheSequenceAndExitsWithStatusOne) {
-  TmuxSession session(80, 25);
-  ASSERT_TRUE(session.showsMainScreen());
-  ASSERT_TRUE(recordOneSet(session));
-  const int pid = session.programPid();
-  ASSERT_GT(pid, 0);
-  const std::filesystem::path rescue = rescueFile(pid);
-  std::filesystem::remove(rescue);
-
-  ASSERT_EQ(::kill(pid, GetParam()), 0);
-  EXPECT_EQ(session.waitForExit(), 1);
-  EXPECT_TRUE(session.shows("code sequence saved in"));
-  const std::string text = ReadFile(rescue);
-  EXPECT_NE(text.find("000,0400\r\n998,ffff\r\n999,ffff\r\n"), std::string::npos) << text;
-  std::filesystem::remove(rescue);
+  ASSERT_EQ(::kill(m_pid, GetParam()), 0);
+  EXPECT_EQ(m_session.waitForExit(), 1);
+  EXPECT_TRUE(m_session.shows("code sequence saved in"));
+  const std::string text = ReadFile(m_rescue);
+  EXPECT_NE(text.find(kOneSet), std::string::npos) << text;
 }
 
 INSTANTIATE_TEST_SUITE_P(TermAndHup, Rescue, ::testing::Values(SIGTERM, SIGHUP));
 
-TEST(RescueUnappliedEdit, ValueTypedButNotEnteredIsSavedAsTheLastSet) {
-  TmuxSession session(80, 25);
-  ASSERT_TRUE(session.showsMainScreen());
-  ASSERT_TRUE(recordOneSet(session));
-  // A second run: CCAR's row, 0000 typed over 0400, neither Enter nor Ctrl-Enter.
-  ASSERT_TRUE(openRegisterEditor(session));
-  session.send("Tab");
-  session.send("0");
-  session.send("0");
-  session.send("0");
-  session.send("0");
-  ASSERT_TRUE(session.shows("CCAR  = 0000"));
-  const int pid = session.programPid();
-  ASSERT_GT(pid, 0);
-  const std::filesystem::path rescue = rescueFile(pid);
-  std::filesystem::remove(rescue);
+using RescueUnappliedEdit = RescueOfOneSet;
 
-  ASSERT_EQ(::kill(pid, SIGTERM), 0);
-  EXPECT_EQ(session.waitForExit(), 1);
-  const std::string text = ReadFile(rescue);
+TEST_F(RescueUnappliedEdit, ValueTypedButNotEnteredIsSavedAsTheLastSet) {
+  // A second run: CCAR's row, 0000 typed over 0400, neither Enter nor Ctrl-Enter.
+  ASSERT_TRUE(openRegisterEditor(m_session));
+  m_session.send("Tab");
+  m_session.send("0");
+  m_session.send("0");
+  m_session.send("0");
+  m_session.send("0");
+  ASSERT_TRUE(m_session.shows("CCAR  = 0000"));
+
+  ASSERT_EQ(::kill(m_pid, SIGTERM), 0);
+  EXPECT_EQ(m_session.waitForExit(), 1);
+  const std::string text = ReadFile(m_rescue);
   // The first set, then the edit as its own set: CCAR back to 0000.
   EXPECT_NE(text.find("000,0400\r\n998,ffff\r\n000,0000\r\n998,ffff\r\n999,ffff\r\n"),
             std::string::npos)
       << text;
-  std::filesystem::remove(rescue);
 }
 
-TEST(RescueFromSizeNotice, CtrlCOnTheNoticeSavesAndEndsAsAnInterruptDoes) {
-  TmuxSession session(80, 25);
-  ASSERT_TRUE(session.showsMainScreen());
-  ASSERT_TRUE(recordOneSet(session));
-  const int pid = session.programPid();
-  ASSERT_GT(pid, 0);
-  const std::filesystem::path rescue = rescueFile(pid);
-  std::filesystem::remove(rescue);
+using RescueFromSizeNotice = RescueOfOneSet;
 
-  session.resize(80, 24);
-  ASSERT_TRUE(session.shows("RVX carries on at once, or press Ctrl-C to leave."));
+TEST_F(RescueFromSizeNotice, CtrlCOnTheNoticeSavesAndEndsAsAnInterruptDoes) {
+  m_session.resize(80, 24);
+  ASSERT_TRUE(m_session.shows("RVX carries on at once, or press Ctrl-C to leave."));
   // Nothing else leaves the notice.
-  session.send("Escape");
-  session.send("y");
-  session.send("q");
-  ASSERT_TRUE(session.shows("This terminal is 80 x 24."));
-  session.send("C-c");
-  EXPECT_EQ(session.waitForExit(), 1);
-  EXPECT_TRUE(session.shows("rvx: signal " + std::to_string(SIGINT) + ", code sequence saved in"));
-  const std::string text = ReadFile(rescue);
-  EXPECT_NE(text.find("000,0400\r\n998,ffff\r\n999,ffff\r\n"), std::string::npos) << text;
-  std::filesystem::remove(rescue);
+  m_session.send("Escape");
+  m_session.send("y");
+  m_session.send("q");
+  ASSERT_TRUE(m_session.shows("This terminal is 80 x 24."));
+  m_session.send("C-c");
+  EXPECT_EQ(m_session.waitForExit(), 1);
+  EXPECT_TRUE(
+      m_session.shows("rvx: signal " + std::to_string(SIGINT) + ", code sequence saved in"));
+  const std::string text = ReadFile(m_rescue);
+  EXPECT_NE(text.find(kOneSet), std::string::npos) << text;
 }
 
 TEST(RescueHeadOnly, NothingIsWrittenWhenThereIsNoWorkToLose) {

@@ -3,8 +3,10 @@
 #pragma once
 
 #include <initializer_list>
+#include <sstream>
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace rvx::testing {
 
@@ -22,6 +24,14 @@ inline std::string At(std::initializer_list<std::pair<int, std::string>> texts) 
 inline std::string Trimmed(std::string line) {
   line.erase(line.find_last_not_of(' ') + 1);
   return line;
+}
+
+// The lines of printed text, without their "\n".
+inline std::vector<std::string> LinesOf(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
 }
 
 }  // namespace rvx::testing
