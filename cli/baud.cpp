@@ -39,16 +39,15 @@ int RunBaud(int argc, char** argv, std::ostream& out, std::ostream& err) {
   bool ctrNotUsed = false;
   const auto take = [&](int option, const char* text) -> std::optional<std::string> {
     const std::string_view value = text != nullptr ? text : "";
-    const std::string bad = "bad value for " + std::string(option == 'p'   ? "--protocol"
-                                                           : option == 'd' ? "--dpll"
-                                                                           : "--async-factor") +
-                            ": " + std::string(value);
+    const auto bad = [value](std::string_view name) {
+      return "bad value for " + std::string(name) + ": " + std::string(value);
+    };
     switch (option) {
       case 'n':
         ctrNotUsed = true;
         return std::nullopt;
       case 'p':
-        if (value != "async" && value != "hdlc") return bad;
+        if (value != "async" && value != "hdlc") return bad("--protocol");
         asynchronous = value == "async";
         return std::nullopt;
       case 'd':
@@ -58,12 +57,12 @@ int RunBaud(int argc, char** argv, std::ostream& out, std::ostream& err) {
           useDpll = true;
           dpllFactor = *factor;
         } else {
-          return bad;
+          return bad("--dpll");
         }
         return std::nullopt;
       default: {
         const auto factor = FactorValue(value, {16, 32, 64});
-        if (!factor) return bad;
+        if (!factor) return bad("--async-factor");
         asyncFactor = *factor;
         asyncFactorGiven = asyncFactor != 0;
         return std::nullopt;

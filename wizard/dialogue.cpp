@@ -82,10 +82,8 @@ void Dialogue::stepSetVariable(int variable, std::uint32_t value, std::string_vi
 
 void Dialogue::setVariableShown(int variable, std::uint32_t value) {
   m_view.highlightVariable(variable, true);
-  InitVariable& v = m_variables[variable];
-  if (v.value != value) {
-    v.value = value;
-    v.text = VariableText(InitVariableTable()[static_cast<std::size_t>(variable)], value);
+  if (m_variables[variable].value != value) {
+    m_variables.set(variable, value);
     m_view.showVariable(variable);
   }
   stepPause();
@@ -132,7 +130,7 @@ void Dialogue::applyCommands() {
 
 int Dialogue::runVariableRoutine(int variable) {
   const VariableRoutine routine = RoutineOf(variable);
-  return routine != nullptr ? routine(*this) : 0;
+  return routine != nullptr ? routine(*this) : kDone;
 }
 
 void implementVariable(Dialogue& dialogue, int variable, const RegisterValues& startValues) {
@@ -174,15 +172,14 @@ void implementVariable(Dialogue& dialogue, int variable, const RegisterValues& s
     restored |= RefreshAccessibility(device);
     if (!restored.empty()) view.showChanges(restored);
     sequence.DeleteBackTo(start);
-    InitVariable& v = dialogue.variables()[variable];
-    if (v.value != kUndefined) {
-      v.value = kUndefined;
-      v.text = VariableText(InitVariableTable()[static_cast<std::size_t>(variable)], kUndefined);
+    InitVariables& variables = dialogue.variables();
+    if (variables[variable].value != kUndefined) {
+      variables.set(variable, kUndefined);
       view.showVariable(variable);
     }
   };
   try {
-    if (routine(dialogue) != 1) {
+    if (routine(dialogue) != kAbandoned) {
       dialogue.applyCommands();
       return;
     }

@@ -84,7 +84,7 @@ class Dialogue {
   void stepPause();
   // Apply commands: the changes since the baseline become a closed command set.
   void applyCommands();
-  // Runs another variable's routine; 1 = abandoned.
+  // Runs another variable's routine; its result (kDone when it has none).
   int runVariableRoutine(int variable);
 
   RegisterValues& applyBaseline() { return m_applyBaseline; }
@@ -103,7 +103,11 @@ class Dialogue {
 const Field& RoutineField(std::string_view name);
 std::uint16_t NamedCode(const Field& field, std::string_view valueName);
 
-// A routine: 1 = abandoned, 0 = done.
+// A routine's results.
+inline constexpr int kDone = 0;
+inline constexpr int kAbandoned = 1;
+
+// A routine: kAbandoned or kDone.
 using VariableRoutine = int (*)(Dialogue& dialogue);
 // The routine of a variable, or null when it has none.
 VariableRoutine RoutineOf(int variable);

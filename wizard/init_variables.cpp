@@ -78,11 +78,14 @@ std::string VariableText(const InitVariableInfo& info, std::uint32_t value) {
   return text;
 }
 
+void InitVariables::set(int index, std::uint32_t value) {
+  InitVariable& v = (*this)[index];
+  v.value = value;
+  v.text = VariableText(kTable[static_cast<std::size_t>(index)], value);
+}
+
 void InitVariables::resetAll() {
-  for (int i = 0; i < kInitVariableCount; ++i) {
-    m_values[static_cast<std::size_t>(i)].value = kUndefined;
-    m_values[static_cast<std::size_t>(i)].text = VariableText(kTable[i], kUndefined);
-  }
+  for (int i = 0; i < kInitVariableCount; ++i) set(i, kUndefined);
 }
 
 }  // namespace rvx

@@ -70,6 +70,8 @@ class InitVariables {
   const InitVariable& operator[](int index) const {
     return m_values[static_cast<std::size_t>(index)];
   }
+  // Stores the variable's value and the text that shows it.
+  void set(int index, std::uint32_t value);
   // Every variable Undefined, its text showing so.
   void resetAll();
 

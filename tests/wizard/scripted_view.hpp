@@ -167,9 +167,7 @@ class ScriptedView : public DialogueView {
     if (!a) return StepEnd::Abort;
     EXPECT_EQ(a->variable, variable) << "the routine asked another variable";
     if (a->variable != variable || a->escape) return StepEnd::Abort;
-    InitVariable& v = m_variables[variable];
-    v.value = a->number;
-    v.text = VariableText(InitVariableTable()[static_cast<std::size_t>(variable)], v.value);
+    m_variables.set(variable, a->number);
     return StepEnd::Accept;
   }
   void beep(int count) override { beeps += count; }
@@ -265,9 +263,7 @@ class DialogueRig {
     setValue(variable, ChoiceNamed(variable, choice));
   }
   void setValue(int variable, std::uint32_t value) {
-    variables[variable].value = value;
-    variables[variable].text =
-        VariableText(InitVariableTable()[static_cast<std::size_t>(variable)], value);
+    variables.set(variable, value);
   }
 
   // Fields as an earlier set-up left them: one command set in the sequence,

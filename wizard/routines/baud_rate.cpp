@@ -51,19 +51,20 @@ class BaudRateDialogue {
     const std::uint32_t protocol = m_d.value(var::Protocol);
     if (protocol != kAsynchronous && protocol != kHdlc) {
       m_d.stepNote("Set Protocol before setting baud rate");
-      return 1;
+      return kAbandoned;
     }
     while (m_d.value(var::BaudRate) == 0) {
-      if (AskVariableAborted(m_d, var::BaudRate, "Please, choose a correct baud rate")) return 1;
+      if (AskVariableAborted(m_d, var::BaudRate, "Please, choose a correct baud rate"))
+        return kAbandoned;
     }
     while (m_d.value(var::ExtClockRate) == kUndefined ||
            m_d.value(var::ExtClockRate) < m_d.value(var::BaudRate)) {
       if (AskVariableAborted(m_d, var::ExtClockRate,
                              "Select External Clock Rate (must be >= Baud Rate)"))
-        return 1;
+        return kAbandoned;
       if (m_d.value(var::ExtClockRate) > m_d.value(var::BaudRate)) {
         if (AskVariableAborted(m_d, var::ExtClockPin, "Which pin for this External Clock?"))
-          return 1;
+          return kAbandoned;
         if (pin() == kRxCPin)
           SetNamed(m_d, "RxC_PinControl", "InputPin", "Program RxC_Pin as input pin");
         if (pin() == kTxCPin)
@@ -72,13 +73,13 @@ class BaudRateDialogue {
     }
     if (AskVariableAborted(m_d, var::ThisBaudRateFor,
                            "Is this baud rate for the receiver, transmitter or both?"))
-      return 1;
-    if (setUpDpll() == 1) return 1;
-    if (chooseFactorRange() == 1) return 1;
+      return kAbandoned;
+    if (setUpDpll() == kAbandoned) return kAbandoned;
+    if (chooseFactorRange() == kAbandoned) return kAbandoned;
     if (AskVariableAborted(m_d, var::BRG_X,
                            "Which Baud Rate Generator should the RVX set automatically?"))
-      return 1;
-    if (searchTimeConstant() == 1) return 1;
+      return kAbandoned;
+    if (searchTimeConstant() == kAbandoned) return kAbandoned;
 
     const std::uint32_t wanted = m_d.value(var::BaudRate);
     const std::uint32_t achieved = m_plan.achievedRate;
@@ -91,7 +92,7 @@ class BaudRateDialogue {
       m_d.stepPause();
       const bool implement = m_d.view().askYesNo("!!!", " Implement ? (Y/N): ");
       m_d.view().closeNote();
-      if (!implement) return 1;
+      if (!implement) return kAbandoned;
       m_d.setVariableShown(var::BaudRate, achieved);
     }
     programCounter();
@@ -100,11 +101,11 @@ class BaudRateDialogue {
     programClockSources();
     if (pin() == kRxCPin &&
         AskAborted(m_d, "TxC_PinControl", "You can program this unused pin as an output pin"))
-      return 1;
+      return kAbandoned;
     if (pin() == kTxCPin &&
         AskAborted(m_d, "RxC_PinControl", "You can program this unused pin as an output pin"))
-      return 1;
-    return 0;
+      return kAbandoned;
+    return kDone;
   }
 
  private:
@@ -123,14 +124,14 @@ class BaudRateDialogue {
     if (protocol == kHdlc && m_d.value(var::ThisBaudRateFor) == kTxOnly) {
       SetNamed(m_d, "DPLL_Mode", "Disabled", "No DPLL");
       m_d.setVariableShown(var::UseDPLL, kNo);
-      return 0;
+      return kDone;
     }
     if (protocol == kHdlc) {
-      if (AskVariableAborted(m_d, var::UseDPLL, "Do you want to use the DPLL?")) return 1;
+      if (AskVariableAborted(m_d, var::UseDPLL, "Do you want to use the DPLL?")) return kAbandoned;
       if (!usesDpll()) {
         SetNamed(m_d, "DPLL_Mode", "Disabled", "Disable DPLL");
         m_d.setVariableShown(var::UseDPLL, kNo);
-        return 0;
+        return kDone;
       }
       // NRZ, NRZB and both NRZI codes, then the two biphase mark / space codes,
       // then biphase level and differential biphase level.
@@ -150,11 +151,11 @@ class BaudRateDialogue {
             "transmitting!");
         m_d.stepNote("Check Rx idle condition");
       }
-      return 0;
+      return kDone;
     }
     SetNamed(m_d, "DPLL_Mode", "Disabled", "No DPLL with Asynchronous protocols");
     m_d.setVariableShown(var::UseDPLL, kNo);
-    return 0;
+    return kDone;
   }
 
   int chooseFactorRange() {
@@ -164,16 +165,16 @@ class BaudRateDialogue {
     std::uint32_t asyncFactor = 0;
     const bool asynchronous = m_d.value(var::Protocol) == kAsynchronous;
     if (usesDpll()) {
-      if (AskVariableAborted(m_d, var::DPLL_X, kAutomaticNote)) return 1;
+      if (AskVariableAborted(m_d, var::DPLL_X, kAutomaticNote)) return kAbandoned;
       dpllFactor = factorOf(m_d.value(var::DPLL_X), kDpllFactors);
     } else if (asynchronous) {
-      if (AskVariableAborted(m_d, var::Async_X, kAutomaticNote)) return 1;
+      if (AskVariableAborted(m_d, var::Async_X, kAutomaticNote)) return kAbandoned;
       asyncFactor = factorOf(m_d.value(var::Async_X), kAsyncFactors);
     }
-    if (AskVariableAborted(m_d, var::CTR_X, kAutomaticNote)) return 1;
+    if (AskVariableAborted(m_d, var::CTR_X, kAutomaticNote)) return kAbandoned;
     m_request = MakePlanRequest(m_d.value(var::BaudRate), m_d.value(var::ExtClockRate), usesDpll(),
                                 asynchronous, dpllFactor, asyncFactor, !ctrAutomatic());
-    return 0;
+    return kDone;
   }
 
   int searchTimeConstant() {
@@ -182,9 +183,9 @@ class BaudRateDialogue {
     if (!m_plan.found) {
       m_d.view().beep(3);
       m_d.stepNote("Please report your current settings to Telvo");
-      return 1;
+      return kAbandoned;
     }
-    return 0;
+    return kDone;
   }
 
   static std::string summary(std::uint32_t wanted, std::uint32_t achieved) {

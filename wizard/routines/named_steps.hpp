@@ -13,10 +13,6 @@
 
 namespace rvx {
 
-// A routine's results.
-inline constexpr int kDone = 0;
-inline constexpr int kAbandoned = 1;
-
 inline void SetNamed(Dialogue& d, std::string_view field, std::string_view value,
                      std::string_view note) {
   const Field& f = RoutineField(field);

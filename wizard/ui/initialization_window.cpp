@@ -51,13 +51,12 @@ namespace {
 // starting with '<' (the "< Your Value >" line) is refused and the cursor
 // stays; any other text stores a number, a name's index, or Undefined.
 bool acceptEntry(App& app, int variable) {
-  InitVariable& v = app.initializationWindow->variables[variable];
+  InitVariables& variables = app.initializationWindow->variables;
   const std::optional<std::uint32_t> value =
-      EntryValue(InitVariableTable()[static_cast<std::size_t>(variable)], v.text);
+      EntryValue(InitVariableTable()[static_cast<std::size_t>(variable)], variables[variable].text);
   if (!value) return false;
-  v.value = *value;
   // The text shows the value as stored: "0x10K" becomes "16384".
-  v.text = VariableText(InitVariableTable()[static_cast<std::size_t>(variable)], v.value);
+  variables.set(variable, *value);
   return true;
 }
 
@@ -109,9 +108,8 @@ void buildInitializationWindow(App& app) {
   const auto table = InitVariableTable();
   for (int i = 0; i < kInitVariableCount; ++i) {
     const InitVariableInfo& info = table[static_cast<std::size_t>(i)];
+    init.variables.set(i, kUndefined);
     InitVariable& variable = init.variables[i];
-    variable.value = kUndefined;
-    variable.text = VariableText(info, kUndefined);
     window.write(i, kNameColumn, info.name);
 
     s.headers.push_back(FormatPickHeader(15, 0, 7, "Pick One"));
@@ -151,14 +149,12 @@ void resetAllVariables(App& app) {
   for (std::size_t i = 0; i < init.state().form->size(); ++i) init.state().form->field(i).draw();
 }
 
-void showVariableValue(App& app, int variable, std::optional<std::uint8_t> colour, bool force) {
+void showVariableValue(App& app, int variable) {
   InitializationWindow& init = *app.initializationWindow;
   InitVariable& v = init.variables[variable];
-  const std::string text =
-      VariableText(InitVariableTable()[static_cast<std::size_t>(variable)], v.value);
-  if (force || v.text != text) v.text = text;
+  v.text = VariableText(InitVariableTable()[static_cast<std::size_t>(variable)], v.value);
   if (!init.state().form) return;
-  init.state().form->field(static_cast<std::size_t>(variable)).draw(colour.value_or(kNormalColour));
+  init.state().form->field(static_cast<std::size_t>(variable)).draw(kNormalColour);
 }
 
 void highlightVariable(App& app, int variable, bool on) {

@@ -2,9 +2,7 @@
 // its value, each value an entry field with the variable's pick list.
 #pragma once
 
-#include <cstdint>
 #include <memory>
-#include <optional>
 
 #include "wizard/dialogue.hpp"
 #include "wizard/init_variables.hpp"
@@ -42,11 +40,9 @@ void resetAllVariables(App& app);
 // of the code sequence, Esc leaves (values accepted before stay).
 void runFunctionEditor(App& app);
 
-// The variable's text rewritten from its value when it no longer shows it (or
-// always, with `force`), and its field drawn in `colour` (its normal colour
-// when none is given).
-void showVariableValue(App& app, int variable, std::optional<std::uint8_t> colour = std::nullopt,
-                       bool force = false);
+// The variable's text rewritten from its value, and its field drawn in its
+// normal colour.
+void showVariableValue(App& app, int variable);
 
 // A routine's question: the Initialization window's form on this variable
 // only; Enter accepts the value typed or picked, Esc abandons.

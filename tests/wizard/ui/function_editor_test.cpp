@@ -47,7 +47,7 @@ struct Program {
     StartUp(app);
     for (const auto& [index, value] : given) {
       variable(index).value = value;
-      showVariableValue(app, index, std::nullopt, true);
+      showVariableValue(app, index);
     }
     EXPECT_THROW(RunMainMenu(app), ScriptExhausted);
     // What the windows closed on the way out leave is no frame the user saw.
