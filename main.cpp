@@ -2,7 +2,7 @@
 #include <cstdio>
 #include <new>
 
-#include "cli/cli.hpp"
+#include "app/cli/cli.hpp"
 
 int main(int argc, char** argv) {
   // Past the file-size limit a write fails with EFBIG, which every file

@@ -14,9 +14,9 @@
 #include "screen/backend/headless.hpp"
 #include "sequence/code_sequence.hpp"
 #include "sequence/listing.hpp"
-#include "sequence/ui/code_sequence_window.hpp"
-#include "shell/app.hpp"
-#include "shell/startup.hpp"
+#include "app/sequence/code_sequence_window.hpp"
+#include "app/shell/app.hpp"
+#include "app/shell/startup.hpp"
 
 namespace rvx {
 namespace {

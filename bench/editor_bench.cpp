@@ -11,11 +11,11 @@
 #include <vector>
 
 #include "bench_terminal.hpp"
-#include "editor/ui/register_editor.hpp"
+#include "app/editor/register_editor.hpp"
 #include "screen/backend/terminal.hpp"
 #include "screen/screen.hpp"
-#include "shell/app.hpp"
-#include "shell/startup.hpp"
+#include "app/shell/app.hpp"
+#include "app/shell/startup.hpp"
 
 namespace rvx {
 namespace {

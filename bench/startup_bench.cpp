@@ -4,8 +4,8 @@
 #include <benchmark/benchmark.h>
 
 #include "screen/backend/headless.hpp"
-#include "shell/app.hpp"
-#include "shell/startup.hpp"
+#include "app/shell/app.hpp"
+#include "app/shell/startup.hpp"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // QuickSearch matching: finding a register, a field or a named field value
 // by part of its name, walking the device's names in a fixed order with
 // wrap-around. No screen here; the window and its entry line are in
-// editor/ui/quick_search.*.
+// app/editor/quick_search.*.
 //
 // The walk, from CCAR to BCR and back to CCAR: a register's name; then, for
 // each of its fields in list order, the field's name followed by the names of

@@ -1,0 +1,198 @@
+#include "app/cli/generate.hpp"
+
+#include <getopt.h>
+
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "app/cli/command_line.hpp"
+#include "app/cli/sequence_input.hpp"
+#include "device/model.hpp"
+#include "files/atomic_write.hpp"
+#include "files/generators.hpp"
+#include "files/sequence_file.hpp"
+#include "files/stamp.hpp"
+#include "sequence/code_sequence.hpp"
+
+namespace rvx {
+namespace {
+
+enum class Format { COut, CMod, Asm, CReset, CInclude, Rvx };
+
+struct FormatName {
+  std::string_view name;
+  Format format;
+  bool needsSequence;
+  bool takesInclude;
+};
+
+constexpr FormatName kFormats[] = {
+    {"c-out", Format::COut, true, true},
+    {"c-mod", Format::CMod, true, true},
+    {"asm", Format::Asm, true, false},
+    {"c-reset", Format::CReset, false, false},
+    {"c-include", Format::CInclude, false, false},
+    {"rvx", Format::Rvx, true, false},
+};
+
+// Whether a name holds a control character (a newline, say), which would
+// break the header line the name is written into.
+bool HasControlCharacter(std::string_view name) {
+  for (const char c : name)
+    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) return true;
+  return false;
+}
+
+int FileError(std::ostream& err, const std::string& message) {
+  PutMessage(err, message);
+  return 1;
+}
+
+int Generate(const FormatName& format, const std::string& sequencePath, const std::string& output,
+             const std::optional<std::string>& include, std::ostream& err) {
+  CodeSequence sequence;
+  LevelSelections levels;
+  if (format.needsSequence) {
+    if (auto error = LoadSequenceFile(sequencePath, sequence, levels))
+      return FileError(err, *error);
+  }
+
+  std::vector<std::string> paths{output};
+  if (include) paths.push_back(*include);
+  const auto produce = [&](std::span<TextSink* const> sinks) {
+    TextSink& out = *sinks[0];
+    switch (format.format) {
+      case Format::COut:
+      case Format::CMod: {
+        std::optional<IncludeFile> header;
+        if (include) header = IncludeFile{*include, CurrentStamp()};
+        GenerateCSequence(sequence, levels,
+                          format.format == Format::COut ? CStyle::Out : CStyle::Modify, output,
+                          CurrentStamp(), header, out, include ? sinks[1] : nullptr);
+        break;
+      }
+      case Format::Asm:
+        GenerateAsmTable(sequence, levels, output, CurrentStamp(), out);
+        break;
+      case Format::CReset:
+        out.write(GenerateCReset(levels, output, CurrentStamp()));
+        break;
+      case Format::CInclude:
+        out.write(GenerateCInclude(output, CurrentStamp()));
+        break;
+      case Format::Rvx:
+        WriteSequenceFile(sequence, levels, output, out);
+        break;
+    }
+  };
+  const WriteResult result = WriteFilesAtomically(paths, produce);
+  if (!result.ok())
+    return FileError(err, result.failedPath +
+                              (result.status == WriteStatus::OpenFailed ? ": cannot open: "
+                                                                        : ": cannot write: ") +
+                              result.reason);
+  return 0;
+}
+
+}  // namespace
+
+const char* UsageText() {
+  return "Usage: rvx                 start the interactive program\n"
+         "       rvx generate FORMAT [SEQUENCE] -o OUTPUT [--include HEADER]\n"
+         "       rvx show SEQUENCE [--values]\n"
+         "       rvx decode [--rx-level N] [--tx-level N] [REG=VALUE ...]\n"
+         "       rvx baud RATE CLOCK [--protocol async|hdlc] [--dpll no|auto|8|16|32]\n"
+         "                [--async-factor auto|16|32|64] [--no-ctr]\n"
+         "       rvx --help | --version\n"
+         "\n"
+         "generate writes OUTPUT as the Files menu would, from the code sequence file\n"
+         "SEQUENCE (.RVX). FORMAT is one of:\n"
+         "  c-out      the sequence as C calls OUT (Reg. Offset, Value)\n"
+         "  c-mod      the sequence as C calls MODIFY (Reg. Offset, Value, Mask)\n"
+         "  asm        the sequence as an assembler table: Reg. Name, Value\n"
+         "  c-reset    reset values of all registers in C (takes no SEQUENCE)\n"
+         "  c-include  C include file with the symbols of all registers (takes no SEQUENCE)\n"
+         "  rvx        the sequence loaded and saved again as a code sequence file\n"
+         "\n"
+         "Options:\n"
+         "  -o, --output OUTPUT     the file to write; the name is used as given\n"
+         "  -i, --include HEADER    c-out and c-mod: also write the include file HEADER\n"
+         "                          and name it in the C file's #include line\n"
+         "  -h, --help              show this text\n"
+         "\n"
+         "Files are written with DOS line ends and replaced only once complete. The\n"
+         "date and time in headers come from SOURCE_DATE_EPOCH (UTC) when it is set.\n"
+         "\n"
+         "show prints the code sequence file SEQUENCE as the Code Sequence window lists\n"
+         "it; --values then adds the register values at its end as the summary shows them.\n"
+         "\n"
+         "decode prints each register named as the Register Detail window shows it, with\n"
+         "the field rules applied to the words given (the others at their reset values).\n"
+         "REG is a register name, VALUE 1 to 4 hex digits; without them, REG=VALUE or\n"
+         "REG VALUE lines are read from standard input (# starts a comment). The last\n"
+         "value given for a register wins.\n"
+         "  --rx-level N, --tx-level N   FIFO level shown in RICR / TICR: 1 fill (reset),\n"
+         "                               2 interrupt, 3 request\n"
+         "\n"
+         "baud plans the clock dividers for the bit rate RATE from the external clock\n"
+         "CLOCK (both as 9600, 64K, 1M or 0x...), as the BaudRate variable does, and\n"
+         "prints the plan, the rate achieved and its error. --no-ctr keeps the counter\n"
+         "CTR0 out of the chain. Exit status: 1 when no divider is slow enough.\n"
+         "\n"
+         "Exit status: 0 done, 1 a file could not be read or written or memory ran\n"
+         "out (baud: no plan possible), 2 usage error or a bad REG=VALUE. See rvx(1).\n";
+}
+
+int RunGenerate(int argc, char** argv, std::ostream& out, std::ostream& err) {
+  static const option kOptions[] = {{"output", required_argument, nullptr, 'o'},
+                                    {"include", required_argument, nullptr, 'i'},
+                                    {"help", no_argument, nullptr, 'h'},
+                                    {nullptr, 0, nullptr, 0}};
+  std::optional<std::string> output;
+  std::optional<std::string> include;
+  const auto take = [&](int option, const char* value) -> std::optional<std::string> {
+    (option == 'o' ? output : include) = value;
+    return std::nullopt;
+  };
+  if (auto status = ReadOptions(argc, argv, "generate", ":o:i:h", kOptions, take, out, err))
+    return *status;
+  const std::vector<std::string> operands(argv + optind, argv + argc);
+  if (operands.empty()) return UsageError(err, "generate", "FORMAT missing");
+  const FormatName* format = nullptr;
+  for (const FormatName& f : kFormats)
+    if (f.name == operands[0]) format = &f;
+  if (format == nullptr) return UsageError(err, "generate", "unknown FORMAT: " + operands[0]);
+  const std::string command = "generate " + operands[0];
+  if (format->needsSequence && operands.size() < 2)
+    return UsageError(err, command.c_str(), "SEQUENCE missing");
+  if (operands.size() > (format->needsSequence ? 2u : 1u))
+    return UsageError(err, command.c_str(), "unexpected argument: " + operands.back());
+  if (!output || output->empty())
+    return UsageError(err, command.c_str(), "-o OUTPUT missing");
+  if (include && !format->takesInclude)
+    return UsageError(err, command.c_str(), "--include is for c-out and c-mod");
+  if (include && include->empty())
+    return UsageError(err, command.c_str(), "--include HEADER missing");
+  if (HasControlCharacter(*output))
+    return UsageError(err, command.c_str(), "OUTPUT holds a control character");
+  if (include && HasControlCharacter(*include))
+    return UsageError(err, command.c_str(), "HEADER holds a control character");
+  if (include && SameFile(*include, *output))
+    return UsageError(err, command.c_str(), "HEADER and OUTPUT are the same file");
+  // The sequence must not be overwritten by what is made from it (one that is
+  // not there is reported when it cannot be read).
+  if (format->needsSequence && FileExists(operands[1])) {
+    if (SameFile(*output, operands[1]))
+      return UsageError(err, command.c_str(), "OUTPUT is the SEQUENCE file");
+    if (include && SameFile(*include, operands[1]))
+      return UsageError(err, command.c_str(), "HEADER is the SEQUENCE file");
+  }
+
+  return Generate(*format, format->needsSequence ? operands[1] : std::string(), *output, include,
+                  err);
+}
+
+}  // namespace rvx

@@ -1,0 +1,91 @@
+#include "app/cli/show.hpp"
+
+#include <algorithm>
+#include <new>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/cli/command_line.hpp"
+#include "app/cli/sequence_input.hpp"
+#include "device/model.hpp"
+#include "editor/register_summary_text.hpp"
+#include "sequence/code_sequence.hpp"
+#include "sequence/listing.hpp"
+#include "sequence/replay.hpp"
+
+namespace rvx {
+namespace {
+
+// The Register Summary's text rows, without its frame: the title, then the
+// two columns of registers at the window's columns.
+void putSummary(std::ostream& out, const RegisterValues& values) {
+  constexpr int kTitleColumn = 31;
+  const auto cells = SummaryCells(values);
+  int firstRow = cells.front().row;
+  int lastRow = firstRow;
+  for (const SummaryCell& cell : cells) {
+    firstRow = std::min(firstRow, cell.row);
+    lastRow = std::max(lastRow, cell.row);
+  }
+  std::vector<std::string> rows(static_cast<std::size_t>(lastRow - firstRow + 1));
+  for (const SummaryCell& cell : cells) {
+    std::string& row = rows[static_cast<std::size_t>(cell.row - firstRow)];
+    const auto column = static_cast<std::size_t>(cell.column);
+    if (row.size() < column + cell.text.size()) row.resize(column + cell.text.size(), ' ');
+    row.replace(column, cell.text.size(), cell.text);
+  }
+  out << "\n";
+  PutLine(out, std::string(kTitleColumn, ' ') + "Register Summary");
+  out << "\n";
+  for (std::string& row : rows) PutLine(out, std::move(row));
+}
+
+// Lists the file at `path`; std::bad_alloc when the sequence does not fit.
+int Show(const std::string& path, bool values, std::ostream& out, std::ostream& err) {
+  CodeSequence sequence;
+  LevelSelections levels;
+  if (auto error = LoadSequenceFile(path, sequence, levels)) {
+    PutMessage(err, *error);
+    return 1;
+  }
+  LevelSelections listingLevels;
+  const SequenceListing listing(sequence, listingLevels);
+  for (std::size_t row = 1; row <= listing.rowCount(); ++row) PutLine(out, listing.rowLine(row));
+  if (values) {
+    RegisterValues end{};
+    LevelSelections replayLevels;
+    Replay replay(sequence, replayLevels);
+    while (replay.ReplayEntry(end) != nullptr) {
+    }
+    putSummary(out, end);
+  }
+  return OutputStatus(out, err, "show");
+}
+
+}  // namespace
+
+int RunShow(int argc, char** argv, std::ostream& out, std::ostream& err) {
+  static const option kOptions[] = {{"values", no_argument, nullptr, 'v'},
+                                    {"help", no_argument, nullptr, 'h'},
+                                    {nullptr, 0, nullptr, 0}};
+  bool values = false;
+  const auto takeValues = [&](int, const char*) -> std::optional<std::string> {
+    values = true;
+    return std::nullopt;
+  };
+  if (auto status = ReadOptions(argc, argv, "show", ":h", kOptions, takeValues, out, err))
+    return *status;
+  if (optind >= argc) return UsageError(err, "show", "SEQUENCE missing");
+  if (optind + 1 < argc)
+    return UsageError(err, "show", std::string("unexpected argument: ") + argv[optind + 1]);
+
+  try {
+    return Show(argv[optind], values, out, err);
+  } catch (const std::bad_alloc&) {
+    err << "rvx: show: out of memory\n";
+    return 1;
+  }
+}
+
+}  // namespace rvx

@@ -1,0 +1,109 @@
+#include "app/editor/editor_screen.hpp"
+
+#include "app/editor/register_editor.hpp"
+#include "app/editor/register_summary.hpp"
+#include "screen/screen.hpp"
+#include "sequence/code_sequence.hpp"
+#include "app/shell/app.hpp"
+#include "app/shell/help_pages.hpp"
+#include "app/shell/key_sets.hpp"
+#include "app/shell/messages.hpp"
+#include "app/shell/windows.hpp"
+
+namespace rvx {
+
+struct EditorScreen::Windows {
+  Screen* screen = nullptr;
+  ShellWindows* shell = nullptr;
+  Window* registers = nullptr;
+  Window* fields = nullptr;
+  Window& of(Pane pane) const { return pane == Pane::Registers ? *registers : *fields; }
+};
+
+EditorScreen::EditorScreen() : m_windows(std::make_unique<Windows>()) {}
+EditorScreen::~EditorScreen() = default;
+
+void EditorScreen::open(App& app) {
+  m_windows->screen = &app.screen;
+  m_windows->shell = app.windows.get();
+  m_windows->registers = &app.windows->open(WindowId::W_Regs);
+  m_windows->fields = &app.windows->open(WindowId::W_Fields);
+}
+
+// A box in the middle of the Register Detail window while its rows are built.
+void EditorScreen::showNotice() {
+  m_windows->shell->showInitializingNotice(*m_windows->fields);
+  m_windows->screen->show();
+}
+
+void EditorScreen::removeNotice() {
+  m_windows->shell->removeInitializingNotice(*m_windows->fields);
+}
+
+void EditorScreen::writeRow(Pane pane, int row, std::string_view text, Attr colour) {
+  Window& window = m_windows->of(pane);
+  window.clearLine(row, 0, colour);
+  window.write(row, 0, text, colour);
+}
+
+void EditorScreen::scrollTo(Pane pane, int firstRow) {
+  m_windows->of(pane).scrollTo(firstRow);
+}
+void EditorScreen::ensureVisible(Pane pane, int row) {
+  m_windows->of(pane).ensureVisible(row);
+}
+int EditorScreen::firstVisible(Pane pane) const {
+  return m_windows->of(pane).firstRow();
+}
+int EditorScreen::visibleRows(Pane pane) const {
+  return m_windows->of(pane).innerHeight();
+}
+
+void EditorScreen::placeCursor(Pane pane, int row, int column) {
+  Window& window = m_windows->of(pane);
+  const int first = window.firstRow();
+  window.setCursor(row, column);
+  // Placing the cursor must not scroll: the caller has chosen the view.
+  if (window.firstRow() != first && window.rowVisible(row)) window.scrollTo(first);
+}
+
+Window& EditorScreen::window(Pane pane) {
+  return m_windows->of(pane);
+}
+
+void EditorScreen::queueKey(App& app, Key key) {
+  app.screen.queueKey(key);
+}
+void EditorScreen::beep(App& app) {
+  app.screen.beep();
+}
+
+bool EditorScreen::askYesNo(App& app, std::string_view label, std::string_view question) {
+  return app.messages->askYesNo(label, question);
+}
+
+void EditorScreen::showExplanation(App& app, std::string_view text) {
+  app.screen.showMessageLine(text);
+}
+
+ScopedKeySet EditorScreen::keySet(App& app, EditorKeySet set) {
+  // A Function-editor question on one field has its own, shorter help screen.
+  HotKeyAction help = set == EditorKeySet::RegisterEditor
+                          ? consumeKey([&app] { showRegistersHelp(app); })
+                          : consumeKey([&app] { showQuestionHelp(app); });
+  HotKeyAction summary = consumeKey([&app] { SummaryLive(app); });
+  // While each change is recorded at once there is nothing to abandon.
+  HotKeyAction abort = [&app](Key key) -> std::optional<Key> {
+    if (LiveRecording(app)) return std::nullopt;
+    return key;
+  };
+  return ScopedKeySet(
+      *app.keySets, set == EditorKeySet::RegisterEditor ? REGISTER_EDITOR_KEYS : FIELD_EDIT_KEYS,
+      {{kKeyF1, std::move(help)}, {kKeyF3, std::move(summary)}, {kKeyAbort, std::move(abort)}});
+}
+
+void EditorScreen::appendCommand(App& app, const Field& field, std::uint16_t value) {
+  app.sequence->AppendCommand(field, value);
+}
+
+}  // namespace rvx

@@ -1,0 +1,88 @@
+// The Register editor's view of the screen: its two windows, the keyboard and
+// the status line, seen as the editor uses them.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string_view>
+
+#include "device/model.hpp"
+#include "editor/display_lines.hpp"
+#include "screen/keys.hpp"
+#include "app/shell/key_sets.hpp"
+
+namespace rvx {
+
+struct App;
+class Window;
+
+using Attr = std::uint8_t;
+
+// Colours of the editor's rows.
+inline constexpr Attr kNormalColour = 0x1F;         // white on blue
+inline constexpr Attr kCurrentRowColour = 0x70;     // black on light grey
+inline constexpr Attr kOwnerColour = 0x1E;          // yellow on blue: register of the current field
+inline constexpr Attr kNotAccessibleColour = 0x13;  // cyan on blue
+inline constexpr Attr kHeaderColour = 0x1E;  // register header rows of the Register Detail window
+inline constexpr Attr kNoticeColour = 0x9B;  // blinking light cyan on blue
+inline constexpr Attr kPopupColour = 0x0F;   // white on black
+inline constexpr Attr kPopupHighlight = 0x70;
+
+enum class Pane { Registers, Fields };
+enum class EditorKeySet { RegisterEditor, FieldEdit };
+
+class EditorScreen {
+ public:
+  EditorScreen();
+  ~EditorScreen();
+  EditorScreen(const EditorScreen&) = delete;
+  EditorScreen& operator=(const EditorScreen&) = delete;
+
+  // Opens W_Regs and W_Fields.
+  void open(App& app);
+  void showNotice();
+  void removeNotice();
+
+  // Clears the content row in `colour` and writes `text` from column 0.
+  void writeRow(Pane pane, int row, std::string_view text, Attr colour);
+  void scrollTo(Pane pane, int firstRow);
+  void ensureVisible(Pane pane, int row);
+  int firstVisible(Pane pane) const;
+  int visibleRows(Pane pane) const;
+  void placeCursor(Pane pane, int row, int column);
+  // The window itself, for the entry fields of the editor's form.
+  Window& window(Pane pane);
+
+  void queueKey(App& app, Key key);
+  void beep(App& app);
+  bool askYesNo(App& app, std::string_view label, std::string_view question);
+  void showExplanation(App& app, std::string_view text);
+  // Pushes one of the editor's two key sets with its actions for the life of
+  // the returned object (an editing run): F1 help, F3 the register summary,
+  // Esc passed on unless each change is recorded at once. The other keys of
+  // the sets (Tab, PgDn, PgUp, F4, F8, Ctrl-Enter) go on to the editing run.
+  static ScopedKeySet keySet(App& app, EditorKeySet set);
+  void appendCommand(App& app, const Field& field, std::uint16_t value);
+
+  // Puts a window back at its scroll position when the scope ends.
+  class KeepPosition {
+   public:
+    KeepPosition(EditorScreen& screen, Pane pane)
+        : m_screen(screen), m_pane(pane), m_first(screen.firstVisible(pane)) {}
+    ~KeepPosition() { m_screen.scrollTo(m_pane, m_first); }
+    KeepPosition(const KeepPosition&) = delete;
+    KeepPosition& operator=(const KeepPosition&) = delete;
+
+   private:
+    EditorScreen& m_screen;
+    Pane m_pane;
+    int m_first;
+  };
+
+  struct Windows;
+
+ private:
+  std::unique_ptr<Windows> m_windows;
+};
+
+}  // namespace rvx

@@ -1,0 +1,55 @@
+#include "app/sequence/edit_at.hpp"
+
+#include "app/editor/register_editor.hpp"
+#include "screen/backend/terminal.hpp"
+#include "sequence/code_sequence.hpp"
+#include "sequence/recording.hpp"
+#include "sequence/replay.hpp"
+#include "app/shell/app.hpp"
+
+namespace rvx {
+
+void EditAtCurrent(App& app) {
+  CodeSequence& sequence = *app.sequence;
+  auto point = BeginEditAtCurrent(sequence, app.device.levels, app.liveRecordSwitch.on());
+  if (!point) {
+    EditorBeep(app, 3);
+    return;
+  }
+  LoadRegisterValues(app, point->after);
+  SetLiveRecording(app, point->liveRecording);
+  int key = kEditorAbortKey;
+  try {
+    key = RunRegisterEditor(app, point->startField);
+  } catch (const TerminalSignal&) {
+    // The terminal is going away and the program saves its sequence on the
+    // way out: the run is kept as Ctrl-Enter would have kept it, the entry
+    // being typed included, so that the saved sequence ends with it.
+    if (AcceptInterruptedRun(app)) {
+      SetLiveRecording(app, false);
+      FinishEditAtCurrent(sequence, *point, app.device.words, app.device.levels);
+    }
+    throw;
+  }
+  SetLiveRecording(app, false);
+  if (key == kEditorAbortKey) {
+    LoadRegisterValues(app, point->after);  // every edit is discarded
+    return;
+  }
+  EditorBeep(app,
+             BeepCount(FinishEditAtCurrent(sequence, *point, app.device.words, app.device.levels)));
+  // The windows show what the sequence now gives after the set, the state a
+  // save and a reload give too: a field that does not apply in the state the
+  // set produces was not recorded, and the commands have been applied.
+  RegisterValues before{};
+  RegisterValues after = point->after;
+  ValuesAround(sequence, app.device.levels, before, after);
+  LoadRegisterValues(app, after);
+}
+
+void EditAtEnd(App& app) {
+  app.sequence->setCurrent(app.sequence->tail());
+  EditAtCurrent(app);
+}
+
+}  // namespace rvx

@@ -1,0 +1,102 @@
+// The program's windows: the ten colour sets, one opener per named window with
+// its fixed place, border, title and colour set, and the decorative windows
+// (name panel, part name, file-name indicator, About box, closing panel,
+// low-memory notice, "Initializing data" notice).
+//
+// Each window is opened and closed through this object, which keeps its
+// handle: the code that owns a window (the Register editor owns W_Regs and
+// W_Fields, the Code Sequence window W_Cmds) asks for it by name.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string_view>
+
+#include "screen/picklist.hpp"
+#include "screen/window.hpp"
+#include "app/shell/layout.hpp"
+#include "app/shell/texts.hpp"
+
+namespace rvx {
+
+class Screen;
+
+// Every pick-list pop-up (a field's in the Register Detail window, a
+// variable's in the Initialization window): double frame, scroll marker,
+// colour set 6, white on black with the highlighted name black on light grey.
+inline constexpr PickListStyle kPopupStyle = [] {
+  const ColourSetValues& v = kColourSets[6];
+  return PickListStyle{ColourSet{v.border, v.fill, v.text, v.field, v.editing, v.title},
+                       BorderStyle::Double, true};
+}();
+
+// The About box's rows in W_About2: the banner, version, part and device,
+// the maker's notice, and under it "Author:" or "Authors:" (when the credits
+// name others besides the principal author) with the names.
+void DrawAboutBox(Window& about, const AuthorCredits& credits);
+
+class ShellWindows {
+ public:
+  explicit ShellWindows(Screen& screen);
+
+  // The ten colour sets, the same on every display.
+  void SetUpColourSets();
+  // The editors' colours beyond the sets, and the split author credits.
+  void AssignWindowColours();
+  const ColourSet& colourSet(int index) const { return m_colourSets.at(index); }
+  const EditorColours& colours() const { return m_editorColours; }
+  const MenuColours& menuColours() const { return m_menuColours; }
+  // Status line text, and its highlight (labels and questions): yellow on red.
+  std::uint8_t statusColour() const { return m_editorColours.statusText; }
+  std::uint8_t statusHighlight() const { return m_colourSets[5].field; }
+  const AuthorCredits& credits() const { return m_credits; }
+
+  // Opens the window with its fixed layout, on top of the others. A window that
+  // cannot be opened stops the program (FatalWindowError). Opening a window that
+  // is already open brings it to the top and returns it.
+  Window& open(WindowId id);
+  // W_Help and W_Cmds: on failure the low-memory notice is shown and null is
+  // returned; the caller then does nothing.
+  Window* openOptional(WindowId id);
+  // The open window, or null.
+  Window* get(WindowId id) const { return m_handles[index(id)]; }
+  bool isOpen(WindowId id) const { return get(id) != nullptr; }
+  void close(WindowId id);
+  // Forgets every handle (after the screen closed all windows).
+  void forgetAll() { m_handles.fill(nullptr); }
+
+  // The mixed border style becomes a frame of blanks (once, at start-up).
+  void blankMixedBorder();
+
+  void ShowNamePanel();
+  void ShowPartName();
+  // Opens W_FileName (if needed) and shows `text` there, cut to 15 columns.
+  void showFileNameIndicator(std::string_view text);
+  // Waits for a key with the hot keys suspended, then closes the box.
+  void ShowAboutBox();
+  // Draws the closing panel and returns at once; it stays on the screen.
+  void ShowClosingPanel();
+  // The notice that memory ran out; waits for one key (hot keys suspended).
+  void ShowMemoryExceeded();
+
+  // Inside W_Fields while the register editor is built.
+  void showInitializingNotice(Window& fields);
+  void removeInitializingNotice(Window& fields);
+
+  // The column at which text of `length` cells is centred in W_About2.
+  static int centredColumn(int length) { return (58 - length) / 2; }
+
+ private:
+  static std::size_t index(WindowId id) { return static_cast<std::size_t>(id); }
+  Window* tryOpen(WindowId id, int bottomRow);
+  void openAboutWindows(int extraRows);
+
+  Screen& m_screen;
+  std::array<ColourSet, 10> m_colourSets{};
+  EditorColours m_editorColours;
+  MenuColours m_menuColours;
+  AuthorCredits m_credits;
+  std::array<Window*, kWindowCount> m_handles{};
+};
+
+}  // namespace rvx

@@ -1,0 +1,199 @@
+#include "app/wizard/initialization_window.hpp"
+
+#include <optional>
+#include <vector>
+
+#include "editor/pick_one.hpp"
+#include "app/editor/register_editor.hpp"
+#include "app/editor/register_summary.hpp"
+#include "screen/form.hpp"
+#include "screen/picklist.hpp"
+#include "screen/screen.hpp"
+#include "sequence/code_sequence.hpp"
+#include "sequence/replay.hpp"
+#include "app/shell/app.hpp"
+#include "app/shell/fatal.hpp"
+#include "app/shell/help_pages.hpp"
+#include "app/shell/key_sets.hpp"
+#include "app/shell/windows.hpp"
+#include "app/wizard/screen_steps.hpp"
+#include "wizard/variable_entry.hpp"
+
+namespace rvx {
+
+namespace {
+constexpr int kNameColumn = 1;
+constexpr int kValueColumn = 19;
+constexpr std::uint8_t kNormalColour = 0x1F;
+constexpr std::uint8_t kCurrentColour = 0x70;
+}  // namespace
+
+struct InitializationWindow::State {
+  Window* window = nullptr;
+  // Per variable: its pick-list header ("%d %d %d %s") and the kit list made from it.
+  std::vector<std::string> headers;
+  std::vector<PickList> lists;
+  // The window's data-entry form, one field per variable over its text.
+  std::unique_ptr<Form> form;
+  // The variable Enter was pressed on in the last run of the form, or -1.
+  int chosen = -1;
+  // While a routine asks for one variable: that variable (the cursor stays
+  // on it); -1 while the user chooses which variable to implement.
+  int onlyVariable = -1;
+};
+
+InitializationWindow::InitializationWindow() : m_state(std::make_unique<State>()) {}
+InitializationWindow::~InitializationWindow() = default;
+
+namespace {
+
+// acceptEntry: the typed or picked text becomes the variable's value. A text
+// starting with '<' (the "< Your Value >" line) is refused and the cursor
+// stays; any other text stores a number, a name's index, or Undefined.
+bool acceptEntry(App& app, int variable) {
+  InitVariables& variables = app.initializationWindow->variables;
+  const std::optional<std::uint32_t> value =
+      EntryValue(InitVariableTable()[static_cast<std::size_t>(variable)], variables[variable].text);
+  if (!value) return false;
+  // The text shows the value as stored: "0x10K" becomes "16384".
+  variables.set(variable, *value);
+  return true;
+}
+
+// Enter (or the done key) accepts and ends the form on the variable; other
+// keys move between variables, except while a routine asks for one.
+NextStep afterEntry(InitializationWindow::State& s, Form& form, EntryField& left, Key key) {
+  if (key == kKeyEnter || key == kKeyDone) {
+    s.chosen = static_cast<int>(form.indexOf(left).value_or(0));
+    return NextStep::end(kKeyDone);
+  }
+  if (s.onlyVariable >= 0) return NextStep::stay();
+  return NextStep::byKey();
+}
+
+// Runs the form from `start` with the window's key set; the key that ended it.
+Key runForm(App& app, int start) {
+  InitializationWindow::State& s = app.initializationWindow->state();
+  s.chosen = -1;
+  const ScopedKeySet keys(*app.keySets, INITIALIZATION_KEYS,
+                          {{kKeyF1, consumeKey([&app] { showInitializationHelp(app); })},
+                           {kKeyF3, consumeKey([&app] { SummaryLive(app); })},
+                           {kKeyAbort, [&app](Key key) -> std::optional<Key> {
+                              // While each change is recorded at once there is nothing to abandon.
+                              if (LiveRecording(app)) return std::nullopt;
+                              return key;
+                            }}});
+  const Key end = s.form->run(&s.form->field(static_cast<std::size_t>(start)));
+  app.screen.hideCursor();
+  return end;
+}
+
+}  // namespace
+
+void buildInitializationWindow(App& app) {
+  InitializationWindow& init = *app.initializationWindow;
+  InitializationWindow::State& s = init.state();
+  Window& window = app.windows->open(WindowId::W_FctVars);
+  s.window = &window;
+  s.headers.clear();
+  s.lists.clear();
+  s.lists.reserve(kInitVariableCount);
+  FormOptions options;
+  options.arrowsEndAtEdges = false;  // Up on the first and Down on the last stay
+  options.wrap = false;
+  options.pickListStyle = kPopupStyle;
+  s.form = std::make_unique<Form>(app.screen, options);
+  s.form->setPostFieldHook(
+      [&s](Form& form, EntryField& left, Key key) { return afterEntry(s, form, left, key); });
+  const auto table = InitVariableTable();
+  for (int i = 0; i < kInitVariableCount; ++i) {
+    const InitVariableInfo& info = table[static_cast<std::size_t>(i)];
+    init.variables.set(i, kUndefined);
+    InitVariable& variable = init.variables[i];
+    window.write(i, kNameColumn, info.name);
+
+    s.headers.push_back(FormatPickHeader(15, 0, 7, "Pick One"));
+    std::vector<PickItem> names;
+    for (std::string_view name : info.choices)
+      names.push_back({std::string(name), std::string(name)});
+    std::optional<PickList> list = PickList::fromHeader(s.headers.back(), std::move(names));
+    if (!list) {
+      throw FatalStop("\r\n\nERROR #" + std::to_string(i + 1) + "\r\n\n", 0);
+    }
+    s.lists.push_back(std::move(*list));
+
+    FieldSpec spec;
+    spec.window = &window;
+    spec.row = i;
+    spec.col = kValueColumn;
+    spec.text = &variable.text;
+    spec.explanation = std::string(info.explanation);
+    spec.accessCode = 43;
+    spec.pickList = &s.lists.back();
+    spec.check = [&app, i](EntryField&, Key) { return acceptEntry(app, i); };
+    // The first key typed replaces the whole text: 9600 typed over
+    // "Undefined" is 9600, not "9600fined".
+    spec.clearOnType = true;
+    spec.onEnter = [](EntryField& field) { field.draw(kCurrentColour); };
+    spec.onLeave = [](EntryField& field) { field.draw(kNormalColour); };
+    EntryField& field = s.form->add(std::move(spec));
+    field.draw();
+  }
+  window.scrollTo(0);
+}
+
+void resetAllVariables(App& app) {
+  InitializationWindow& init = *app.initializationWindow;
+  init.variables.resetAll();
+  if (!init.state().form) return;
+  for (std::size_t i = 0; i < init.state().form->size(); ++i) init.state().form->field(i).draw();
+}
+
+void showVariableValue(App& app, int variable) {
+  InitializationWindow& init = *app.initializationWindow;
+  InitVariable& v = init.variables[variable];
+  v.text = VariableText(InitVariableTable()[static_cast<std::size_t>(variable)], v.value);
+  if (!init.state().form) return;
+  init.state().form->field(static_cast<std::size_t>(variable)).draw(kNormalColour);
+}
+
+void highlightVariable(App& app, int variable, bool on) {
+  InitializationWindow::State& s = app.initializationWindow->state();
+  if (!s.form) return;
+  if (on) s.window->ensureVisible(variable);
+  s.form->field(static_cast<std::size_t>(variable)).draw(on ? kCurrentColour : kNormalColour);
+}
+
+StepEnd askVariable(App& app, int variable) {
+  InitializationWindow::State& s = app.initializationWindow->state();
+  s.onlyVariable = variable;
+  const Key end = runForm(app, variable);
+  s.onlyVariable = -1;
+  // An entry left with Esc shows the stored value again.
+  showVariableValue(app, variable);
+  return end == kKeyAbort ? StepEnd::Abort : StepEnd::Accept;
+}
+
+void runFunctionEditor(App& app) {
+  InitializationWindow& init = *app.initializationWindow;
+  CodeSequence& sequence = *app.sequence;
+  sequence.setCurrent(sequence.tail());
+  const Key end = runForm(app, 0);
+  const int chosen = init.state().chosen;
+  if (end == kKeyAbort || chosen < 0) {
+    for (int i = 0; i < kInitVariableCount; ++i) showVariableValue(app, i);
+    return;
+  }
+  RegisterValues before{};
+  RegisterValues after{};
+  const SequenceOutcome outcome = ValuesAround(sequence, app.device.levels, before, after);
+  if (outcome != SequenceOutcome::Done) {
+    for (int i = 0; i < BeepCount(outcome); ++i) app.screen.beep();
+    return;
+  }
+  ScreenSteps steps(app);
+  Dialogue dialogue(app.device, sequence, init.variables, init.functionState, steps);
+  implementVariable(dialogue, chosen, after);
+}
+
+}  // namespace rvx
