@@ -26,7 +26,7 @@ int RunCommandLine(int argc, char** argv) {
   const bool version = std::strcmp(command, "--version") == 0;
   const bool help = std::strcmp(command, "--help") == 0 || std::strcmp(command, "-h") == 0;
   if (argc == 2 && version) {
-    std::cout << "RVX Version " << kVersionText << "\n";
+    std::cout << "rvx " << kVersionText << "\n";
     return 0;
   }
   if (argc == 2 && help) {

@@ -16,7 +16,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const std::string kPage = std::string(RVX_SOURCE_DIR) + "/doc/rvx.1";
+// The page as the build makes it, with the project's version.
+const std::string kPage = std::string(RVX_BUILD_DIR) + "/doc/rvx.1";
 const std::string kCompletion = std::string(RVX_SOURCE_DIR) + "/doc/rvx.bash-completion";
 
 using testing::ReadFile;
@@ -170,7 +171,8 @@ TEST(Docs, InstallPutsTheProgramThePageAndTheCompletionInPlace) {
   EXPECT_EQ(ReadFile((stage / "share/man/man1/rvx.1").string()), ReadFile(kPage));
   EXPECT_EQ(ReadFile((stage / "share/bash-completion/completions/rvx").string()),
             ReadFile(kCompletion));
-  EXPECT_EQ(RunShell("'" + (stage / "bin/rvx").string() + "' --version").out, "RVX Version 1.2\n");
+  EXPECT_EQ(RunShell("'" + (stage / "bin/rvx").string() + "' --version").out,
+            "rvx " RVX_VERSION_TEXT "\n");
   fs::remove_all(stage);
 }
 
