@@ -75,7 +75,7 @@ int PickList::visibleLines() const {
   return std::clamp(static_cast<int>(m_items.size()), 1, m_maxLines);
 }
 
-WindowSpec PickList::popupSpec(const PickListStyle& style) const {
+WindowSpec PickList::popupSpec(const PickListStyle& style, int screenRows) const {
   WindowSpec spec;
   spec.name = "pick list";
   spec.border = style.border;
@@ -89,8 +89,8 @@ WindowSpec PickList::popupSpec(const PickListStyle& style) const {
     spec.left = std::max(spec.left - shift, 0);
     spec.right -= shift;
   }
-  if (spec.bottom > kScreenRows - 1) {
-    const int shift = spec.bottom - (kScreenRows - 1);
+  if (spec.bottom > screenRows - 1) {
+    const int shift = spec.bottom - (screenRows - 1);
     spec.top = std::max(spec.top - shift, 0);
     spec.bottom -= shift;
   }
@@ -131,7 +131,7 @@ PickListPopup::PickListPopup(Screen& screen, const PickList& list, const PickLis
                              std::size_t start)
     : m_screen(screen), m_names(list), m_view(m_names, popupListOptions(style)) {
   if (list.size() > 0) m_view.select(std::min(start, list.size() - 1));
-  m_window = screen.open(list.popupSpec(style));
+  m_window = screen.open(list.popupSpec(style, screen.rows()));
   if (m_window == nullptr) return;
   m_view.attach(*m_window);
   m_window->hideCursor();

@@ -76,8 +76,9 @@ class PickList {
   int width() const;
   // Lines shown: the number of items, at most maxLines (at least 1).
   int visibleLines() const;
-  // The pop-up's outer rectangle, moved left / up to stay on the screen.
-  WindowSpec popupSpec(const PickListStyle& style) const;
+  // The pop-up's outer rectangle, moved left / up to stay on a screen of
+  // `screenRows` rows.
+  WindowSpec popupSpec(const PickListStyle& style, int screenRows = kScreenRows) const;
 
   // Opens the pop-up with `start` highlighted, runs it until one of the
   // ending keys above, closes it and reports how it ended.

@@ -3,11 +3,14 @@
 #include <cstring>
 #include <iostream>
 #include <string>
+#include <variant>
+#include <vector>
 
 #include "app/cli/baud.hpp"
 #include "app/cli/command_line.hpp"
 #include "app/cli/decode.hpp"
 #include "app/cli/generate.hpp"
+#include "app/cli/sequence_input.hpp"
 #include "app/cli/show.hpp"
 #include "app/shell/app.hpp"
 #include "app/shell/texts.hpp"
@@ -32,6 +35,19 @@ int RunCommandLine(int argc, char** argv) {
   if (argc == 2 && help) {
     std::cout << UsageText();
     return 0;
+  }
+  // rvx FILE: the program with that code sequence file loaded. The file is
+  // read and checked before the screen starts, so that a fault is reported
+  // as the batch commands report it.
+  if (command[0] != '-') {
+    if (argc > 2) return UsageError(std::cerr, "", std::string("unexpected argument: ") + argv[2]);
+    auto input = ReadSequenceInput(command);
+    if (auto* message = std::get_if<std::string>(&input)) {
+      PutMessage(std::cerr, *message);
+      return 1;
+    }
+    const StartFile file{command, std::move(std::get<std::vector<SequenceFileLine>>(input))};
+    return RunInteractive(&file);
   }
   // --help and --version stand alone: anything after them is unknown too.
   const char* const unknown = version || help ? argv[2] : command;

@@ -4,15 +4,22 @@
 
 namespace rvx {
 
-std::optional<std::string> LoadSequenceFile(const std::string& path, CodeSequence& sequence,
-                                            LevelSelections& levels) {
-  const SequenceFileRead read = ReadSequenceFile(path);
+std::variant<std::vector<SequenceFileLine>, std::string> ReadSequenceInput(
+    const std::string& path) {
+  SequenceFileRead read = ReadSequenceFile(path);
   if (read.failure)
     return path + (read.failure->opened ? ": cannot read: " : ": cannot open: ") +
            read.failure->reason;
   if (auto* error = std::get_if<SequenceFileError>(&read.parsed))
     return DescribeError(path, *error) + " (invalid code sequence file)";
-  RebuildSequence(sequence, levels, std::get<std::vector<SequenceFileLine>>(read.parsed));
+  return std::move(std::get<std::vector<SequenceFileLine>>(read.parsed));
+}
+
+std::optional<std::string> LoadSequenceFile(const std::string& path, CodeSequence& sequence,
+                                            LevelSelections& levels) {
+  auto input = ReadSequenceInput(path);
+  if (auto* message = std::get_if<std::string>(&input)) return std::move(*message);
+  RebuildSequence(sequence, levels, std::get<std::vector<SequenceFileLine>>(input));
   return std::nullopt;
 }
 

@@ -1,17 +1,21 @@
 #include "app/files/file_commands.hpp"
 
+#include <filesystem>
 #include <functional>
 #include <new>
 #include <utility>
 
 #include "app/editor/register_editor.hpp"
-#include "files/commands.hpp"
 #include "app/files/file_dialogue.hpp"
-#include "sequence/code_sequence.hpp"
-#include "sequence/replay.hpp"
 #include "app/shell/app.hpp"
 #include "app/shell/startup.hpp"
+#include "app/shell/windows.hpp"
 #include "app/wizard/initialization_window.hpp"
+#include "files/commands.hpp"
+#include "files/file_name.hpp"
+#include "files/sequence_file.hpp"
+#include "sequence/code_sequence.hpp"
+#include "sequence/replay.hpp"
 
 namespace rvx {
 namespace {
@@ -59,20 +63,31 @@ bool RunFlow(App& app, Flow flow, std::function<void()> beforeSaving = nullptr) 
   }
 }
 
+// After a sequence was loaded: the variables start over, and the Register
+// windows show the loaded sequence at its end, the values the next
+// "Registers <F5>" starts from.
+void showLoadedSequence(App& app) {
+  resetAllVariables(app);
+  RegisterValues before{};
+  RegisterValues after = ResetValues();
+  ValuesAround(*app.sequence, app.device.levels, before, after);
+  LoadRegisterValues(app, after);
+}
+
 }  // namespace
 
 CommandResult LoadCodeSequence(App& app) {
   const bool loaded = RunFlow(app, [](FileCommandContext& c) { return rvx::LoadCodeSequence(c); });
-  if (loaded) {
-    resetAllVariables(app);
-    // The Register windows show the loaded sequence at its end, the values
-    // the next "Registers <F5>" starts from.
-    RegisterValues before{};
-    RegisterValues after = ResetValues();
-    ValuesAround(*app.sequence, app.device.levels, before, after);
-    LoadRegisterValues(app, after);
-  }
+  if (loaded) showLoadedSequence(app);
   return Result(loaded);
+}
+
+void OpenStartFile(App& app, const StartFile& file) {
+  RebuildSequence(*app.sequence, app.device.levels, file.lines);
+  const std::filesystem::path path(file.path);
+  const ChosenFile chosen{file.path, path.stem().string(), path.extension().string()};
+  app.windows->showFileNameIndicator(FileNameIndicator(chosen));
+  showLoadedSequence(app);
 }
 
 CommandResult SaveCodeSequence(App& app) {

@@ -11,9 +11,13 @@
 namespace rvx {
 
 struct App;
+struct StartFile;
 
 // "Open": after a loaded sequence every initialization variable is Undefined.
 CommandResult LoadCodeSequence(App& app);
+// A file named on the command line, already read and checked, taken into the
+// running program as "Open" takes the file it reads.
+void OpenStartFile(App& app, const StartFile& file);
 // "Save".
 CommandResult SaveCodeSequence(App& app);
 // "Save C / OUT" and "Save C / MOD".

@@ -5,15 +5,15 @@
 
 #include "app/editor/register_editor.hpp"
 #include "app/editor/register_summary.hpp"
-#include "screen/screen.hpp"
-#include "screen/window.hpp"
-#include "sequence/code_sequence.hpp"
 #include "app/sequence/edit_at.hpp"
 #include "app/shell/app.hpp"
 #include "app/shell/help_pages.hpp"
 #include "app/shell/key_sets.hpp"
 #include "app/shell/messages.hpp"
 #include "app/shell/windows.hpp"
+#include "screen/screen.hpp"
+#include "screen/window.hpp"
+#include "sequence/code_sequence.hpp"
 
 namespace rvx {
 
@@ -48,7 +48,11 @@ CodeSequenceWindow::CodeSequenceWindow(App& app, Window& window, const SequenceL
       m_editAllowed(editAllowed),
       m_rows(listing, window.colours().text, window.colours().border),
       m_view(m_rows, listOptions(window)),
-      m_cursor(&listing.entryAt(1)) {
+      m_cursor(&listing.entryAt(1)),
+      m_resized(app.screen, [this](int) {
+        m_view.attach(m_window);
+        placeCursor();
+      }) {
   m_view.attach(window);
   placeCursor();
 }

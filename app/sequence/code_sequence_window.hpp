@@ -8,6 +8,7 @@
 
 #include "screen/keys.hpp"
 #include "screen/list_view.hpp"
+#include "screen/screen.hpp"
 #include "sequence/listing.hpp"
 
 namespace rvx {
@@ -70,6 +71,9 @@ class CodeSequenceWindow {
   ListingRows m_rows;
   ListView m_view;
   const SequenceEntry* m_cursor;
+  // A new screen height gives the window another height: the list is shown
+  // again in it.
+  Screen::ResizeHandler m_resized;
 };
 
 }  // namespace rvx

@@ -7,15 +7,16 @@
 #include <memory>
 #include <new>
 
-#include "files/rescue.hpp"
-#include "screen/backend/terminal.hpp"
-#include "screen/screen.hpp"
-#include "sequence/code_sequence.hpp"
+#include "app/files/file_commands.hpp"
 #include "app/shell/app.hpp"
 #include "app/shell/fatal.hpp"
 #include "app/shell/main_menu.hpp"
 #include "app/shell/startup.hpp"
 #include "app/shell/terminal_check.hpp"
+#include "files/rescue.hpp"
+#include "screen/backend/terminal.hpp"
+#include "screen/screen.hpp"
+#include "sequence/code_sequence.hpp"
 
 namespace rvx {
 namespace {
@@ -58,7 +59,7 @@ int stopWithWindowsShown(TerminalBackend& terminal, const char* text, int status
 
 }  // namespace
 
-int RunInteractive() {
+int RunInteractive(const StartFile* file) {
   if (const auto refusal = TerminalRefusal(CurrentTerminalFacts())) {
     std::fprintf(stderr, "%s\n", refusal->c_str());
     return 1;
@@ -75,6 +76,7 @@ int RunInteractive() {
   App app(screen);
   try {
     StartUp(app);
+    if (file != nullptr) OpenStartFile(app, *file);
     RunMainMenu(app);
     const int status = ShutDown(app);
     // The closing panel outlives the program on the terminal.

@@ -12,10 +12,11 @@
 #include <cstdint>
 #include <string_view>
 
-#include "screen/picklist.hpp"
-#include "screen/window.hpp"
 #include "app/shell/layout.hpp"
 #include "app/shell/texts.hpp"
+#include "screen/picklist.hpp"
+#include "screen/screen.hpp"
+#include "screen/window.hpp"
 
 namespace rvx {
 
@@ -83,6 +84,9 @@ class ShellWindows {
   void showInitializingNotice(Window& fields);
   void removeInitializingNotice(Window& fields);
 
+  // Where the windows go on the screen as it is now.
+  const ScreenLayout& layout() const { return m_layout; }
+
   // The column at which text of `length` cells is centred in W_About2.
   static int centredColumn(int length) { return (58 - length) / 2; }
 
@@ -91,7 +95,12 @@ class ShellWindows {
   Window* tryOpen(WindowId id, int bottomRow);
   void openAboutWindows(int extraRows);
 
+  // Moves every open window to its place on a screen of `rows` rows.
+  void layOut(int rows);
+
   Screen& m_screen;
+  ScreenLayout m_layout;
+  Screen::ResizeHandler m_resized;
   std::array<ColourSet, 10> m_colourSets{};
   EditorColours m_editorColours;
   MenuColours m_menuColours;

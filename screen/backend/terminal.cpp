@@ -456,7 +456,7 @@ TerminalSize TerminalBackend::size() const {
 
 void TerminalBackend::checkSize() {
   const TerminalSize now = size();
-  m_tooSmall = now.rows < kScreenRows || now.cols < kScreenCols;
+  m_tooSmall = now.rows < kMinScreenRows || now.cols < kScreenCols;
 }
 
 void TerminalBackend::showSizeNotice() {
@@ -469,7 +469,7 @@ void TerminalBackend::showSizeNotice() {
   // Words of each paragraph; a size stays in one piece. Paragraphs are
   // wrapped to the terminal's width so the sizes show on any terminal.
   const std::vector<std::vector<std::string>> paragraphs = {
-      {"RVX", "needs", "a", "terminal", "of", "at", "least", sizeText(kScreenCols, kScreenRows),
+      {"RVX", "needs", "a", "terminal", "of", "at", "least", sizeText(kScreenCols, kMinScreenRows),
        "characters."},
       {"This", "terminal", "is", sizeText(now.cols, now.rows) + "."},
       {"Please", "make", "it", "larger;", "RVX", "carries", "on", "at", "once,", "or", "press",
@@ -615,7 +615,8 @@ void TerminalBackend::paint(bool everything) {
     return;
   }
   State& s = *m_state;
-  if (everything || !m_flushedValid) {
+  if (everything || !m_flushedValid || m_flushed.rows() != m_frame.rows() ||
+      m_flushed.cols() != m_frame.cols()) {
     // Whatever curses showed (the size notice) goes, and curses has nothing
     // left to draw at its next key read.
     erase();
@@ -625,18 +626,20 @@ void TerminalBackend::paint(bool everything) {
   }
   std::string out;
   out.reserve(everything ? 8192 : 512);
-  for (int r = 0; r < kScreenRows; ++r) {
-    for (int c = 0; c < kScreenCols; ++c) {
+  const int rows = m_frame.rows();
+  const int cols = m_frame.cols();
+  for (int r = 0; r < rows; ++r) {
+    for (int c = 0; c < cols; ++c) {
       const Cell& cell = m_frame.at(r, c);
       if (!everything && m_flushed.at(r, c) == cell) continue;
-      const bool lastCell = r == kScreenRows - 1 && c == kScreenCols - 1;
+      const bool lastCell = r == rows - 1 && c == cols - 1;
       if (lastCell && !s.writeLastCell) continue;
       appendMove(out, r, c);
       // The bottom right cell must not scroll the terminal.
       if (lastCell && !s.noAutoMargin.empty()) out += s.noAutoMargin;
       appendCell(out, cell);
       if (lastCell && !s.autoMargin.empty()) out += s.autoMargin;
-      if (c + 1 < kScreenCols) {
+      if (c + 1 < cols) {
         s.cursorCol = c + 1;
       } else {
         s.cursorKnown = false;  // at the right margin the position is the terminal's
@@ -722,8 +725,14 @@ TerminalBackend::Taken TerminalBackend::takeKey() {
   if (rc == KEY_CODE_YES) {
     if (ch == KEY_RESIZE) {
       checkSize();
-      paint(true);
-      return consumed;
+      if (m_tooSmall) {
+        paint(true);
+        return consumed;
+      }
+      // The screen lays itself out for the new size and draws a frame of
+      // it, which is then painted in full.
+      m_flushedValid = false;
+      return {kKeyResize, true};
     }
     if (m_tooSmall) return consumed;
     const auto found = m_state->keys.find(static_cast<int>(ch));

@@ -24,10 +24,10 @@ TEST(EndToEnd, StartsWithTheFramesAndQuitsWithTheClosingPanel) {
 }
 
 TEST(EndToEnd, TooSmallTerminalShowsTheNoticeAndCarriesOnWhenResized) {
-  TmuxSession session(80, 24);
-  ASSERT_TRUE(session.shows("at least 80 x 25"));
+  TmuxSession session(80, 23);
+  ASSERT_TRUE(session.shows("at least 80 x 24"));
   const std::string notice = session.capture();
-  EXPECT_NE(notice.find("This terminal is 80 x 24"), std::string::npos) << notice;
+  EXPECT_NE(notice.find("This terminal is 80 x 23"), std::string::npos) << notice;
   EXPECT_EQ(notice.find("[ Registers ]"), std::string::npos) << notice;
   session.resize(80, 25);
   ASSERT_TRUE(session.shows("[ Register Detail ]"));

@@ -111,7 +111,7 @@ TEST_F(CommandLineTest, MessagesShowNonPrintingBytesOfTheInputEscaped) {
     int status;
   };
   const Case cases[] = {
-      {bad, 2},
+      {bad, 1},  // a file to open
       {"--help " + bad, 2},
       {"decode " + bad + "=1", 2},
       {"decode CMR=" + bad, 2},
