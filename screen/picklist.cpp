@@ -89,6 +89,10 @@ WindowSpec PickList::popupSpec(const PickListStyle& style, int screenRows) const
     spec.left = std::max(spec.left - shift, 0);
     spec.right -= shift;
   }
+  // A pop-up that follows the bottom edge is placed on a screen of the usual
+  // height; the screen moves it to its own.
+  spec.followsBottom = style.followsBottom;
+  if (style.followsBottom) screenRows = kScreenRows;
   if (spec.bottom > screenRows - 1) {
     const int shift = spec.bottom - (screenRows - 1);
     spec.top = std::max(spec.top - shift, 0);

@@ -41,6 +41,9 @@ struct PickListStyle {
   ColourSet colours;  // frame = border, names = text, highlight = fieldEdit, title = title
   BorderStyle border = BorderStyle::Double;
   bool scrollMarker = true;
+  // The list's row is one of an 80 x 25 screen; on a screen of another
+  // height the pop-up keeps its distance from the bottom edge.
+  bool followsBottom = false;
 };
 
 struct PickResult {

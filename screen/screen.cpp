@@ -37,17 +37,26 @@ void Screen::resize() {
   m_damage.assign(static_cast<std::size_t>(rows), Span{});
   m_damaged = true;
   if (rows == m_rows) return;
+  const int moved = rows - m_rows;
   m_rows = rows;
   for (const auto& handler : m_resizeHandlers) handler(rows);
-  // The windows nobody laid out (pick lists, pull-downs) move up into view.
+  // The windows nobody laid out (pick lists, pull-downs) follow the bottom
+  // edge when they are made to, and move up into view where they must.
   for (const auto& w : m_windows) {
+    if (w->followsBottom())
+      w->reshape(w->top() + moved, w->left(), w->bottom() + moved, w->right());
     const int over = w->bottom() - (rows - 1);
     if (over > 0 && w->top() - over >= 0)
       w->reshape(w->top() - over, w->left(), w->bottom() - over, w->right());
   }
 }
 
-Window* Screen::open(const WindowSpec& spec) {
+Window* Screen::open(const WindowSpec& placed) {
+  WindowSpec spec = placed;
+  if (spec.followsBottom) {
+    spec.top += m_rows - kScreenRows;
+    spec.bottom += m_rows - kScreenRows;
+  }
   if (!windowFits(spec, m_rows)) return nullptr;
   m_windows.push_back(std::unique_ptr<Window>(new Window(*this, spec)));
   damageRect(spec.top, spec.left, spec.bottom, spec.right);

@@ -70,6 +70,8 @@ class Screen {
   // ---- windows ----
   // Opens a window on top of the others; nothing when its corners do not fit
   // the screen (see windowFits).
+  // A window that follows the bottom edge is first moved by the difference
+  // between this screen's height and kScreenRows.
   Window* open(const WindowSpec& spec);
   // Closes the window; the screen under it shows again. The reference is
   // invalid afterwards.

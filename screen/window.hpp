@@ -74,6 +74,9 @@ struct WindowSpec {
   int contentRows = 0;
   int contentCols = 0;
   ColourSet colours;
+  // The corners are those of a screen of kScreenRows rows: on a screen of
+  // another height the window keeps its distance from the bottom edge.
+  bool followsBottom = false;
 };
 
 // Where the scroll-position marker stands on a border: the row (or column)
@@ -101,6 +104,7 @@ class Window {
   int bottom() const { return m_spec.bottom; }
   int right() const { return m_spec.right; }
   BorderStyle border() const { return m_spec.border; }
+  bool followsBottom() const { return m_spec.followsBottom; }
   bool hasBorder() const { return m_spec.border != BorderStyle::None; }
   // Screen position of the inner area's top-left corner.
   int innerTop() const { return m_spec.top + (hasBorder() ? 1 : 0); }

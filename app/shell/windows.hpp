@@ -25,10 +25,11 @@ class Screen;
 // Every pick-list pop-up (a field's in the Register Detail window, a
 // variable's in the Initialization window): double frame, scroll marker,
 // colour set 6, white on black with the highlighted name black on light grey.
+// They lie over the name panel and move with it.
 inline constexpr PickListStyle kPopupStyle = [] {
   const ColourSetValues& v = kColourSets[6];
   return PickListStyle{ColourSet{v.border, v.fill, v.text, v.field, v.editing, v.title},
-                       BorderStyle::Double, true};
+                       BorderStyle::Double, true, true};
 }();
 
 // The About box's rows in W_About2: the banner, version, part and device,
