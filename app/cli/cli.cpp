@@ -40,7 +40,7 @@ int RunCommandLine(int argc, char** argv) {
   // read and checked before the screen starts, so that a fault is reported
   // as the batch commands report it.
   if (command[0] != '-') {
-    if (argc > 2) return UsageError(std::cerr, "", std::string("unexpected argument: ") + argv[2]);
+    if (argc > 2) return UsageError(std::cerr, "", "unexpected argument: " + Excerpt(argv[2]));
     auto input = ReadSequenceInput(command);
     if (auto* message = std::get_if<std::string>(&input)) {
       PutMessage(std::cerr, *message);
@@ -51,7 +51,7 @@ int RunCommandLine(int argc, char** argv) {
   }
   // --help and --version stand alone: anything after them is unknown too.
   const char* const unknown = version || help ? argv[2] : command;
-  return UsageError(std::cerr, "", std::string("unknown argument: ") + unknown);
+  return UsageError(std::cerr, "", "unknown argument: " + Excerpt(unknown));
 }
 
 }  // namespace rvx

@@ -56,13 +56,20 @@ std::optional<int> ReadOptions(int argc, char** argv, const char* command, const
         return 0;
       case ':':
         return UsageError(err, command,
-                          "option needs a value: " + OptionText(optopt, argv[optind - 1]));
+                          "option needs a value: " + Excerpt(OptionText(optopt, argv[optind - 1])));
       case '?':
-        return UsageError(err, command, "unknown option: " + OptionText(optopt, argv[optind - 1]));
+        return UsageError(err, command,
+                          "unknown option: " + Excerpt(OptionText(optopt, argv[optind - 1])));
       default:
         if (auto error = take(option, optarg)) return UsageError(err, command, *error);
     }
   }
+}
+
+std::string Excerpt(std::string_view value) {
+  constexpr std::size_t kLongest = 40;
+  if (value.size() <= kLongest) return std::string(value);
+  return std::string(value.substr(0, kLongest)) + "...";
 }
 
 void PutLine(std::ostream& out, std::string line) {

@@ -1,5 +1,9 @@
 #include "app/cli/decode.hpp"
 
+#include <unistd.h>
+
+#include <iostream>
+
 #include <bitset>
 #include <cctype>
 #include <optional>
@@ -54,16 +58,16 @@ void take(Dump& dump, std::string_view pair, const std::string& where, std::ostr
   };
   std::size_t split = pair.find('=');
   if (split == std::string_view::npos) split = pair.find_first_of(" \t");
-  if (split == std::string_view::npos) return fault("REG=VALUE expected: " + std::string(pair));
+  if (split == std::string_view::npos) return fault("REG=VALUE expected: " + Excerpt(pair));
   const std::string_view name = trim(pair.substr(0, split));
   const std::string_view value = trim(pair.substr(split + 1));
-  if (name.empty()) return fault("REG=VALUE expected: " + std::string(pair));
+  if (name.empty()) return fault("REG=VALUE expected: " + Excerpt(pair));
   const std::optional<int> index = registerNamed(name);
-  if (!index) return fault("unknown register: " + std::string(name));
+  if (!index) return fault("unknown register: " + Excerpt(name));
   const std::optional<std::uint16_t> word = wordFrom(value);
   if (!word)
     return fault("bad value for " + std::string(RegisterAt(*index).name) + ": " +
-                 std::string(value) + " (1 to 4 hexadecimal digits)");
+                 Excerpt(value) + " (1 to 4 hexadecimal digits)");
   dump.words[static_cast<std::size_t>(*index)] = *word;
   dump.named.set(static_cast<std::size_t>(*index));
 }
@@ -87,7 +91,7 @@ int RunDecode(int argc, char** argv, std::istream& in, std::ostream& out, std::o
     const std::optional<std::uint16_t> level = levelFrom(value);
     if (!level)
       return std::string(option == 'r' ? "--rx-level" : "--tx-level") +
-             " takes 1, 2 or 3: " + value;
+             " takes 1, 2 or 3: " + Excerpt(value);
     (option == 'r' ? levels.rx : levels.tx) = *level;
     return std::nullopt;
   };
@@ -95,17 +99,22 @@ int RunDecode(int argc, char** argv, std::istream& in, std::ostream& out, std::o
     return *status;
 
   Dump dump;
-  if (optind < argc) {
+  // A lone "-" names standard input, as no words at all do.
+  const bool fromInput = optind == argc || (optind + 1 == argc && IsStandardStream(argv[optind]));
+  if (!fromInput) {
     for (int i = optind; i < argc; ++i) {
       const std::string_view pair = argv[i];
       if (pair.find('=') == std::string_view::npos)
-        return UsageError(err, "decode", "REG=VALUE expected: " + std::string(pair));
+        return UsageError(err, "decode", "REG=VALUE expected: " + Excerpt(pair));
       take(dump, pair, "", err);
     }
     // Bad pairs among the arguments are a usage error; bad lines of a dump
     // are not.
     if (dump.faulty) PutUsageHint(err);
   } else {
+    // At a terminal nothing would show that the command waits for lines.
+    if (&in == &std::cin && ::isatty(STDIN_FILENO) == 1)
+      err << "rvx: decode: reading REG=VALUE lines from the terminal; end them with Ctrl-D\n";
     std::string line;
     for (int number = 1; std::getline(in, line); ++number) {
       std::string_view text = line;

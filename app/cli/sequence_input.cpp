@@ -1,5 +1,9 @@
 #include "app/cli/sequence_input.hpp"
 
+#include <iostream>
+#include <iterator>
+
+#include "app/cli/command_line.hpp"
 #include "files/sequence_file.hpp"
 
 namespace rvx {
@@ -17,6 +21,14 @@ std::variant<std::vector<SequenceFileLine>, std::string> ReadSequenceInput(
 
 std::optional<std::string> LoadSequenceFile(const std::string& path, CodeSequence& sequence,
                                             LevelSelections& levels) {
+  if (IsStandardStream(path)) {
+    const std::string text{std::istreambuf_iterator<char>(std::cin),
+                           std::istreambuf_iterator<char>()};
+    if (std::cin.bad()) return std::string("standard input: cannot read");
+    if (auto error = LoadSequenceText(text, sequence, levels))
+      return DescribeError("standard input", *error) + " (invalid code sequence file)";
+    return std::nullopt;
+  }
   auto input = ReadSequenceInput(path);
   if (auto* message = std::get_if<std::string>(&input)) return std::move(*message);
   RebuildSequence(sequence, levels, std::get<std::vector<SequenceFileLine>>(input));

@@ -19,7 +19,7 @@ namespace rvx {
 // after "rvx: " when it cannot be read or is not a valid code sequence file.
 std::variant<std::vector<SequenceFileLine>, std::string> ReadSequenceInput(const std::string& path);
 
-// Loads `path` into `sequence`. Returns nullopt when loaded, else the message
+// Loads `path` into `sequence`; "-" reads standard input. Returns nullopt when loaded, else the message
 // to print after "rvx: " ("DEMO.RVX: cannot open: No such file or directory").
 std::optional<std::string> LoadSequenceFile(const std::string& path, CodeSequence& sequence,
                                             LevelSelections& levels);
