@@ -137,7 +137,7 @@ int Generate(const FormatName& format, const std::string& sequencePath, const st
 }  // namespace
 
 const char* UsageText() {
-  return "Usage: rvx                 start the interactive program\n"
+  return "Usage: rvx [SEQUENCE]      start the interactive program, with SEQUENCE loaded\n"
          "       rvx generate FORMAT [SEQUENCE] -o OUTPUT [--include HEADER]\n"
          "       rvx show SEQUENCE [--values]\n"
          "       rvx decode [--rx-level N] [--tx-level N] [REG=VALUE ...]\n"
@@ -162,15 +162,16 @@ const char* UsageText() {
          "\n"
          "Files are written with DOS line ends and replaced only once complete. The\n"
          "date and time in headers come from SOURCE_DATE_EPOCH (UTC) when it is set.\n"
+         "A SEQUENCE of - is read from standard input, an OUTPUT of - is standard output.\n"
          "\n"
          "show prints the code sequence file SEQUENCE as the Code Sequence window lists\n"
          "it; --values then adds the register values at its end as the summary shows them.\n"
          "\n"
          "decode prints each register named as the Register Detail window shows it, with\n"
          "the field rules applied to the words given (the others at their reset values).\n"
-         "REG is a register name, VALUE 1 to 4 hex digits; without them, REG=VALUE or\n"
-         "REG VALUE lines are read from standard input (# starts a comment). The last\n"
-         "value given for a register wins.\n"
+         "REG is a register name, VALUE 1 to 4 hex digits; without them (or with -),\n"
+         "REG=VALUE or REG VALUE lines are read from standard input (# starts a\n"
+         "comment). The last value given for a register wins.\n"
          "  --rx-level N, --tx-level N   FIFO level shown in RICR / TICR: 1 fill (reset),\n"
          "                               2 interrupt, 3 request\n"
          "\n"

@@ -134,14 +134,14 @@ TEST(Docs, CompletionLoadsAndCompletesSubcommandsFormatsAndOptions) {
       {"rvx generate c-reset -o ''", "A.RVX b.rvx c.h sub "},
       {"rvx generate c-out A.RVX --", "--help --include --output "},
       {"rvx show ''", "A.RVX b.rvx sub "},
-      {"rvx show A.RVX -", "--values "},
+      {"rvx show A.RVX -", "--help --values "},
       {"rvx decode --rx-level ''", "1 2 3 "},
       {"rvx decode t", "TC0R= TC1R= TCCR= TCLR= TCSR= TDR= TICR= TMCR= TMDR= TMR= TSR= "},
       {"rvx decode --", "--help --rx-level --tx-level "},
       {"rvx baud 9600 9830400 --protocol ''", "async hdlc "},
       {"rvx baud 9600 9830400 --dpll ''", "16 32 8 auto no "},
       {"rvx baud 9600 9830400 --async-factor ''", "16 32 64 auto "},
-      {"rvx baud 9600 9830400 --", "--async-factor --dpll --no-ctr --protocol "},
+      {"rvx baud 9600 9830400 --", "--async-factor --dpll --help --no-ctr --protocol "},
   };
   for (const Case& c : cases) EXPECT_EQ(complete(c.line, dir.string()), c.expected) << c.line;
 
@@ -160,6 +160,43 @@ TEST(Docs, CompletionLoadsAndCompletesSubcommandsFormatsAndOptions) {
   for (std::string word; firstWords >> word;) first.insert(word);
   EXPECT_EQ(first, subcommands);
   fs::remove_all(dir);
+}
+
+// Names holding a blank complete as one word; the program's own file argument
+// completes once a name is begun; every subcommand offers --help.
+TEST(Docs, CompletionKeepsNamesWithBlanksWholeAndOffersHelpEverywhere) {
+  if (!have("bash")) GTEST_SKIP() << "bash is not installed";
+  const fs::path dir = fs::path(RVX_TEST_TMP) / "completion-blanks";
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  std::ofstream(dir / "my demo.RVX") << "";
+  std::ofstream(dir / "other.c") << "";
+  const fs::path script = dir / "words.sh";
+  std::ofstream(script) << "source '" << kCompletion << "' || exit 1\n"
+                        << "COMP_WORDS=(\"$@\")\n"
+                        << "COMP_CWORD=$((${#COMP_WORDS[@]} - 1))\n"
+                        << "_rvx\n"
+                        << "printf '[%s]' \"${COMPREPLY[@]}\"\n";
+  const auto words = [&](const std::string& line) {
+    return RunShell("cd '" + dir.string() + "' && bash --norc --noprofile words.sh " + line +
+                    " 2>&1")
+        .out;
+  };
+  EXPECT_EQ(words("rvx show my"), "[my demo.RVX]");
+  EXPECT_EQ(words("rvx generate c-out my"), "[my demo.RVX]");
+  EXPECT_EQ(words("rvx generate c-reset -o my"), "[my demo.RVX]");
+  EXPECT_EQ(words("rvx my"), "[my demo.RVX]");
+  for (const char* command : {"generate", "show", "decode", "baud 9600 9830400"})
+    EXPECT_NE(words(std::string("rvx ") + command + " --h").find("[--help]"), std::string::npos)
+        << command;
+  fs::remove_all(dir);
+}
+
+TEST(Docs, CompletionPassesShellcheck) {
+  if (!have("shellcheck")) GTEST_SKIP() << "shellcheck is not installed (Debian: shellcheck)";
+  const ShellResult check = RunShell("shellcheck -s bash '" + kCompletion + "' 2>&1");
+  EXPECT_EQ(check.status, 0) << check.out;
+  EXPECT_EQ(check.out, "");
 }
 
 TEST(Docs, InstallPutsTheProgramThePageAndTheCompletionInPlace) {
