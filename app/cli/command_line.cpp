@@ -1,5 +1,6 @@
 #include "app/cli/command_line.hpp"
 
+#include <climits>
 #include <cstddef>
 #include <string_view>
 
@@ -66,10 +67,13 @@ std::optional<int> ReadOptions(int argc, char** argv, const char* command, const
   }
 }
 
-std::string Excerpt(std::string_view value) {
-  constexpr std::size_t kLongest = 40;
-  if (value.size() <= kLongest) return std::string(value);
-  return std::string(value.substr(0, kLongest)) + "...";
+std::string Excerpt(std::string_view value, std::size_t longest) {
+  if (value.size() <= longest) return std::string(value);
+  return std::string(value.substr(0, longest)) + "...";
+}
+
+std::string ExcerptPath(std::string_view path) {
+  return Excerpt(path, PATH_MAX);
 }
 
 void PutLine(std::ostream& out, std::string line) {

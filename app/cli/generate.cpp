@@ -74,7 +74,7 @@ std::optional<std::string> NotAFile(const std::string& path) {
   if (error || !std::filesystem::exists(status) || std::filesystem::is_regular_file(status))
     return std::nullopt;
   if (std::filesystem::is_directory(status)) return std::nullopt;  // "cannot open" says it
-  return path + ": cannot open: not a regular file";
+  return ExcerptPath(path) + ": cannot open: not a regular file";
 }
 
 int Generate(const FormatName& format, const std::string& sequencePath, const std::string& output,
@@ -126,7 +126,7 @@ int Generate(const FormatName& format, const std::string& sequencePath, const st
   } else {
     const WriteResult result = WriteFilesAtomically(paths, produce);
     if (!result.ok())
-      return FileError(err, result.failedPath +
+      return FileError(err, ExcerptPath(result.failedPath) +
                                 (result.status == WriteStatus::OpenFailed ? ": cannot open: "
                                                                           : ": cannot write: ") +
                                 result.reason);

@@ -12,10 +12,10 @@ std::variant<std::vector<SequenceFileLine>, std::string> ReadSequenceInput(
     const std::string& path) {
   SequenceFileRead read = ReadSequenceFile(path);
   if (read.failure)
-    return path + (read.failure->opened ? ": cannot read: " : ": cannot open: ") +
+    return ExcerptPath(path) + (read.failure->opened ? ": cannot read: " : ": cannot open: ") +
            read.failure->reason;
   if (auto* error = std::get_if<SequenceFileError>(&read.parsed))
-    return DescribeError(path, *error) + " (invalid code sequence file)";
+    return DescribeError(ExcerptPath(path), *error) + " (invalid code sequence file)";
   return std::move(std::get<std::vector<SequenceFileLine>>(read.parsed));
 }
 

@@ -49,6 +49,8 @@ TEST(ShellConventions, StandardStreamsPipesHintsAndMessages) {
        "REG=VALUE expected: xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx...\n"},
       {"rvx baud " + longValue + " 10M", 2, "",
        "bad RATE: xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx...\n"},
+      // A name longer than any path is quoted by the longest a path can be.
+      {"rvx show " + longValue + " 2>&1 | wc -c | awk '{ print ($1 < 5000) }'", 0, "1\n", ""},
       {"rvx baud 2400 2400", 0, "Error: -93.75 %",
        "rvx: baud: smallest possible divider is selected; 2400 is not reached from 2400\n"},
       {"rvx baud 9600 9830400", 0, "Error: +0.00 %", ""},
