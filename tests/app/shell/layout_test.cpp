@@ -126,5 +126,30 @@ TEST(ScreenLayout, ResizeInTheRegisterEditorAndBackGivesTheSameScreen) {
   EXPECT_NE(row12.find("RxSyncStripMon"), std::string::npos) << row12;
 }
 
+// A pick list lies over the name panel, above the status line: opened before
+// a resize to 24 rows, it moves up with the panel.
+TEST(ScreenLayout, AnOpenPickListMovesWithTheNamePanel) {
+  HeadlessScreen screen;
+  App app(screen);
+  StartUp(app);
+  HeadlessBackend& display = screen.headless();
+  display.addKeys("End");
+  display.addResize({24, 80});
+  int bottomAt25 = -1;
+  int bottomAt24 = -1;
+  display.setDrawObserver([&](const HeadlessBackend& shown) {
+    int bottom = -1;
+    for (int row = 0; row < shown.cells().rows(); ++row)
+      if (shown.ch(row, 0) == 0xC8) bottom = row;  // the pop-up's double corner
+    (shown.cells().rows() == 25 ? bottomAt25 : bottomAt24) = bottom;
+  });
+  EXPECT_THROW(RunRegisterEditor(app, &FieldNamed("TxMode")), ScriptExhausted);
+  ASSERT_GE(bottomAt25, 15);
+  EXPECT_LE(bottomAt25, 23);
+  EXPECT_EQ(bottomAt24, bottomAt25 - 1);
+  // The status line shows under it, its first cell included.
+  EXPECT_EQ(display.attr(23, 0), 0x4F);
+}
+
 }  // namespace
 }  // namespace rvx
