@@ -412,14 +412,17 @@ TEST(TerminalBackend, FinalFrameKeepsBrightColoursAndLeavesBlanksAlone) {
   EXPECT_EQ(lines, 23u) << printed;
 }
 
-TEST(TerminalBackend, WithoutColoursOrUtf8HighlightsUseReverseVideoAndAscii) {
+TEST(TerminalBackend, WithoutColoursOrUtf8HighlightsUseReverseVideoAndTheAlternateSet) {
   ChildEnv env;
   env.term = "vt100";
   env.locale = "C";
   PtyChild child(env);
   ASSERT_TRUE(child.waitFor("HELLO")) << child.output();
-  ASSERT_TRUE(child.waitFor("+-+")) << child.output();
+  // The frame's corners and line in the VT100's line-drawing set, entered
+  // with Shift Out.
+  ASSERT_TRUE(child.waitFor("\016lqk")) << child.output();
   const auto& out = child.output();
+  EXPECT_EQ(out.find("+-+"), std::string::npos) << out;
   EXPECT_TRUE(out.find("\033[7m") != std::string::npos ||
               out.find("\033[0;7m") != std::string::npos)
       << out;
@@ -429,6 +432,40 @@ TEST(TerminalBackend, WithoutColoursOrUtf8HighlightsUseReverseVideoAndAscii) {
   // not printed a second time.
   const std::string& all = child.output();
   EXPECT_EQ(all.find("HELLO"), all.rfind("HELLO")) << all;
+  // The terminal is left in its ordinary character set.
+  EXPECT_GT(all.rfind('\017'), all.rfind('\016')) << all;
+}
+
+// Outside a UTF-8 locale frames are drawn as the terminal's description says:
+// its own cursor addressing, and its line-drawing set where it has one.
+TEST(TerminalBackend, FramesUseTheTerminalsOwnStrings) {
+  struct Case {
+    const char* term;
+    const char* locale;
+    const char* box;  // how the frame's "corner, line, corner" arrives
+    bool ansi;        // whether any ANSI control sequence may appear
+  };
+  const Case cases[] = {
+      {"vt100", "xx_XX.UTF-8", "\016lqk", true},  // a UTF-8 locale that is not installed
+      {"vt52", "C", "+\033Fp\033G+", false},      // a line but no corners in its set
+      {"sun", "C", "+-+", true},                  // no line-drawing set
+  };
+  for (const Case& c : cases) {
+    ChildEnv env;
+    env.term = c.term;
+    env.locale = c.locale;
+    PtyChild child(env);
+    ASSERT_TRUE(child.waitFor("HELLO")) << c.term << ": " << child.output();
+    EXPECT_TRUE(child.waitFor(c.box)) << c.term << ": " << child.output();
+    child.send("q");
+    EXPECT_EQ(child.wait(), 0) << c.term;
+    const std::string& out = child.output();
+    if (!c.ansi) {
+      EXPECT_EQ(out.find("\033["), std::string::npos) << c.term << ": " << out;
+      // Row 2, column 3 (the frame's corner), in the VT52's own form.
+      EXPECT_NE(out.find("\033Y!\""), std::string::npos) << c.term << ": " << out;
+    }
+  }
 }
 
 TEST(TerminalBackend, MonochromeLookKeepsRolesApart) {
