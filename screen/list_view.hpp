@@ -165,6 +165,8 @@ class ListView {
   void clampFirst();
   void drawRows();
   void drawRow(std::size_t index);
+  // The rows in view moved since `first` was the first: tells the window.
+  void rowsMovedFrom(std::size_t first);
   void showPosition();
 
   const ListSource& m_source;

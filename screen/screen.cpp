@@ -72,6 +72,18 @@ void Screen::damage(int row, int lo, int hi) {
   m_damaged = true;
 }
 
+void Screen::rowsMoved(const RowMove& move) {
+  if (m_rowMovesMixed) return;
+  if (!m_rowMove) {
+    m_rowMove = move;
+  } else if (m_rowMove->top == move.top && m_rowMove->bottom == move.bottom) {
+    m_rowMove->by += move.by;
+  } else {
+    m_rowMove.reset();
+    m_rowMovesMixed = true;
+  }
+}
+
 void Screen::damageRect(int top, int left, int bottom, int right) {
   for (int r = std::max(top, 0); r <= std::min(bottom, kScreenRows - 1); ++r) {
     damage(r, left, right);
@@ -162,6 +174,9 @@ void Screen::show() {
     }
     m_damaged = false;
   }
+  if (m_rowMove && m_rowMove->by != 0) m_backend->rowsMoved(*m_rowMove);
+  m_rowMove.reset();
+  m_rowMovesMixed = false;
   m_backend->draw(m_frame, now);
   m_shownCursor = now;
 }

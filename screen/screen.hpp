@@ -151,6 +151,9 @@ class Screen {
   // they are composed again for the next frame. Clipped to the screen.
   void damage(int row, int lo, int hi);
   void damageRect(int top, int left, int bottom, int right);
+  // Screen rows moved as a whole since the last frame; told to the backend
+  // with the next frame. Moves of other rows in the same frame cancel it.
+  void rowsMoved(const RowMove& move);
   // Composes the cells of one screen row from `lo` to `hi` into `grid`, from
   // every window in z-order.
   void composeSpan(CellGrid& grid, int row, int lo, int hi) const;
@@ -175,6 +178,8 @@ class Screen {
   // first show() always draws.
   bool m_damaged = true;
   CursorState m_shownCursor;
+  std::optional<RowMove> m_rowMove;
+  bool m_rowMovesMixed = false;
   int m_suspended = 0;
   std::function<void(std::string_view)> m_messageLine;
   int m_accessLevel = 56;

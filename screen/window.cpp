@@ -1,6 +1,7 @@
 #include "screen/window.hpp"
 
 #include <algorithm>
+#include <cstdlib>
 
 #include "screen/screen.hpp"
 
@@ -230,6 +231,19 @@ void Window::scrollTo(int firstRow, int firstCol) {
   m_firstCol = firstCol;
   clampScroll();
   if (m_firstRow != row || m_firstCol != col) damageWhole();
+  if (m_firstCol == col) viewMoved(row);
+}
+
+void Window::viewMoved(int firstRowBefore) {
+  const int by = m_firstRow - firstRowBefore;
+  if (by != 0) m_screen.rowsMoved({innerTop(), innerTop() + innerHeight() - 1, by});
+}
+
+void Window::moveRows(int top, int bottom, int by) {
+  top = std::max(top, m_firstRow);
+  bottom = std::min(bottom, m_firstRow + innerHeight() - 1);
+  if (by == 0 || bottom - top < std::abs(by)) return;
+  m_screen.rowsMoved({innerTop() + top - m_firstRow, innerTop() + bottom - m_firstRow, by});
 }
 
 void Window::ensureVisible(int row, std::optional<int> col) {
@@ -243,6 +257,7 @@ void Window::ensureVisible(int row, std::optional<int> col) {
   }
   clampScroll();
   if (m_firstRow != firstRow || m_firstCol != firstCol) damageWhole();
+  if (m_firstCol == firstCol) viewMoved(firstRow);
 }
 
 int Window::verticalMarker() const {

@@ -166,6 +166,10 @@ class Window {
   // Scrolls as little as needed for the content row (and column) to show.
   void ensureVisible(int row, std::optional<int> col = std::nullopt);
   bool rowVisible(int row) const { return row >= m_firstRow && row < m_firstRow + innerHeight(); }
+  // Content rows top to bottom now hold what rows top + by to bottom + by
+  // held (a list drawn into them moved up by `by` rows); the caller has
+  // written them. Lets the screen move the rows on a terminal that can.
+  void moveRows(int top, int bottom, int by);
 
   // The marker rows/columns as drawn on the border (0: none).
   int verticalMarker() const;
@@ -194,6 +198,9 @@ class Window {
   // toCol, as damaged (nothing when they are out of view).
   void damageContent(int row, int fromCol, int toCol);
   void damageWhole();
+  // The view scrolled vertically from `firstRowBefore`: the inner area's
+  // rows moved.
+  void viewMoved(int firstRowBefore);
   void newLine();
   void clampScroll();
 
