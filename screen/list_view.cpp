@@ -165,8 +165,8 @@ void ListView::scrollTo(std::size_t index) {
 void ListView::rowsMovedFrom(std::size_t first) {
   if (m_window == nullptr) return;
   const auto by = static_cast<long>(m_first) - static_cast<long>(first);
-  if (std::abs(by) < m_height)
-    m_window->moveRows(m_top, m_top + m_height - 1, static_cast<int>(by));
+  m_window->moveRows(m_top, m_top + m_height - 1,
+                     static_cast<int>(std::clamp(by, -100000L, 100000L)));
 }
 
 ListKey ListView::handleKey(Key key) {

@@ -1,6 +1,7 @@
 #include "screen/screen.hpp"
 
 #include <algorithm>
+#include <cstdlib>
 
 namespace rvx {
 
@@ -174,7 +175,10 @@ void Screen::show() {
     }
     m_damaged = false;
   }
-  if (m_rowMove && m_rowMove->by != 0) m_backend->rowsMoved(*m_rowMove);
+  // Rows moved further than the rows in view keep nothing to move.
+  if (m_rowMove && m_rowMove->by != 0 &&
+      std::abs(m_rowMove->by) <= m_rowMove->bottom - m_rowMove->top)
+    m_backend->rowsMoved(*m_rowMove);
   m_rowMove.reset();
   m_rowMovesMixed = false;
   m_backend->draw(m_frame, now);

@@ -151,8 +151,9 @@ class Screen {
   // they are composed again for the next frame. Clipped to the screen.
   void damage(int row, int lo, int hi);
   void damageRect(int top, int left, int bottom, int right);
-  // Screen rows moved as a whole since the last frame; told to the backend
-  // with the next frame. Moves of other rows in the same frame cancel it.
+  // Screen rows moved as a whole since the last frame; the moves of a frame
+  // add up and are told to the backend with it. Moves of other rows in the
+  // same frame cancel them.
   void rowsMoved(const RowMove& move);
   // Composes the cells of one screen row from `lo` to `hi` into `grid`, from
   // every window in z-order.

@@ -240,10 +240,12 @@ void Window::viewMoved(int firstRowBefore) {
 }
 
 void Window::moveRows(int top, int bottom, int by) {
+  // Told even when no row stays in view: it still changes what the moves
+  // of the same frame add up to.
   top = std::max(top, m_firstRow);
   bottom = std::min(bottom, m_firstRow + innerHeight() - 1);
-  if (by == 0 || bottom - top < std::abs(by)) return;
-  m_screen.rowsMoved({innerTop() + top - m_firstRow, innerTop() + bottom - m_firstRow, by});
+  if (by != 0)
+    m_screen.rowsMoved({innerTop() + top - m_firstRow, innerTop() + bottom - m_firstRow, by});
 }
 
 void Window::ensureVisible(int row, std::optional<int> col) {
