@@ -183,6 +183,11 @@ void Screen::show() {
   m_rowMovesMixed = false;
   m_backend->draw(m_frame, now);
   m_shownCursor = now;
+  m_lastFrame = std::chrono::steady_clock::now();
+}
+
+void Screen::showProgress() {
+  if (std::chrono::steady_clock::now() - m_lastFrame >= m_progressDelay) show();
 }
 
 void Screen::resumeUpdates() {

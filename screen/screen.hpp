@@ -71,6 +71,13 @@ class Screen {
   // call is for what must be seen while no key is awaited (a notice shown
   // during a long build, the closing panel).
   void show();
+  // Shows a frame of work in progress (a notice while something is built),
+  // but only once the program has been busy for longer than the progress
+  // delay since the last frame, long enough for a person to see it.
+  // Otherwise the frame waits for the next key wait like any other change,
+  // so work that is quick shows its result in one frame.
+  void showProgress();
+  void setProgressDelay(std::chrono::milliseconds delay) { m_progressDelay = delay; }
   // Suspends showing for a batch of drawing; calls nest. The result shows at
   // the next key wait after the last resume.
   void suspendUpdates() { ++m_suspended; }
@@ -179,6 +186,8 @@ class Screen {
   // first show() always draws.
   bool m_damaged = true;
   CursorState m_shownCursor;
+  std::chrono::steady_clock::time_point m_lastFrame = std::chrono::steady_clock::now();
+  std::chrono::milliseconds m_progressDelay{100};
   std::optional<RowMove> m_rowMove;
   bool m_rowMovesMixed = false;
   int m_suspended = 0;

@@ -30,10 +30,11 @@ void EditorScreen::open(App& app) {
   m_windows->fields = &app.windows->open(WindowId::W_Fields);
 }
 
-// A box in the middle of the Register Detail window while its rows are built.
+// A box in the middle of the Register Detail window while its rows are built,
+// shown if that takes long enough to be seen.
 void EditorScreen::showNotice() {
   m_windows->shell->showInitializingNotice(*m_windows->fields);
-  m_windows->screen->show();
+  m_windows->screen->showProgress();
 }
 
 void EditorScreen::removeNotice() {
