@@ -58,6 +58,7 @@ int runChild(int report) {
     frame.at(1, 3) = Cell{0xC4, 0x70};
     frame.at(1, 4) = Cell{0xBF, 0x70};
     frame.at(20, 5) = Cell{' ', 0x3F};  // a coloured blank low in the frame
+    frame.at(2, 0) = Cell{'B', 0x9B};   // blinking light cyan on blue
     terminal.draw(frame, CursorState{});
     for (;;) {
       const auto key = terminal.readKey(std::nullopt);
@@ -402,6 +403,9 @@ TEST(TerminalBackend, FinalFrameKeepsBrightColoursAndLeavesBlanksAlone) {
   // No cell of the frame has a black background: blanks are printed in the
   // terminal's own colours.
   EXPECT_EQ(printed.find(";40m"), std::string::npos) << printed;
+  // Blinking stays blinking, and only there.
+  EXPECT_NE(printed.find("\033[0;5;96;44mB"), std::string::npos) << printed;
+  EXPECT_EQ(printed.find(";5;"), printed.rfind(";5;")) << printed;
   // Rows of coloured blanks are part of the frame (white on cyan on row 20).
   EXPECT_NE(printed.find("\033[0;97;46m "), std::string::npos) << printed;
   // Rows 0 to 22 are printed, so the terminal goes on at row 23, column 0.
