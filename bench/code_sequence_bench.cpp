@@ -8,11 +8,9 @@
 // (--benchmark_filter=BM_CodeSequenceWindow).
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
-#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -125,37 +123,6 @@ class ScrollingTerminal : public Backend {
   CellGrid m_last;
 };
 
-// The bytes ncurses writes for the same changes of frame.
-long NcursesBytes(const std::vector<std::pair<CellGrid, CellGrid>>& pairs) {
-  char name[] = "/tmp/rvx-frames-XXXXXX";
-  const int fd = mkstemp(name);
-  if (fd < 0) return -1;
-  close(fd);
-  {
-    std::ofstream out(name, std::ios::binary);
-    out << kScreenRows << ' ' << kScreenCols << ' ' << pairs.size() << '\n';
-    for (const auto& [before, after] : pairs) {
-      for (const CellGrid* frame : {&before, &after}) {
-        for (int r = 0; r < kScreenRows; ++r) {
-          for (int c = 0; c < kScreenCols; ++c) {
-            out.put(static_cast<char>(frame->at(r, c).ch));
-            out.put(static_cast<char>(frame->at(r, c).attr));
-          }
-        }
-      }
-    }
-  }
-  const std::string command = std::string("'") + RVX_NCURSES_FRAMES + "' " + name;
-  std::FILE* result = popen(command.c_str(), "r");
-  long bytes = -1;
-  if (result != nullptr) {
-    if (std::fscanf(result, "%ld", &bytes) != 1) bytes = -1;
-    pclose(result);
-  }
-  std::remove(name);
-  return bytes;
-}
-
 // Down, PgDn and Up in the Code Sequence window once they scroll the listing
 // (from the first key that does: the keys before only move the highlight),
 // on xterm-256color: the bytes per key against ncurses' for the same frames.
@@ -182,7 +149,7 @@ void BM_CodeSequenceScrollBytes(benchmark::State& state) {
     RunCodeSequenceWindow(app, true);
     bytes = terminal.bytes;
     keys = terminal.pairs.size();
-    ncurses = NcursesBytes(terminal.pairs);
+    ncurses = bench::NcursesBytes(terminal.pairs);
   }
   if (keys == 0 || ncurses <= 0) {
     state.SkipWithError("no key scrolled, or the ncurses reference did not run");
