@@ -155,6 +155,9 @@ void appendJoined(std::string& change, std::size_t& lastSgr, std::string_view pi
   }
 }
 
+// Columns the kept cursor addresses are laid out for.
+constexpr std::size_t kMaxColumns = 1024;
+
 // How long what follows an Esc may take to arrive for the two to be one
 // sequence: short enough for the Esc key to act at once.
 constexpr int kEscapeDelayMs = 25;
@@ -318,6 +321,10 @@ struct TerminalBackend::State {
   std::string insertLines;  // parameter: rows
   std::string deleteLine;
   std::string deleteLines;
+  // Formatted moves: by row * kMaxColumns + column, by column, by cells.
+  std::vector<std::string> addresses;
+  std::vector<std::string> columnAddresses;
+  std::vector<std::string> rightMoves;
 };
 
 TerminalBackend::MonoLook TerminalBackend::monoLook(std::uint8_t attr) {
@@ -720,29 +727,40 @@ void TerminalBackend::appendCell(std::string& out, const Cell& cell, bool ownBla
 void TerminalBackend::appendMove(std::string& out, int row, int col) {
   State& s = *m_state;
   if (s.cursorKnown && s.cursorRow == row && s.cursorCol == col) return;
-  // The shortest of the ways the terminal has to get there.
-  std::string best = formatted(s.cursorAddress, row, col);
-  const auto consider = [&best](std::string way) {
-    if (!way.empty() && (best.empty() || way.size() < best.size())) best = std::move(way);
+  // The shortest of the ways the terminal has to get there; the formatted
+  // strings are kept, as the same moves come again and again.
+  const auto cached = [](std::vector<std::string>& cache, std::size_t at, auto make) {
+    if (cache.size() <= at) cache.resize(at + 1);
+    if (cache[at].empty()) cache[at] = make();
+    return std::string_view(cache[at]);
+  };
+  std::string_view best = cached(
+      s.addresses, static_cast<std::size_t>(row) * kMaxColumns + static_cast<std::size_t>(col),
+      [&] { return formatted(s.cursorAddress, row, col); });
+  const auto consider = [&best](std::string_view way) {
+    if (!way.empty() && (best.empty() || way.size() < best.size())) best = way;
   };
   if (row == 0 && col == 0) consider(s.home);
+  std::string cells;
   if (s.cursorKnown && s.cursorRow == row) {
-    consider(formatted(s.columnAddress, col));
+    consider(cached(s.columnAddresses, static_cast<std::size_t>(col),
+                    [&] { return formatted(s.columnAddress, col); }));
     if (col > s.cursorCol) {
       const int gap = col - s.cursorCol;
-      consider(gap == 1 && !s.cursorRightOne.empty() ? s.cursorRightOne
-                                                     : formatted(s.cursorRight, gap));
+      consider(gap == 1 && !s.cursorRightOne.empty()
+                   ? std::string_view(s.cursorRightOne)
+                   : cached(s.rightMoves, static_cast<std::size_t>(gap),
+                            [&] { return formatted(s.cursorRight, gap); }));
       // Rewriting a few cells that show in the current colours and
       // character set.
       bool rewrite = gap <= 4;
-      std::string cells;
       for (int c = s.cursorCol; rewrite && c < col; ++c) {
         const Cell& cell = m_frame.at(row, c);
         rewrite = showsAsIs(cell, cell.attr) && cell.ch >= 0x20 && cell.ch < 0x7F &&
                   (m_utf8 || cell.ch == ' ' || s.charset == State::Charset::Normal);
         cells.push_back(static_cast<char>(cell.ch));
       }
-      if (rewrite) consider(std::move(cells));
+      if (rewrite) consider(cells);
     }
   }
   out += best;
