@@ -124,7 +124,14 @@ class PtyChild {
     if (m_pid == 0) {
       close(pipeFds[0]);
       setenv("TERM", env.term, 1);
-      setenv("LC_ALL", env.locale, 1);
+      // An empty locale: none set at all.
+      unsetenv("LANG");
+      if (*env.locale == '\0') {
+        unsetenv("LC_ALL");
+        unsetenv("LC_CTYPE");
+      } else {
+        setenv("LC_ALL", env.locale, 1);
+      }
       if (env.noColor) {
         setenv("NO_COLOR", "1", 1);
       } else {
@@ -451,6 +458,7 @@ TEST(TerminalBackend, FramesUseTheTerminalsOwnStrings) {
   };
   const Case cases[] = {
       {"vt100", "xx_XX.UTF-8", "\016lqk", true},  // a UTF-8 locale that is not installed
+      {"vt100", "", "\016lqk", true},             // no locale set
       {"vt52", "C", "+\033Fp\033G+", false},      // a line but no corners in its set
       {"sun", "C", "+-+", true},                  // no line-drawing set
   };
