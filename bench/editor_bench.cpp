@@ -4,6 +4,7 @@
 // composed screen handed to the display).
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -21,6 +22,8 @@ namespace rvx {
 namespace {
 
 using Clock = std::chrono::steady_clock;
+
+constexpr double kMostBytesPerChangedCell = 2.02;
 
 // From TxMode's pop-up: HDLC (the sixth name), back up to TxMode, Asynchronous
 // (the first name), back up again. Each Enter changes TxMode and is one
@@ -123,6 +126,12 @@ void BM_PickTxModeTerminalBytes(benchmark::State& state) {
     state.counters["bytes_per_key"] = static_cast<double>(cycling.bytesWritten) / keystrokes;
     state.counters["changed_cells_per_key"] =
         static_cast<double>(cycling.changedCells) / keystrokes;
+    const double perCell = static_cast<double>(cycling.bytesWritten) /
+                           static_cast<double>(std::max(cycling.changedCells, 1L));
+    state.counters["bytes_per_changed_cell"] = perCell;
+    // What the frames cost when they were written with fixed ANSI sequences.
+    if (perCell > kMostBytesPerChangedCell)
+      state.SkipWithError("more bytes per changed cell than the frames used to take");
   }
 }
 BENCHMARK(BM_PickTxModeTerminalBytes)->UseManualTime()->Unit(benchmark::kMicrosecond);
