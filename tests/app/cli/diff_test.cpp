@@ -110,7 +110,10 @@ TEST_F(DiffTest, TroubleExitsWithTwo) {
        "",
        "rvx: " + (dir / "none").string() + ": cannot open: No such file or directory\n"},
       {{hdlc, "-"}, "CMR=0606\nTMR=12345\n", "rvx: diff: line 2: bad value for TMR: 12345"},
-      {{"-", hdlc}, "------ RVX file: X ------\n001,0606\n", "rvx: standard input: line 3: "},
+      {{"-", hdlc},
+       "------ RVX file: X ------\n001,0606\n",
+       "rvx: standard input: the file ends before the sequence end line 999 (invalid code "
+       "sequence file)\n"},
       {{"-", "-"}, "", "rvx: diff: only one of A and B can be -\n"},
       {{hdlc}, "", "rvx: diff: B missing\n"},
       {{hdlc, hdlc, hdlc}, "", "rvx: diff: unexpected argument: " + hdlc + "\n"},
