@@ -10,6 +10,7 @@
 #include "app/cli/level_options.hpp"
 #include "app/cli/sequence_input.hpp"
 #include "app/cli/state_input.hpp"
+#include "sequence/listing.hpp"
 
 namespace rvx {
 namespace {
@@ -22,8 +23,8 @@ int inputFailed(const InputErrors& errors, std::ostream& err) {
 // CMR.TxMode: sequence HDLC (0110), board Asynchronous (0000)
 std::string differenceLine(const FieldComparison& c) {
   const Field& field = *c.field;
-  return QualifiedName(field) + ": sequence " + ComparedValueText(field, c.a) + " (" +
-         ToBinaryText(c.a, field.width) + "), board " + ComparedValueText(field, c.b) + " (" +
+  return QualifiedName(field) + ": sequence " + CommandValueText(field, c.a) + " (" +
+         ToBinaryText(c.a, field.width) + "), board " + CommandValueText(field, c.b) + " (" +
          ToBinaryText(c.b, field.width) + ")";
 }
 

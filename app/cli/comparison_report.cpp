@@ -1,12 +1,6 @@
 #include "app/cli/comparison_report.hpp"
 
-#include "sequence/listing.hpp"
-
 namespace rvx {
-
-std::string ComparedValueText(const Field& field, std::uint16_t value) {
-  return CommandValueText(field, value);
-}
 
 std::string QualifiedName(const Field& field) {
   return std::string(RegisterAt(field.registerIndex).name) + "." + std::string(field.name);

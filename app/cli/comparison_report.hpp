@@ -11,9 +11,6 @@
 
 namespace rvx {
 
-// One field's value as the lines show it: the value's name, else "0x1A".
-std::string ComparedValueText(const Field& field, std::uint16_t value);
-
 // "REG.Field", as the lines name a field.
 std::string QualifiedName(const Field& field);
 

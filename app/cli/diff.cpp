@@ -10,12 +10,13 @@
 #include "app/cli/level_options.hpp"
 #include "app/cli/sequence_input.hpp"
 #include "app/cli/state_input.hpp"
+#include "sequence/listing.hpp"
 
 namespace rvx {
 namespace {
 
 std::string sideText(const FieldComparison& c, bool accessible, std::uint16_t value) {
-  return accessible ? ComparedValueText(*c.field, value) : "Not Accessible";
+  return accessible ? CommandValueText(*c.field, value) : "Not Accessible";
 }
 
 // What the lines call an input.
