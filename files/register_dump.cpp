@@ -3,6 +3,7 @@
 #include <cctype>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace rvx {
 namespace {
@@ -16,9 +17,11 @@ std::string_view trim(std::string_view text) {
 
 // Register names are upper case; a dump may spell them in either case.
 std::optional<int> registerNamed(std::string_view name) {
-  std::string upper(name);
-  for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return FindRegister(upper);
+  char upper[16];
+  if (name.size() > sizeof upper) return std::nullopt;  // longer than any name
+  for (std::size_t i = 0; i < name.size(); ++i)
+    upper[i] = static_cast<char>(std::toupper(static_cast<unsigned char>(name[i])));
+  return FindRegister(std::string_view(upper, name.size()));
 }
 
 // 1 to 4 hexadecimal digits, with an optional 0x.
@@ -64,10 +67,26 @@ void RegisterDumpReader::take(std::string_view pair, int line) {
   m_dump.named.set(static_cast<std::size_t>(*index));
 }
 
-RegisterDumpReader ReadRegisterDump(std::istream& in) {
-  RegisterDumpReader reader;
-  for (std::string line; std::getline(in, line);) reader.takeLine(line);
-  return reader;
+bool ReadRegisterDump(std::istream& in, RegisterDumpReader& reader) {
+  constexpr std::size_t kBlock = 64 * 1024;
+  std::vector<char> block(kBlock);
+  std::string pending;  // the start of a line that goes on in the next block
+  while (in.read(block.data(), kBlock) || in.gcount() > 0) {
+    std::string_view bytes(block.data(), static_cast<std::size_t>(in.gcount()));
+    for (std::size_t newline; (newline = bytes.find('\n')) != std::string_view::npos;) {
+      if (pending.empty()) {
+        reader.takeLine(bytes.substr(0, newline));
+      } else {
+        pending.append(bytes.substr(0, newline));
+        reader.takeLine(pending);
+        pending.clear();
+      }
+      bytes.remove_prefix(newline + 1);
+    }
+    pending.append(bytes);
+  }
+  if (!pending.empty()) reader.takeLine(pending);
+  return !in.bad();
 }
 
 }  // namespace rvx

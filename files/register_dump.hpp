@@ -50,7 +50,8 @@ class RegisterDumpReader {
   int m_lineNumber = 0;
 };
 
-// Every line of `in` through one reader.
-RegisterDumpReader ReadRegisterDump(std::istream& in);
+// Every line of `in` from where it stands, read in large blocks, into
+// `reader`; false when `in` could not be read.
+bool ReadRegisterDump(std::istream& in, RegisterDumpReader& reader);
 
 }  // namespace rvx

@@ -49,8 +49,7 @@ int RunDecode(int argc, char** argv, std::istream& in, std::ostream& out, std::o
       reader.takePair(pair);
     }
   } else {
-    reader = ReadRegisterDump(in);
-    if (in.bad()) {
+    if (!ReadRegisterDump(in, reader)) {
       err << "rvx: decode: cannot read standard input\n";
       return 1;
     }

@@ -58,8 +58,7 @@ InputErrors readDumpFile(const std::string& path, RegisterState& state) {
 
 InputErrors readDumpStream(std::istream& in, const std::string& command, RegisterDumpReader& reader,
                            RegisterState& state) {
-  for (std::string line; std::getline(in, line);) reader.takeLine(line);
-  if (in.bad()) return {command + ": cannot read standard input"};
+  if (!ReadRegisterDump(in, reader)) return {command + ": cannot read standard input"};
   return takeDump(reader, command + ": ", state);
 }
 
