@@ -3,6 +3,7 @@
 #include <new>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "app/cli/command_line.hpp"
 #include "app/cli/comparison_report.hpp"
@@ -46,7 +47,7 @@ int check(const std::string& sequencePath, const std::string& dumpPath,
           const LevelSelections& given, bool rxGiven, bool txGiven, bool json, std::istream& in,
           std::ostream& out, std::ostream& err) {
   RegisterState programmed;
-  if (auto errors = LoadSequenceState(sequencePath, programmed); !errors.empty())
+  if (auto errors = LoadSequenceState(sequencePath, in, "check", programmed); !errors.empty())
     return inputFailed(errors, err);
   RegisterState board;
   if (auto errors = LoadDumpState(dumpPath, in, "check", board); !errors.empty())
@@ -94,6 +95,8 @@ int RunCheck(int argc, char** argv, std::istream& in, std::ostream& out, std::os
   if (optind + 2 < argc)
     return UsageError(err, "check", std::string("unexpected argument: ") + argv[optind + 2]);
   const std::string dump = optind + 1 < argc ? argv[optind + 1] : "-";
+  if (dump == "-" && std::string_view(argv[optind]) == "-")
+    return UsageError(err, "check", "SEQUENCE and DUMP cannot both be standard input");
 
   try {
     return check(argv[optind], dump, levels, rxGiven, txGiven, json, in, out, err);

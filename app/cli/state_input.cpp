@@ -1,5 +1,6 @@
 #include "app/cli/state_input.hpp"
 
+#include <optional>
 #include <string_view>
 
 #include "app/cli/sequence_input.hpp"
@@ -62,9 +63,41 @@ InputErrors readDumpStream(std::istream& in, const std::string& command, Registe
   return takeDump(reader, command + ": ", state);
 }
 
+// A code sequence file on `in`, whose first line `first` was read already.
+InputErrors readSequenceStream(std::istream& in, const std::string& command, std::string first,
+                               RegisterState& state) {
+  SequenceFileParser parser;
+  for (bool more = parser.take(first); more && std::getline(in, first);) more = parser.take(first);
+  if (in.bad()) return {command + ": cannot read standard input"};
+  auto parsed = parser.finish();
+  if (auto* error = std::get_if<SequenceFileError>(&parsed))
+    return {DescribeError("standard input", *error) + " (invalid code sequence file)"};
+  CodeSequence sequence;
+  LevelSelections levels;
+  RebuildSequence(sequence, levels, std::get<std::vector<SequenceFileLine>>(parsed));
+  endStateOf(sequence, state);
+  return {};
+}
+
+// The first line of `in`, empty when there is none.
+std::optional<std::string> firstLine(std::istream& in) {
+  std::string first;
+  if (!std::getline(in, first)) {
+    if (in.bad()) return std::nullopt;
+    first.clear();
+  }
+  return first;
+}
+
 }  // namespace
 
-InputErrors LoadSequenceState(const std::string& path, RegisterState& state) {
+InputErrors LoadSequenceState(const std::string& path, std::istream& in, const std::string& command,
+                              RegisterState& state) {
+  if (path == "-") {
+    const std::optional<std::string> first = firstLine(in);
+    if (!first) return {command + ": cannot read standard input"};
+    return readSequenceStream(in, command, *first, state);
+  }
   CodeSequence sequence;
   LevelSelections levels;
   if (auto error = LoadSequenceFile(path, sequence, levels)) return {*error};
@@ -89,30 +122,15 @@ InputErrors LoadAnyState(const std::string& path, std::istream& in, const std::s
     });
     if (failure) return {cannotRead(path, *failure)};
     isSequence = first.starts_with(kHeaderStart);
-    return isSequence ? LoadSequenceState(path, state) : readDumpFile(path, state);
+    return isSequence ? LoadSequenceState(path, in, command, state) : readDumpFile(path, state);
   }
-  std::string first;
-  if (!std::getline(in, first)) {
-    if (in.bad()) return {command + ": cannot read standard input"};
-    first.clear();
-  }
-  isSequence = first.starts_with(kHeaderStart);
-  if (!isSequence) {
-    RegisterDumpReader reader;
-    reader.takeLine(first);
-    return readDumpStream(in, command, reader, state);
-  }
-  SequenceFileParser parser;
-  for (bool more = parser.take(first); more && std::getline(in, first);) more = parser.take(first);
-  if (in.bad()) return {command + ": cannot read standard input"};
-  auto parsed = parser.finish();
-  if (auto* error = std::get_if<SequenceFileError>(&parsed))
-    return {DescribeError("standard input", *error) + " (invalid code sequence file)"};
-  CodeSequence sequence;
-  LevelSelections levels;
-  RebuildSequence(sequence, levels, std::get<std::vector<SequenceFileLine>>(parsed));
-  endStateOf(sequence, state);
-  return {};
+  const std::optional<std::string> first = firstLine(in);
+  if (!first) return {command + ": cannot read standard input"};
+  isSequence = first->starts_with(kHeaderStart);
+  if (isSequence) return readSequenceStream(in, command, *first, state);
+  RegisterDumpReader reader;
+  reader.takeLine(*first);
+  return readDumpStream(in, command, reader, state);
 }
 
 }  // namespace rvx

@@ -15,8 +15,10 @@ namespace rvx {
 using InputErrors = std::vector<std::string>;
 
 // What a code sequence file programs: the state after its whole sequence,
-// every register known, with the sequence's last level selections.
-InputErrors LoadSequenceState(const std::string& path, RegisterState& state);
+// every register known, with the sequence's last level selections. "-" reads
+// the file from `in`.
+InputErrors LoadSequenceState(const std::string& path, std::istream& in, const std::string& command,
+                              RegisterState& state);
 
 // A dump read from `path`, or from `in` for "-": the registers it names are
 // known. A bad line is named as "PATH: line 3: ..." (for standard input

@@ -131,8 +131,10 @@ TEST_F(CheckTest, RegistersMissingFromTheDumpAreNamedAndNotCompared) {
   EXPECT_TRUE(
       summaryOf(run.out).ends_with(" compared fields differs; 29 registers not in the dump"))
       << run.out;
-  // No DUMP argument reads standard input too.
+  // No DUMP argument reads standard input too, and so does a SEQUENCE of -.
   EXPECT_EQ(check({sequence}, DumpText(board, {"IOCR", "CMR"})).out, run.out);
+  const std::string dump = write("board.txt", DumpText(board, {"IOCR", "CMR"}));
+  EXPECT_EQ(check({"-", dump}, testing::kHdlcSequence).out, run.out);
 }
 
 TEST_F(CheckTest, InputsThatCannotBeReadAndUsageErrorsExitWithTwo) {
@@ -158,6 +160,7 @@ TEST_F(CheckTest, InputsThatCannotBeReadAndUsageErrorsExitWithTwo) {
        "rvx: " + (dir / "none.txt").string() + ": cannot open: No such file or directory\n"},
       {{broken, "-"}, "CMR=0606\n", "rvx: " + broken + ": "},
       {{}, "", "rvx: check: SEQUENCE missing\n"},
+      {{"-"}, "", "rvx: check: SEQUENCE and DUMP cannot both be standard input\n"},
       {{sequence, "-", "extra"}, "", "rvx: check: unexpected argument: extra\n"},
       {{"--rx-level", "4", sequence}, "", "rvx: check: --rx-level takes 1, 2 or 3: 4\n"},
   };
