@@ -57,7 +57,7 @@ TEST(FunctionEditorEndToEnd, ProtocolAndBaudRateSavedAndLoadedBack) {
   ASSERT_TRUE(session.shows("Select the Idle line cond"));
   session.send("0 1 1 Enter");
   ASSERT_TRUE(session.shows("Do you want to use any of"));
-  session.send("Enter");  // ModemControl: No, the first name of its list
+  session.send("End Enter");  // ModemControl: No, the first name of its list
   ASSERT_TRUE(session.shows("Edit Initialization variables"));
   ASSERT_TRUE(session.shows("Protocol          HDLC"));
 
@@ -70,18 +70,18 @@ TEST(FunctionEditorEndToEnd, ProtocolAndBaudRateSavedAndLoadedBack) {
   ASSERT_TRUE(session.shows("Select External Clock Ra"));
   session.send("9 8 3 0 4 0 0 Enter");
   ASSERT_TRUE(session.shows("Which pin for this Exter"));
-  session.send("Enter");  // RxC_Pin
+  session.send("End Enter");  // RxC_Pin
   ASSERT_TRUE(session.shows("Program RxC_Pin as input"));
   ASSERT_TRUE(session.shows("Press any key to proceed"));
   session.send("Escape");
   ASSERT_TRUE(session.shows("Is this baud rate for th"));
-  session.send("End End Enter");  // RxAndTx
+  session.send("End End End Enter");  // RxAndTx
   ASSERT_TRUE(session.shows("Do you want to use the D"));
-  session.send("Enter");  // No
+  session.send("End Enter");  // No
   ASSERT_TRUE(session.shows("\"Automatic\" lets the RVX"));
-  session.send("Enter");  // CTR_X Automatic_CTR0
+  session.send("End Enter");  // CTR_X Automatic_CTR0
   ASSERT_TRUE(session.shows("Which Baud Rate Generato"));
-  session.send("Enter");  // BRG_X Automatic_BRG0
+  session.send("End Enter");  // BRG_X Automatic_BRG0
   ASSERT_TRUE(session.shows("Implement ? (Y/N):"));
   session.send("y");
   ASSERT_TRUE(session.shows("You can program this unu"));
