@@ -347,23 +347,18 @@ Key Form::run(EntryField* start) {
               step = NextStep::end(outcome.key);
               break;
             case FormCommand::Next:
-              target = nextField(*field);
+            case FormCommand::Previous: {
+              const bool forward = outcome.command == FormCommand::Next;
+              target = forward ? nextField(*field) : previousField(*field);
               if (target == nullptr && m_options.arrowsEndAtEdges) {
                 step = NextStep::end(outcome.key);
               } else {
-                if (target == nullptr) target = m_options.wrap ? firstField() : field;
+                if (target == nullptr)
+                  target = !m_options.wrap ? field : forward ? firstField() : lastField();
                 step = NextStep::goTo(*target);
               }
               break;
-            case FormCommand::Previous:
-              target = previousField(*field);
-              if (target == nullptr && m_options.arrowsEndAtEdges) {
-                step = NextStep::end(outcome.key);
-              } else {
-                if (target == nullptr) target = m_options.wrap ? lastField() : field;
-                step = NextStep::goTo(*target);
-              }
-              break;
+            }
             default:
               target = nextField(*field);
               if (target == nullptr) target = m_options.wrap ? firstField() : field;

@@ -132,6 +132,7 @@ TEST_F(FormTest, TheCursorNeverLeavesTheTextAndEveryEditingKeyAgrees) {
       {"AB  ", "End C", "ABC ", 3},                      // End: after the last character
       {"ABCD", "Right Right Ctrl-U", "CD  ", 0},         // before the cursor goes
       {"ABCD", "Right Ctrl-K", "A   ", 1},               // from the cursor on goes
+      {"ABCD", "Right Right Right Ctrl-K", "ABC ", 3},   // on the last one: it goes
       {"ABCD", "End Ctrl-U", "    ", 0},                 // End of a full text: after the D
       {"ABCD", "End Ctrl-K Del", "ABC ", 3},             // Del takes the last one
       {"ABCD", "Ctrl-K \"12\"", "12  ", 2},              // cleared, then typed
