@@ -50,9 +50,15 @@ namespace {
 // stays; any other text stores a number, a name's index, or Undefined.
 bool acceptEntry(App& app, int variable) {
   InitVariables& variables = app.initializationWindow->variables;
-  const std::optional<std::uint32_t> value =
-      EntryValue(InitVariableTable()[static_cast<std::size_t>(variable)], variables[variable].text);
+  const InitVariableInfo& info = InitVariableTable()[static_cast<std::size_t>(variable)];
+  const std::string& text = variables[variable].text;
+  const std::optional<std::uint32_t> value = EntryValue(info, text);
   if (!value) return false;
+  // A number that cannot be read ("1.5M", "10MHz") is not taken: one beep as
+  // it turns Undefined. A text left as the value showed it is nothing typed.
+  const bool typed = text != VariableText(info, variables[variable].value) &&
+                     text.find_first_not_of(' ') != std::string::npos;
+  if (info.numeric && *value == kUndefined && typed) app.screen.beep();
   // The text shows the value as stored: "0x10K" becomes "16384".
   variables.set(variable, *value);
   return true;

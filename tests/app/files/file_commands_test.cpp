@@ -209,10 +209,10 @@ TEST_F(FilesMenuTest, OpenOfABadOrMissingFileShowsWhyAndChangesNothing) {
       // What the batch commands say of the file, cut to the status line.
       {"BAD", "Invalid code sequence file: line 1: not a code sequence file header"},
       {"OPEN", "Invalid code sequence file: line 3: expected the set end line 998 before 999"},
-      {"INDEX",
-       "Invalid code sequence file: line 2: register index 045 is not 0 to 30, 998 or 99"},
+      {"INDEX", "Invalid code sequence file: line 2: register index 045 is not 0 to 30, 998 or 99"},
       {"NONE", "Unable to open file"},
-      {"SUB/NONE.RVX", "Unable to open file"}, {"DIR", "Unable to open file"},  // a directory
+      {"SUB/NONE.RVX", "Unable to open file"},
+      {"DIR", "Unable to open file"},   // a directory
       {"PIPE", "Unable to open file"},  // no regular file: not waited for
       {"ZERO", "Unable to open file"},  // not read until memory runs out
   };

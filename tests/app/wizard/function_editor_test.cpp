@@ -151,6 +151,34 @@ TEST(FunctionEditor, YourValueCannotBePickedAndTypedTextIsReadBack) {
   EXPECT_EQ(typed.variable(var::ExtClockRate).text, "Undefined     ");
 }
 
+TEST(FunctionEditor, ARateThatCannotBeReadBeepsOnceAsItTurnsUndefined) {
+  const struct {
+    const char* keys;  // on BaudRate, which shows 9600
+    std::uint32_t value;
+    int beeps;
+  } cases[] = {
+      {"\"1.5M\" Down", kUndefined, 1},
+      {"\"abc\" Down", kUndefined, 1},
+      {"\"10MHz\" Down", kUndefined, 1},
+      {"\"64K\" Down", 64000, 0},
+      {"Down", 9600, 0},              // left as shown
+      {"Space Down", kUndefined, 0},  // cleared: no number typed
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.keys);
+    Program program(std::string(kFunctions) + "Down Down Down Down Down Down Down " + c.keys);
+    program.given = {{var::BaudRate, 9600}};
+    program.runUntilScriptEnds();
+    EXPECT_EQ(program.variable(var::BaudRate).value, c.value);
+    EXPECT_EQ(program.screen.headless().bellCount(), c.beeps);
+  }
+  // Undefined kept with Enter on a list that opened on no name is no new number.
+  Program kept(std::string(kFunctions) + "Down Down Down Down Down Down Down Down Enter Space");
+  kept.runUntilScriptEnds();
+  EXPECT_EQ(kept.variable(var::ExtClockRate).value, kUndefined);
+  EXPECT_EQ(kept.screen.headless().bellCount(), 0);
+}
+
 TEST(FunctionEditor, PopUpsShowWhichNameIsHighlighted) {
   // The window's own list (Interface8's) and a routine's variable question
   // (ThisBaudRateFor, which BaudRate asks first): double frame, white on
