@@ -33,8 +33,15 @@ struct Program {
   explicit Program(const std::string& keys) : screen(keys) {
     screen.headless().setDrawObserver([this](const HeadlessBackend& shown) {
       Frame frame;
-      // A note fills the rows one after the other, so the rows together read as the note.
-      for (int row = 16; row <= 22; ++row) frame.message += shown.text(row, 54, 25);
+      // A note's rows break between words: the rows, each without the blanks
+      // at its end, joined by one blank read as the note.
+      for (int row = 16; row <= 22; ++row) {
+        std::string text = shown.text(row, 54, 25);
+        text.erase(text.find_last_not_of(' ') + 1);
+        if (text.empty()) continue;
+        if (!frame.message.empty()) frame.message += ' ';
+        frame.message += text;
+      }
       frame.status = shown.rowText(24);
       frame.screen = shown.screenText();
       frame.cells = shown.cells();
