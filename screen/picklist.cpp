@@ -97,11 +97,14 @@ void PickListPopup::Names::drawRow(std::size_t index, ListRow& row) const {
 PickListPopup::PickListPopup(Screen& screen, const PickList& list, const PickListStyle& style,
                              std::optional<std::size_t> start)
     : m_screen(screen), m_names(list), m_view(m_names, popupListOptions(style)) {
-  if (start && list.size() > 0) m_view.select(std::min(*start, list.size() - 1));
   m_window = screen.open(list.popupSpec(style));
-  if (m_window == nullptr) return;
-  m_view.attach(*m_window);
-  m_window->hideCursor();
+  if (m_window != nullptr) {
+    m_view.attach(*m_window);
+    m_window->hideCursor();
+  }
+  // Highlighted once the view knows its height: a name past the first page
+  // is scrolled into view as End would bring it, on the bottom line.
+  if (start && list.size() > 0) m_view.select(std::min(*start, list.size() - 1));
 }
 
 PickListPopup::~PickListPopup() {

@@ -601,6 +601,16 @@ TEST_F(RegisterEditorTest, PopupOfMoreThanSevenNamesScrolls) {
   EXPECT_EQ(shown().text(22, 1, 12), "NBIP        ");
   EXPECT_EQ(shown().attr(22, 1), 0x70);
   EXPECT_EQ(screen.headless().bellCount(), 0);
+
+  // A value past the seventh name opens the list scrolled to it.
+  const Field& txMode = FieldNamed("TxMode");
+  ASSERT_EQ(txMode.choices[7].name, "NBIP");
+  ChangeField(
+      app, txMode,
+      static_cast<std::uint16_t>(std::stoi(std::string(txMode.choices[7].code), nullptr, 2)));
+  runUntilScriptEnds(txMode, "");
+  EXPECT_EQ(shown().text(22, 1, 12), "NBIP        ");
+  EXPECT_EQ(shown().attr(22, 1), 0x70);
 }
 
 TEST_F(RegisterEditorTest, PopupPagesAndBeepsAtItsEnds) {
