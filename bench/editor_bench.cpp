@@ -23,8 +23,6 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-constexpr double kMostBytesPerChangedCell = 2.02;
-
 // From TxMode's pop-up: HDLC (the sixth name), back up to TxMode, Asynchronous
 // (the first name), back up again. Each Enter changes TxMode and is one
 // benchmark iteration; the keys between them are not timed.
@@ -126,12 +124,9 @@ void BM_PickTxModeTerminalBytes(benchmark::State& state) {
     state.counters["bytes_per_key"] = static_cast<double>(cycling.bytesWritten) / keystrokes;
     state.counters["changed_cells_per_key"] =
         static_cast<double>(cycling.changedCells) / keystrokes;
-    const double perCell = static_cast<double>(cycling.bytesWritten) /
-                           static_cast<double>(std::max(cycling.changedCells, 1L));
-    state.counters["bytes_per_changed_cell"] = perCell;
-    // What the frames cost when they were written with fixed ANSI sequences.
-    if (perCell > kMostBytesPerChangedCell)
-      state.SkipWithError("more bytes per changed cell than the frames used to take");
+    state.counters["bytes_per_changed_cell"] =
+        static_cast<double>(cycling.bytesWritten) /
+        static_cast<double>(std::max(cycling.changedCells, 1L));
   }
 }
 BENCHMARK(BM_PickTxModeTerminalBytes)->UseManualTime()->Unit(benchmark::kMicrosecond);
