@@ -127,7 +127,8 @@ std::string settledScreen(const TmuxSession& session) {
       return fail("a row that is not in the listing");
     }
     const bool follows = kind == 0 || (kind == 'C' && k == 'T' && n == set) ||
-                         (kind == 'T' && k == 'A') || (kind == 'A' && k == 'C' && (set < 0 || n == set + 1));
+                         (kind == 'T' && k == 'A') ||
+                         (kind == 'A' && k == 'C' && (set < 0 || n == set + 1));
     if (!follows) return fail("a row that does not follow the one above");
     kind = k;
     set = n;
@@ -136,13 +137,15 @@ std::string settledScreen(const TmuxSession& session) {
 }
 
 // Scrolling moves the rows on the terminal where it can (a scrolling region
-// with several rows per step, one with single rows, line insertion and
-// deletion): the screen shows the listing as it is after each way of moving.
+// with several rows per step, the same on a terminal that clears rows in a
+// background of its own, one with single rows, line insertion and deletion):
+// the screen shows the listing as it is after each way of moving.
 TEST(CodeSequenceEndToEnd, ScrollingShowsTheListingRowsInOrder) {
   const std::filesystem::path file = std::filesystem::path(RVX_TEST_TMP) / "ROWMOVE.RVX";
   writeThirtySets(file);
   for (const char* environment :
-       {"TERM=xterm-256color LANG=C.UTF-8", "TERM=vt100 LANG=C", "TERM=sun LANG=C"}) {
+       {"TERM=xterm-256color LANG=C.UTF-8", "TERM=screen-256color LANG=C.UTF-8",
+        "TERM=vt100 LANG=C", "TERM=sun LANG=C"}) {
     SCOPED_TRACE(environment);
     TmuxSession session(80, 25, environment);
     ASSERT_TRUE(session.showsMainScreen());
@@ -173,9 +176,9 @@ TEST(CodeSequenceEndToEnd, ScrollingShowsTheListingRowsInOrder) {
       return keys;
     };
     for (const std::string& keys :
-         {times(28, "Up"), times(1, "Up"), times(10, "Down"), times(1, "PPage"),
-          times(1, "PPage"), times(40, "Down"), times(1, "Down"), times(10, "Up"),
-          times(1, "NPage"), times(1, "NPage")}) {
+         {times(28, "Up"), times(1, "Up"), times(10, "Down"), times(1, "PPage"), times(1, "PPage"),
+          times(40, "Down"), times(1, "Down"), times(10, "Up"), times(1, "NPage"),
+          times(1, "NPage")}) {
       session.send(keys);
       const std::string screen = settledScreen(session);
       EXPECT_TRUE(showsConsecutiveRows(screen)) << keys;
