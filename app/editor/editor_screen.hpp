@@ -10,6 +10,7 @@
 #include "editor/display_lines.hpp"
 #include "screen/keys.hpp"
 #include "app/shell/key_sets.hpp"
+#include "app/shell/layout.hpp"
 
 namespace rvx {
 
@@ -18,15 +19,6 @@ class Window;
 
 using Attr = std::uint8_t;
 
-// Colours of the editor's rows.
-inline constexpr Attr kNormalColour = 0x1F;         // white on blue
-inline constexpr Attr kCurrentRowColour = 0x70;     // black on light grey
-inline constexpr Attr kOwnerColour = 0x1E;          // yellow on blue: register of the current field
-inline constexpr Attr kNotAccessibleColour = 0x13;  // cyan on blue
-inline constexpr Attr kHeaderColour = 0x1E;  // register header rows of the Register Detail window
-inline constexpr Attr kNoticeColour = 0x9B;  // blinking light cyan on blue
-inline constexpr Attr kPopupColour = 0x0F;   // white on black
-inline constexpr Attr kPopupHighlight = 0x70;
 
 enum class Pane { Registers, Fields };
 enum class EditorKeySet { RegisterEditor, FieldEdit };

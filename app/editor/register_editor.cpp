@@ -512,12 +512,6 @@ bool ChangeField(App& app, const Field& field, std::uint16_t value) {
 bool ChangeRegister(App& app, int registerIndex, std::uint16_t value) {
   return Editor(app).changeRegister(registerIndex, value);
 }
-void RedrawFieldRow(App& app, const Field& field) {
-  Editor(app).redrawFieldRow(field);
-}
-void ClearRegisterHighlight(App& app) {
-  Editor(app).clearRegisterHighlight();
-}
 void RefreshAccessibility(App& app) {
   Editor(app).refreshAccessibility();
 }

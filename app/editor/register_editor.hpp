@@ -63,10 +63,6 @@ bool ChangeField(App& app, const Field& field, std::uint16_t value);
 // values). Returns true if any field changed.
 bool ChangeRegister(App& app, int registerIndex, std::uint16_t value);
 
-// Redraws one field row in the normal colour ("Not Accessible" rows in cyan).
-void RedrawFieldRow(App& app, const Field& field);
-// Redraws the highlighted register's row in the normal colour and forgets it.
-void ClearRegisterHighlight(App& app);
 // Re-evaluates every field's accessibility and redraws the rows that changed.
 void RefreshAccessibility(App& app);
 // Redraws what a change on the device model touched.
@@ -82,7 +78,5 @@ bool LiveRecording(const App& app);
 
 // Beeps `count` times.
 void EditorBeep(App& app, int count);
-// The key that ends an editing run abandoning it (Esc).
-inline constexpr int kEditorAbortKey = 27;
 
 }  // namespace rvx

@@ -18,7 +18,7 @@ void EditAtCurrent(App& app) {
   }
   LoadRegisterValues(app, point->after);
   SetLiveRecording(app, point->liveRecording);
-  int key = kEditorAbortKey;
+  int key = kKeyAbort;
   try {
     key = RunRegisterEditor(app, point->startField);
   } catch (const TerminalSignal&) {
@@ -32,7 +32,7 @@ void EditAtCurrent(App& app) {
     throw;
   }
   SetLiveRecording(app, false);
-  if (key == kEditorAbortKey) {
+  if (key == kKeyAbort) {
     LoadRegisterValues(app, point->after);  // every edit is discarded
     return;
   }

@@ -15,6 +15,7 @@
 #include "app/shell/fatal.hpp"
 #include "app/shell/help_pages.hpp"
 #include "app/shell/key_sets.hpp"
+#include "app/shell/layout.hpp"
 #include "app/shell/windows.hpp"
 #include "app/wizard/screen_steps.hpp"
 #include "wizard/variable_entry.hpp"
@@ -24,8 +25,6 @@ namespace rvx {
 namespace {
 constexpr int kNameColumn = 1;
 constexpr int kValueColumn = 19;
-constexpr std::uint8_t kNormalColour = 0x1F;
-constexpr std::uint8_t kCurrentColour = 0x70;
 }  // namespace
 
 struct InitializationWindow::State {
@@ -134,7 +133,7 @@ void buildInitializationWindow(App& app) {
     // The first key typed replaces the whole text: 9600 typed over
     // "Undefined" is 9600, not "9600fined".
     spec.clearOnType = true;
-    spec.onEnter = [](EntryField& field) { field.draw(kCurrentColour); };
+    spec.onEnter = [](EntryField& field) { field.draw(kCurrentRowColour); };
     spec.onLeave = [](EntryField& field) { field.draw(kNormalColour); };
     EntryField& field = s.form->add(std::move(spec));
     field.draw();
@@ -161,7 +160,7 @@ void highlightVariable(App& app, int variable, bool on) {
   InitializationWindow::State& s = app.initializationWindow->state();
   if (!s.form) return;
   if (on) s.window->ensureVisible(variable);
-  s.form->field(static_cast<std::size_t>(variable)).draw(on ? kCurrentColour : kNormalColour);
+  s.form->field(static_cast<std::size_t>(variable)).draw(on ? kCurrentRowColour : kNormalColour);
 }
 
 StepEnd askVariable(App& app, int variable) {

@@ -45,7 +45,7 @@ void ScreenSteps::showVariable(int variable) {
 }
 
 StepEnd ScreenSteps::editField(const Field& field) {
-  return RunRegisterEditorOnField(m_app, field) == kEditorAbortKey ? StepEnd::Abort
+  return RunRegisterEditorOnField(m_app, field) == kKeyAbort ? StepEnd::Abort
                                                                    : StepEnd::Accept;
 }
 
