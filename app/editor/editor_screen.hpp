@@ -9,7 +9,6 @@
 #include "device/model.hpp"
 #include "editor/display_lines.hpp"
 #include "screen/keys.hpp"
-#include "app/shell/key_sets.hpp"
 #include "app/shell/layout.hpp"
 
 namespace rvx {
@@ -21,7 +20,6 @@ using Attr = std::uint8_t;
 
 
 enum class Pane { Registers, Fields };
-enum class EditorKeySet { RegisterEditor, FieldEdit };
 
 class EditorScreen {
  public:
@@ -49,11 +47,6 @@ class EditorScreen {
   void beep(App& app);
   bool askYesNo(App& app, std::string_view label, std::string_view question);
   void showExplanation(App& app, std::string_view text);
-  // Pushes one of the editor's two key sets with its actions for the life of
-  // the returned object (an editing run): F1 help, F3 the register summary,
-  // Esc passed on unless each change is recorded at once. The other keys of
-  // the sets (Tab, PgDn, PgUp, F4, F8, Ctrl-Enter) go on to the editing run.
-  static ScopedKeySet keySet(App& app, EditorKeySet set);
   void appendCommand(App& app, const Field& field, std::uint16_t value);
 
   // Puts a window back at its scroll position when the scope ends.

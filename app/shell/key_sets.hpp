@@ -1,26 +1,27 @@
-// The six hot-key sets and the stack of sets in force. Only the top set's keys
-// are defined with the screen's hot-key dispatcher; pushing a set undefines the
-// keys of the one below, popping defines them again.
+// What keys do: each window declares one table of KeyCommand rows, and its key
+// set, its form's bindings and its own handling of keys all come from that
+// table. "What does F8 do in the Register editor?" is answered by one row.
 //
-// The shell fixes which keys each set holds. The actions come with the push:
-// the loop that pushes a set says there what each key does, in one scoped
-// object that pops the set when the loop ends:
+// A row whose setName is not empty belongs to the window's key set: the
+// window pushes the set (HotKeysOf) while it has the keyboard, and the row's
+// `hot` action runs as the key is read, before the window sees it. The
+// `move` is the window's own handling of the key once the window has it (a
+// form's step after an entry, a list's move); `entry` is the key's binding in
+// the window's form (Accept: it ends the entry as Enter does).
 //
-//   ScopedKeySet keys(*app.keySets, CODE_SEQUENCE_KEYS, {
-//       {kKeyF1, consumeKey([&] { showCodeSequenceHelp(app); })},
-//       {kKeyF3, consumeKey([&] { SummaryAtCursor(app); })},
-//   });
-//
-// A key of the set given no action is passed on unchanged, so the window's
-// own input routine sees it (the Register editor's Tab and PgDn).
+// Only the top set of the stack is defined with the screen's hot-key
+// dispatcher; pushing a set undefines the keys of the one below, popping
+// defines them again.
 #pragma once
 
 #include <cstddef>
 #include <optional>
 #include <span>
+#include <string>
 #include <string_view>
 #include <vector>
 
+#include "screen/form.hpp"
 #include "screen/keys.hpp"
 #include "screen/screen.hpp"
 
@@ -36,40 +37,86 @@ enum KeySetId : int {
 };
 inline constexpr int kKeySetCount = 6;
 
-struct KeySetKey {
+// One row of a window's key table. `Context` is what the actions work on (the
+// window), `Move` the window's own kind of action.
+template <typename Context, typename Move = std::nullptr_t>
+struct KeyCommand {
   Key key;
-  std::string_view errorName;  // completes "cannot define %s"
+  Key lastKey = kKeyNone;  // a row for the keys key ... lastKey (search characters)
+  std::string_view command;  // what the key does
+  // Its name in the window's key set ("cannot define %s"); empty: not in the set.
+  std::string_view setName = {};
+  // Runs as the key is read; returns the key passed on, or nothing (consumed).
+  // Null: the key is passed on as it is.
+  std::optional<Key> (*hot)(Context&, Key) = nullptr;
+  Move move = {};
+  FormCommand entry = FormCommand::Default;
+
+  bool holds(Key k) const { return k == key || (lastKey != kKeyNone && k > key && k <= lastKey); }
 };
 
-// The keys of a set, in definition order.
-std::span<const KeySetKey> KeysOf(KeySetId set);
-
-// What one key of a pushed set does.
-struct KeyAction {
+// A key of a pushed set with the action it runs.
+struct HotKey {
   Key key;
-  HotKeyAction action;
+  std::string_view name;  // completes "cannot define %s"
+  HotKeyAction action;    // null: the key is passed on
 };
-using KeyActions = std::vector<KeyAction>;
+using HotKeys = std::vector<HotKey>;
 
-// An action that runs `work` and consumes the key.
-template <typename Work>
-HotKeyAction consumeKey(Work work) {
-  return [work = std::move(work)](Key) -> std::optional<Key> {
-    work();
-    return std::nullopt;
-  };
+// The key set of a window's table, its actions bound to `context`, in table order.
+template <typename Context, typename Move>
+HotKeys HotKeysOf(std::span<const KeyCommand<Context, Move>> table, Context& context) {
+  HotKeys keys;
+  for (const auto& row : table) {
+    if (row.setName.empty()) continue;
+    for (Key k = row.key; k == row.key || (row.lastKey != kKeyNone && k <= row.lastKey); ++k) {
+      HotKeyAction action;
+      if (row.hot != nullptr) {
+        action = [hot = row.hot, &context](Key pressed) { return hot(context, pressed); };
+      }
+      keys.push_back({k, row.setName, std::move(action)});
+    }
+  }
+  return keys;
+}
+
+// The row of a table that holds `key` and has a move, or null.
+template <typename Context, typename Move>
+const KeyCommand<Context, Move>* MoveOf(std::span<const KeyCommand<Context, Move>> table,
+                                        Key key) {
+  for (const auto& row : table) {
+    if (row.move && row.holds(key)) return &row;
+  }
+  return nullptr;
+}
+
+// Binds the table's entry keys in the window's form.
+template <typename Context, typename Move>
+void BindEntryKeys(Form& form, std::span<const KeyCommand<Context, Move>> table) {
+  for (const auto& row : table) {
+    if (row.entry != FormCommand::Default) form.bindKey(row.key, row.entry);
+  }
+}
+
+// Every key a table gives a meaning.
+template <typename Context, typename Move>
+std::vector<Key> KeysOf(std::span<const KeyCommand<Context, Move>> table) {
+  std::vector<Key> keys;
+  for (const auto& row : table) {
+    for (Key k = row.key; k == row.key || (row.lastKey != kKeyNone && k <= row.lastKey); ++k)
+      keys.push_back(k);
+  }
+  return keys;
 }
 
 class KeySetStack {
  public:
   explicit KeySetStack(Screen& screen);
 
-  // Undefines the top set's keys, pushes `set` and defines its keys, each with
-  // its action from `actions`, or else `others` (QuickSearch gives every key
-  // the same), or else none: the key is passed on. A key that cannot be
-  // defined stops the program ("cannot define F3"); an action for a key the
-  // set does not hold is a mistake in the program (std::invalid_argument).
-  void PushKeySet(KeySetId set, KeyActions actions = {}, HotKeyAction others = {});
+  // Undefines the top set's keys, pushes `set` and defines its keys with
+  // their actions. A key that cannot be defined stops the program ("cannot
+  // define F3").
+  void PushKeySet(KeySetId set, HotKeys keys);
   // Pops the top set and defines the keys of the new top; five beeps when
   // the stack is empty.
   void PopKeySet();
@@ -81,8 +128,7 @@ class KeySetStack {
  private:
   struct Pushed {
     KeySetId set;
-    KeyActions actions;
-    HotKeyAction others;
+    HotKeys keys;
   };
   void defineKeys(const Pushed& pushed);
   void undefineKeys(const Pushed& pushed);
@@ -91,12 +137,11 @@ class KeySetStack {
   std::vector<Pushed> m_stack;
 };
 
-// Pushes a set with its actions for the life of the object (a window loop).
+// Pushes a set for the life of the object (a window loop).
 class ScopedKeySet {
  public:
-  ScopedKeySet(KeySetStack& stack, KeySetId set, KeyActions actions = {}, HotKeyAction others = {})
-      : m_stack(stack) {
-    m_stack.PushKeySet(set, std::move(actions), std::move(others));
+  ScopedKeySet(KeySetStack& stack, KeySetId set, HotKeys keys) : m_stack(stack) {
+    m_stack.PushKeySet(set, std::move(keys));
   }
   ~ScopedKeySet() { m_stack.PopKeySet(); }
   ScopedKeySet(const ScopedKeySet&) = delete;

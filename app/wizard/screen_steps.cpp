@@ -29,11 +29,11 @@ bool ScreenSteps::askYesNo(std::string_view label, std::string_view question) {
 }
 
 void ScreenSteps::showChanges(const ChangeSet& changes) {
-  ShowRegisterChanges(m_app, changes);
+  m_app.registerEditor->showChanges(changes);
 }
 
 void ScreenSteps::highlightField(const Field& field, bool on) {
-  HighlightFieldRow(m_app, field, on);
+  m_app.registerEditor->highlightFieldRow(field, on);
 }
 
 void ScreenSteps::highlightVariable(int variable, bool on) {

@@ -270,13 +270,13 @@ TEST_F(RegisterEditorTest, FieldsSharingBitsFollowEachOther) {
   // TxStopBitsAsync and TxStopBitsACV are two readings of CMR's bits 15..14.
   const Field& async = FieldNamed("TxStopBitsAsync");
   const Field& acv = FieldNamed("TxStopBitsACV");
-  EXPECT_TRUE(ChangeField(app, async, 2));
-  EXPECT_FALSE(ChangeField(app, async, 2));
+  EXPECT_TRUE(app.registerEditor->setFieldValue(async, 2));
+  EXPECT_FALSE(app.registerEditor->setFieldValue(async, 2));
   EXPECT_EQ(app.device.words[1], 0x8000);
   EXPECT_EQ(app.device.state(acv).editValue, 2);
   EXPECT_EQ(app.device.registerText[1], "8000");
   // In AsyncCodeViol mode the other reading applies and shows the same bits.
-  EXPECT_TRUE(ChangeField(app, FieldNamed("TxMode"), 3));
+  EXPECT_TRUE(app.registerEditor->setFieldValue(FieldNamed("TxMode"), 3));
   EXPECT_EQ(app.device.state(acv).accessState, AccessState::Accessible);
   EXPECT_EQ(app.device.state(async).accessState, AccessState::NotAccessible);
   runUntilScriptEnds(acv, "");
@@ -296,7 +296,7 @@ TEST_F(RegisterEditorTest, ANotAccessibleRowShowsTheDigitsItsBitsHoldNow) {
   // TxStopBitsACV reads CMR's bits 15..14 too but does not apply in Asynchronous
   // mode; its row must not go on showing the digits from before the change.
   const Field& acv = FieldNamed("TxStopBitsACV");
-  ChangeField(app, FieldNamed("TxStopBitsAsync"), 2);
+  app.registerEditor->setFieldValue(FieldNamed("TxStopBitsAsync"), 2);
   runUntilScriptEnds(FieldNamed("TxMode"), "");
   const std::string row = fieldRowText(acv);
   EXPECT_EQ(row.substr(kBitsColumn, 2), "10") << row;
@@ -307,7 +307,7 @@ TEST_F(RegisterEditorTest, ANotAccessibleRowShowsTheDigitsItsBitsHoldNow) {
 TEST_F(RegisterEditorTest, LoadRegisterValuesRedrawsWhatChanged) {
   RegisterValues values = ResetValues();
   values[1] = 0x0600;
-  LoadRegisterValues(app, values);
+  app.registerEditor->loadValues(values);
   EXPECT_EQ(app.device.words, values);
   EXPECT_EQ(app.device.state(FieldNamed("TxMode")).editValue, 6);
   EXPECT_EQ(app.device.state(FieldNamed("TxStopBitsAsync")).accessState,
@@ -315,7 +315,7 @@ TEST_F(RegisterEditorTest, LoadRegisterValuesRedrawsWhatChanged) {
   EXPECT_EQ(app.device.state(FieldNamed("TxUnderCondHDLC")).accessState, AccessState::Accessible);
   EXPECT_EQ(app.sequence->CountEntries(), 1u);  // nothing recorded
   EXPECT_EQ(screen.shown().text(kInnerTop + 1, kRegsLeft + kRegisterEntryColumn, 4), "0600");
-  LoadRegisterValues(app, ResetValues());
+  app.registerEditor->loadValues(ResetValues());
   EXPECT_EQ(screen.shown().text(kInnerTop + 1, kRegsLeft + kRegisterEntryColumn, 4), "0000");
   EXPECT_EQ(app.device.state(FieldNamed("TxStopBitsAsync")).accessState, AccessState::Accessible);
 }

@@ -247,7 +247,7 @@ TEST_F(FilesMenuTest, EscAtThePromptChangesNothing) {
     Program p;
     RegisterValues live = ResetValues();
     live[1] = 0x0606;
-    LoadRegisterValues(p.app, live);
+    p.app.registerEditor->loadValues(live);
     const std::vector<Entry> before = Entries(*p.app.sequence);
     const auto& s = p.run(std::string(command) + " \"DEMO\" Esc");
     EXPECT_FALSE(p.promptOpen());
@@ -480,7 +480,7 @@ TEST_F(FilesMenuTest, SaveCResetShowsTheResetValuesAfterwards) {
   Program p;
   RegisterValues live = ResetValues();
   live[1] = 0x0606;
-  LoadRegisterValues(p.app, live);
+  p.app.registerEditor->loadValues(live);
   p.run("Enter r Enter \"RESET\" Enter");
   EXPECT_EQ(p.app.device.words[1], ResetValues()[1]);
   EXPECT_EQ(p.app.device.registerText[1], "0000");

@@ -82,7 +82,10 @@ TEST(HelpScreens, AnyKeyClosesTheScreenWithHotKeysSuspendedAndRestoresWhatItCove
     Program program(key);
     int hotKeyRuns = 0;
     ScopedKeySet keys(*program.app.keySets, MAIN_MENU_KEYS,
-                      {{kKeyF3, consumeKey([&] { ++hotKeyRuns; })}});
+                      {{kKeyF3, "F3", [&](Key) -> std::optional<Key> {
+                          ++hotKeyRuns;
+                          return std::nullopt;
+                        }}});
     const testing::GoldenScreen before = testing::CaptureScreen(program.screen.shown(), kHelpArea);
     showEditorsHelp(program.app);
     EXPECT_FALSE(program.app.windows->isOpen(WindowId::W_Help)) << key;

@@ -40,6 +40,7 @@
 #include "app/shell/key_sets.hpp"
 #include "app/shell/main_menu.hpp"
 #include "app/shell/startup.hpp"
+#include "support/window_keys.hpp"
 
 namespace rvx {
 namespace {
@@ -66,8 +67,7 @@ std::vector<Key> SpecialKeys() {
                         kKeyUp,        kKeyDown,     kKeyLeft,      kKeyRight,    kKeyPgUp,
                         kKeyPgDn,      kKeyIns,      kKeyDel,       kKeyCtrlHome, kKeyCtrlEnd,
                         kKeyCtrlPgUp,  kKeyCtrlPgDn, kKeyCtrlLeft,  kKeyCtrlRight};
-  for (int set = 1; set <= kKeySetCount; ++set)
-    for (const KeySetKey& k : KeysOf(static_cast<KeySetId>(set))) keys.insert(k.key);
+  keys.merge(testing::EveryWindowKey());
   for (Key f = kKeyF1; f <= kKeyF10; ++f) keys.insert(f);
   return {keys.begin(), keys.end()};
 }
