@@ -360,6 +360,9 @@ TEST_F(RegisterEditorTest, PgUpAndPgDnWrapAround) {
       {"ShiftedAddr", "PgDn", -1, "ChannelCommand"},      // BCR -> CCAR
       {"ModeControl", "PgUp", -1, "ChannelCommand"},      // first field of the same register
       {"ModeControl", "PgUp PgUp", -1, "SepAdd8BitBus"},  // then the previous register's
+      // From a field so far down that CMR's header is out of view, PgUp goes
+      // to TxMode and shows the register from its header again.
+      {"RxSyncCharBi", "PgUp", -1, "TxMode"},
   };
   for (const Case& c : cases) {
     HeadlessScreen caseScreen;
