@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "screen/form.hpp"
+#include "screen/key_table.hpp"
 #include "screen/keys.hpp"
 #include "screen/screen.hpp"
 
@@ -36,24 +37,6 @@ enum KeySetId : int {
   FIELD_EDIT_KEYS = 6,
 };
 inline constexpr int kKeySetCount = 6;
-
-// One row of a window's key table. `Context` is what the actions work on (the
-// window), `Move` the window's own kind of action.
-template <typename Context, typename Move = std::nullptr_t>
-struct KeyCommand {
-  Key key;
-  Key lastKey = kKeyNone;  // a row for the keys key ... lastKey (search characters)
-  std::string_view command;  // what the key does
-  // Its name in the window's key set ("cannot define %s"); empty: not in the set.
-  std::string_view setName = {};
-  // Runs as the key is read; returns the key passed on, or nothing (consumed).
-  // Null: the key is passed on as it is.
-  std::optional<Key> (*hot)(Context&, Key) = nullptr;
-  Move move = {};
-  FormCommand entry = FormCommand::Default;
-
-  bool holds(Key k) const { return k == key || (lastKey != kKeyNone && k > key && k <= lastKey); }
-};
 
 // A key of a pushed set with the action it runs.
 struct HotKey {
@@ -80,33 +63,12 @@ HotKeys HotKeysOf(std::span<const KeyCommand<Context, Move>> table, Context& con
   return keys;
 }
 
-// The row of a table that holds `key` and has a move, or null.
-template <typename Context, typename Move>
-const KeyCommand<Context, Move>* MoveOf(std::span<const KeyCommand<Context, Move>> table,
-                                        Key key) {
-  for (const auto& row : table) {
-    if (row.move && row.holds(key)) return &row;
-  }
-  return nullptr;
-}
-
 // Binds the table's entry keys in the window's form.
 template <typename Context, typename Move>
 void BindEntryKeys(Form& form, std::span<const KeyCommand<Context, Move>> table) {
   for (const auto& row : table) {
     if (row.entry != FormCommand::Default) form.bindKey(row.key, row.entry);
   }
-}
-
-// Every key a table gives a meaning.
-template <typename Context, typename Move>
-std::vector<Key> KeysOf(std::span<const KeyCommand<Context, Move>> table) {
-  std::vector<Key> keys;
-  for (const auto& row : table) {
-    for (Key k = row.key; k == row.key || (row.lastKey != kKeyNone && k <= row.lastKey); ++k)
-      keys.push_back(k);
-  }
-  return keys;
 }
 
 class KeySetStack {
