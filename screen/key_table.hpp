@@ -21,7 +21,7 @@ enum class FormCommand;
 template <typename Context, typename Move = std::nullptr_t>
 struct KeyCommand {
   Key key;
-  Key lastKey = kKeyNone;  // a row for the keys key ... lastKey (search characters)
+  Key lastKey = kKeyNone;    // a row for the keys key ... lastKey (search characters)
   std::string_view command;  // what the key does
   // Its name in the window's key set ("cannot define %s"); empty: not in the set.
   std::string_view setName = {};
@@ -36,8 +36,7 @@ struct KeyCommand {
 
 // The row of a table that holds `key` and has a move, or null.
 template <typename Context, typename Move>
-const KeyCommand<Context, Move>* MoveOf(std::span<const KeyCommand<Context, Move>> table,
-                                        Key key) {
+const KeyCommand<Context, Move>* MoveOf(std::span<const KeyCommand<Context, Move>> table, Key key) {
   for (const auto& row : table) {
     if (row.move && row.holds(key)) return &row;
   }

@@ -229,7 +229,7 @@ class MenuRun {
         key = *passed;
       }
       const MenuKey* row = MoveOf(MenuKeyTable(), key);
-      const auto move = row == nullptr ? nullptr
+      const auto move = row == nullptr          ? nullptr
                         : m_pullDown != nullptr ? row->move.inPullDown
                                                 : row->move.onBar;
       if (move != nullptr) {

@@ -1,10 +1,10 @@
 #include "app/editor/editor_screen.hpp"
 
-#include "screen/screen.hpp"
-#include "sequence/code_sequence.hpp"
 #include "app/shell/app.hpp"
 #include "app/shell/messages.hpp"
 #include "app/shell/windows.hpp"
+#include "screen/screen.hpp"
+#include "sequence/code_sequence.hpp"
 
 namespace rvx {
 

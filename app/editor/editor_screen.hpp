@@ -6,10 +6,10 @@
 #include <memory>
 #include <string_view>
 
+#include "app/shell/layout.hpp"
 #include "device/model.hpp"
 #include "editor/display_lines.hpp"
 #include "screen/keys.hpp"
-#include "app/shell/layout.hpp"
 
 namespace rvx {
 
@@ -17,7 +17,6 @@ struct App;
 class Window;
 
 using Attr = std::uint8_t;
-
 
 enum class Pane { Registers, Fields };
 

@@ -2,11 +2,11 @@
 
 #include <array>
 
-#include "screen/form.hpp"
-#include "screen/screen.hpp"
 #include "app/shell/app.hpp"
 #include "app/shell/help_pages.hpp"
 #include "app/shell/windows.hpp"
+#include "screen/form.hpp"
+#include "screen/screen.hpp"
 
 namespace rvx {
 
@@ -49,12 +49,12 @@ std::span<const QuickSearchKey> QuickSearchKeyTable() {
   constexpr std::string_view kName = "key for search";
   constexpr std::string_view kType = "Type a search character";
   static constexpr std::array kTable{
-      QuickSearchKey{.key = '0', .lastKey = '9', .command = kType, .setName = kName,
-                     .hot = typeAndSearch},
-      QuickSearchKey{.key = 'a', .lastKey = 'z', .command = kType, .setName = kName,
-                     .hot = typeAndSearch},
-      QuickSearchKey{.key = 'A', .lastKey = 'Z', .command = kType, .setName = kName,
-                     .hot = typeAndSearch},
+      QuickSearchKey{
+          .key = '0', .lastKey = '9', .command = kType, .setName = kName, .hot = typeAndSearch},
+      QuickSearchKey{
+          .key = 'a', .lastKey = 'z', .command = kType, .setName = kName, .hot = typeAndSearch},
+      QuickSearchKey{
+          .key = 'A', .lastKey = 'Z', .command = kType, .setName = kName, .hot = typeAndSearch},
       QuickSearchKey{.key = '_', .command = kType, .setName = kName, .hot = typeAndSearch},
       // A search text never holds a blank.
       QuickSearchKey{.key = kKeySpace,

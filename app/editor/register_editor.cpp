@@ -431,8 +431,8 @@ NextStep RegisterEditor::applyAndRestart(int entry, Key key, bool changed) {
 }
 
 NextStep RegisterEditor::quickSearch(int entry, Key, bool) {
-  const SearchPlace here =
-      isRegisterEntry(entry) ? SearchPlace::ofRegister(entry) : SearchPlace::ofField(fieldOf(entry));
+  const SearchPlace here = isRegisterEntry(entry) ? SearchPlace::ofRegister(entry)
+                                                  : SearchPlace::ofField(fieldOf(entry));
   const std::optional<SearchPlace> target = RunQuickSearch(m_app, here);
   if (!target) return NextStep::stay();
   const Field* field = target->fieldRecord();

@@ -5,14 +5,14 @@
 #include <utility>
 
 #include "app/editor/register_editor.hpp"
-#include "files/commands.hpp"
 #include "app/files/file_dialogue.hpp"
-#include "sequence/code_sequence.hpp"
-#include "sequence/replay.hpp"
-#include "sequence/snapshot.hpp"
 #include "app/shell/app.hpp"
 #include "app/shell/startup.hpp"
 #include "app/wizard/initialization_window.hpp"
+#include "files/commands.hpp"
+#include "sequence/code_sequence.hpp"
+#include "sequence/replay.hpp"
+#include "sequence/snapshot.hpp"
 
 namespace rvx {
 namespace {
@@ -100,8 +100,8 @@ CommandResult GenerateCReset(App& app) {
   // Once the file is chosen the reset values become the live ones: the
   // statements name the fields' current values, and the windows keep showing
   // the reset values afterwards. A cancelled prompt leaves the values alone.
-  return Result(RunFlow(
-      app, SaveCReset, [&app] { app.registerEditor->loadValues(ResetValues()); }));
+  return Result(
+      RunFlow(app, SaveCReset, [&app] { app.registerEditor->loadValues(ResetValues()); }));
 }
 
 CommandResult GenerateCInclude(App& app) {

@@ -2,14 +2,14 @@
 
 #include <array>
 
-#include "files/file_name.hpp"
-#include "screen/form.hpp"
-#include "screen/screen.hpp"
 #include "app/shell/app.hpp"
 #include "app/shell/fatal.hpp"
 #include "app/shell/key_sets.hpp"
 #include "app/shell/messages.hpp"
 #include "app/shell/windows.hpp"
+#include "files/file_name.hpp"
+#include "screen/form.hpp"
+#include "screen/screen.hpp"
 
 namespace rvx {
 namespace {

@@ -6,15 +6,15 @@
 
 #include "app/editor/register_editor.hpp"
 #include "app/editor/register_summary.hpp"
-#include "screen/screen.hpp"
-#include "screen/window.hpp"
-#include "sequence/code_sequence.hpp"
 #include "app/sequence/edit_at.hpp"
 #include "app/shell/app.hpp"
 #include "app/shell/help_pages.hpp"
 #include "app/shell/key_sets.hpp"
 #include "app/shell/messages.hpp"
 #include "app/shell/windows.hpp"
+#include "screen/screen.hpp"
+#include "screen/window.hpp"
+#include "sequence/code_sequence.hpp"
 
 namespace rvx {
 
@@ -175,16 +175,15 @@ std::span<const CodeSequenceKey> CodeSequenceWindow::keyTable() {
                         return std::nullopt;
                       }},
       CodeSequenceKey{.key = kKeyUp, .command = "Move between commands", .move = {&W::moveInList}},
-      CodeSequenceKey{.key = kKeyDown, .command = "Move between commands", .move = {&W::moveInList}},
+      CodeSequenceKey{
+          .key = kKeyDown, .command = "Move between commands", .move = {&W::moveInList}},
       CodeSequenceKey{.key = kKeyPgUp,
                       .command = "Go to previous \"Apply Commands\"",
                       .move = {&W::jumpToMarker}},
-      CodeSequenceKey{.key = kKeyPgDn,
-                      .command = "Go to next \"Apply Commands\"",
-                      .move = {&W::jumpToMarker}},
-      CodeSequenceKey{.key = kKeyHome,
-                      .command = "Go to beginning of code sequence",
-                      .move = {&W::moveInList}},
+      CodeSequenceKey{
+          .key = kKeyPgDn, .command = "Go to next \"Apply Commands\"", .move = {&W::jumpToMarker}},
+      CodeSequenceKey{
+          .key = kKeyHome, .command = "Go to beginning of code sequence", .move = {&W::moveInList}},
       CodeSequenceKey{
           .key = kKeyEnd, .command = "Go to end of code sequence", .move = {&W::moveInList}},
       CodeSequenceKey{.key = kKeyEnter, .command = "Exit", .move = {&W::leaveHere}},

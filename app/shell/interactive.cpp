@@ -7,14 +7,14 @@
 #include <memory>
 #include <new>
 
-#include "files/rescue.hpp"
-#include "screen/backend/terminal.hpp"
-#include "screen/screen.hpp"
-#include "sequence/code_sequence.hpp"
 #include "app/shell/app.hpp"
 #include "app/shell/fatal.hpp"
 #include "app/shell/startup.hpp"
 #include "app/shell/terminal_check.hpp"
+#include "files/rescue.hpp"
+#include "screen/backend/terminal.hpp"
+#include "screen/screen.hpp"
+#include "sequence/code_sequence.hpp"
 
 namespace rvx {
 namespace {

@@ -99,7 +99,8 @@ inline constexpr std::uint8_t kNormalColour = 0x1F;         // registers, fields
 inline constexpr std::uint8_t kCurrentRowColour = 0x70;     // the row under the cursor
 inline constexpr std::uint8_t kOwnerColour = 0x1E;          // register of the current field
 inline constexpr std::uint8_t kNotAccessibleColour = 0x13;  // cyan on blue
-inline constexpr std::uint8_t kHeaderColour = 0x1E;  // register header rows of the Register Detail window
+inline constexpr std::uint8_t kHeaderColour =
+    0x1E;  // register header rows of the Register Detail window
 
 // The other colours beyond the colour sets.
 struct EditorColours {

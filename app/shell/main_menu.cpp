@@ -3,17 +3,17 @@
 #include <array>
 #include <utility>
 
-#include "device/model.hpp"
 #include "app/editor/register_editor.hpp"
 #include "app/editor/register_summary.hpp"
-#include "files/file_name.hpp"
-#include "screen/screen.hpp"
-#include "sequence/code_sequence.hpp"
 #include "app/shell/app.hpp"
 #include "app/shell/key_sets.hpp"
 #include "app/shell/messages.hpp"
 #include "app/shell/windows.hpp"
 #include "app/wizard/initialization_window.hpp"
+#include "device/model.hpp"
+#include "files/file_name.hpp"
+#include "screen/screen.hpp"
+#include "sequence/code_sequence.hpp"
 
 namespace rvx {
 

@@ -45,8 +45,7 @@ void ScreenSteps::showVariable(int variable) {
 }
 
 StepEnd ScreenSteps::editField(const Field& field) {
-  return RunRegisterEditorOnField(m_app, field) == kKeyAbort ? StepEnd::Abort
-                                                                   : StepEnd::Accept;
+  return RunRegisterEditorOnField(m_app, field) == kKeyAbort ? StepEnd::Abort : StepEnd::Accept;
 }
 
 StepEnd ScreenSteps::editVariable(int variable) {

@@ -64,8 +64,8 @@ TEST(RegisterEditorEndToEnd, NothingCoversTheRegistersStartedFromEditCommands) {
   // Each row of the window is its frame, a register row and the frame again
   // (the left edge may carry the scroll marker).
   EXPECT_EQ(lines[1].rfind("\u250C[ Registers ]\u2500\u2510", 0), 0u) << terminal.capture();
-  const char* const names[] = {"CCAR", "CMR",  "CCSR", "CCR", "TMDR", "TMCR",
-                               "CMCR", "HCR",  "IVR",  "IOCR", "ICR", "DCCR"};
+  const char* const names[] = {"CCAR", "CMR", "CCSR", "CCR",  "TMDR", "TMCR",
+                               "CMCR", "HCR", "IVR",  "IOCR", "ICR",  "DCCR"};
   const std::regex row("^(\u2502|\u253C) ([A-Z]+) +=  ?[0-9A-F]{4} \u2502");
   for (int i = 0; i < 12; ++i) {
     std::smatch match;

@@ -7,16 +7,16 @@
 #include <utility>
 #include <vector>
 
-#include "screen/backend/headless.hpp"
-#include "screen/window.hpp"
-#include "sequence/code_sequence.hpp"
-#include "app/shell/app.hpp"
-#include "app/shell/main_menu.hpp"
 #include "app/editor/register_summary.hpp"
 #include "app/sequence/edit_at.hpp"
+#include "app/shell/app.hpp"
+#include "app/shell/main_menu.hpp"
 #include "app/shell/menu_tree.hpp"
 #include "app/shell/startup.hpp"
 #include "app/shell/windows.hpp"
+#include "screen/backend/headless.hpp"
+#include "screen/window.hpp"
+#include "sequence/code_sequence.hpp"
 #include "support/screen_lines.hpp"
 
 namespace rvx {

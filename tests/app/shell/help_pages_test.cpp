@@ -9,16 +9,16 @@
 #include <vector>
 
 #include "app/editor/register_editor.hpp"
-#include "screen/backend/headless.hpp"
 #include "app/shell/app.hpp"
 #include "app/shell/key_sets.hpp"
 #include "app/shell/main_menu.hpp"
 #include "app/shell/startup.hpp"
 #include "app/shell/windows.hpp"
+#include "screen/backend/headless.hpp"
+#include "screen/picklist.hpp"
 #include "support/catalogue_support.hpp"
 #include "support/golden_screen.hpp"
 #include "support/window_keys.hpp"
-#include "screen/picklist.hpp"
 
 namespace rvx {
 namespace {

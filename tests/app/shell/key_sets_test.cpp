@@ -126,7 +126,10 @@ TEST(KeyTables, GiveTheirSetInTableOrderWithTheirActions) {
   };
   using Row = KeyCommand<Counter>;
   static constexpr std::array kTable{
-      Row{.key = 'a', .lastKey = 'c', .command = "count", .setName = "letter",
+      Row{.key = 'a',
+          .lastKey = 'c',
+          .command = "count",
+          .setName = "letter",
           .hot = [](Counter& c, Key k) -> std::optional<Key> {
             c.seen.push_back(k);
             return std::nullopt;
@@ -180,8 +183,8 @@ TEST(KeySets, HoldTheirKeysInDefinitionOrder) {
   Sets sets;
   EXPECT_EQ(sets.keysOf(MAIN_MENU_KEYS), (std::vector<Key>{kKeyF3, kKeyF5, kKeyF6}));
   EXPECT_EQ(sets.keysOf(REGISTER_EDITOR_KEYS),
-            (std::vector<Key>{kKeyTab, kKeyPgDn, kKeyPgUp, kKeyF1, kKeyF3, kKeyF4, kKeyF8,
-                              kKeyDone, kKeyAbort}));
+            (std::vector<Key>{kKeyTab, kKeyPgDn, kKeyPgUp, kKeyF1, kKeyF3, kKeyF4, kKeyF8, kKeyDone,
+                              kKeyAbort}));
   EXPECT_EQ(sets.keysOf(INITIALIZATION_KEYS), (std::vector<Key>{kKeyF1, kKeyF3, kKeyAbort}));
   EXPECT_EQ(sets.keysOf(FIELD_EDIT_KEYS), (std::vector<Key>{kKeyF1, kKeyF3, kKeyAbort}));
   EXPECT_EQ(sets.keysOf(CODE_SEQUENCE_KEYS), (std::vector<Key>{kKeyF1, kKeyF3}));

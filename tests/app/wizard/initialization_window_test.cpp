@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include "screen/backend/headless.hpp"
 #include "app/shell/app.hpp"
 #include "app/shell/startup.hpp"
+#include "screen/backend/headless.hpp"
 #include "wizard/init_variables.hpp"
 
 namespace rvx {
@@ -51,8 +51,8 @@ TEST(InitializationWindow, PgUpAndPgDnMoveAWindowOfVariablesStoppingAtTheEnds) {
     int current;
   };
   const Case cases[] = {
-      {"PgDn", 7},       {"PgDn PgDn", 14}, {"PgDn PgDn PgDn", 20},
-      {"PgDn PgUp", 0},  {"Down PgUp", 0},  {"PgUp", 0},
+      {"PgDn", 7},      {"PgDn PgDn", 14}, {"PgDn PgDn PgDn", 20},
+      {"PgDn PgUp", 0}, {"Down PgUp", 0},  {"PgUp", 0},
   };
   for (const Case& c : cases) {
     HeadlessScreen screen(c.keys);
