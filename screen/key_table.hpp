@@ -2,6 +2,14 @@
 // action does it. Each window declares one table; its key set (hot keys), its
 // form's bindings and its own handling of keys are all taken from it, so one
 // row answers "what does this key do here?".
+//
+// A row with a set name belongs to the window's key set: its `hot` action
+// runs as the key is read, before the window sees the key. The `move` is the
+// window's own handling of the key once it has it (a form's step after an
+// entry, a list's move); `entry` is the key's binding in the window's form
+// (Accept: the key ends the entry as Enter does). A row with none of these
+// says what the key does where the kit handles it alone (typing, Left / Right
+// in a text).
 #pragma once
 
 #include <cstddef>
@@ -31,7 +39,9 @@ struct KeyCommand {
   Move move = {};
   FormCommand entry{};  // FormCommand::Default
 
-  bool holds(Key k) const { return k == key || (lastKey != kKeyNone && k > key && k <= lastKey); }
+  // The last key of the row (key itself unless the row is a range).
+  constexpr Key last() const { return lastKey != kKeyNone ? lastKey : key; }
+  constexpr bool holds(Key k) const { return k >= key && k <= last(); }
 };
 
 // The row of a table that holds `key` and has a move, or null.
@@ -48,8 +58,7 @@ template <typename Context, typename Move>
 std::vector<Key> KeysOf(std::span<const KeyCommand<Context, Move>> table) {
   std::vector<Key> keys;
   for (const auto& row : table) {
-    for (Key k = row.key; k == row.key || (row.lastKey != kKeyNone && k <= row.lastKey); ++k)
-      keys.push_back(k);
+    for (Key k = row.key; k <= row.last(); ++k) keys.push_back(k);
   }
   return keys;
 }

@@ -1,13 +1,7 @@
-// What keys do: each window declares one table of KeyCommand rows, and its key
-// set, its form's bindings and its own handling of keys all come from that
-// table. "What does F8 do in the Register editor?" is answered by one row.
-//
-// A row whose setName is not empty belongs to the window's key set: the
-// window pushes the set (HotKeysOf) while it has the keyboard, and the row's
-// `hot` action runs as the key is read, before the window sees it. The
-// `move` is the window's own handling of the key once the window has it (a
-// form's step after an entry, a list's move); `entry` is the key's binding in
-// the window's form (Accept: it ends the entry as Enter does).
+// The six hot-key sets and the stack of sets in force. A window's set is the
+// rows of its key table (screen/key_table.hpp) that have a set name, pushed
+// with their actions bound to the window (HotKeysOf) while the window has the
+// keyboard; its form's bindings come from the same table (BindEntryKeys).
 //
 // Only the top set of the stack is defined with the screen's hot-key
 // dispatcher; pushing a set undefines the keys of the one below, popping
@@ -52,7 +46,7 @@ HotKeys HotKeysOf(std::span<const KeyCommand<Context, Move>> table, Context& con
   HotKeys keys;
   for (const auto& row : table) {
     if (row.setName.empty()) continue;
-    for (Key k = row.key; k == row.key || (row.lastKey != kKeyNone && k <= row.lastKey); ++k) {
+    for (Key k = row.key; k <= row.last(); ++k) {
       HotKeyAction action;
       if (row.hot != nullptr) {
         action = [hot = row.hot, &context](Key pressed) { return hot(context, pressed); };
