@@ -425,9 +425,10 @@ NextStep RegisterEditor::endRun(int entry, Key, bool) {
   return NextStep::end(kKeyDone);
 }
 
+// Ends the run as Ctrl-Enter does; run() then starts the editor again.
 NextStep RegisterEditor::applyAndRestart(int entry, Key key, bool changed) {
-  m_restart = true;
-  return endRun(entry, key, changed);
+  endRun(entry, key, changed);
+  return NextStep::end(kKeyF8);
 }
 
 NextStep RegisterEditor::quickSearch(int entry, Key, bool) {
@@ -501,11 +502,13 @@ int RegisterEditor::runForm(int start, const Field* onlyField) {
 
 int RegisterEditor::run(const Field* start) {
   const Field& first = start != nullptr ? *start : RegisterAt(0).fields.front();
-  m_restart = false;
   const ScopedKeySet keys(*m_app.keySets, REGISTER_EDITOR_KEYS, HotKeysOf(keyTable(), *this));
   const int key = runForm(entryOf(first), nullptr);
-  if (m_restart) m_screen.queueKey(m_app, kKeyF5);
-  return key;
+  // F8: the set is closed like after Ctrl-Enter, and F5 (queued for the Edit
+  // pull-down) starts the editor again right after it.
+  if (key != kKeyF8) return key;
+  m_screen.queueKey(m_app, kKeyF5);
+  return kKeyDone;
 }
 
 int RegisterEditor::runOnField(const Field& field) {

@@ -149,7 +149,6 @@ class RegisterEditor {
   int m_current = -1;                  // entry under the cursor, else -1
   const Field* m_onlyField = nullptr;  // a run on one field
   std::span<const Keys> m_keys;        // the run's key table
-  bool m_restart = false;              // F8 ended the run
   bool m_liveRecording = false;        // each change is appended at once
 };
 
