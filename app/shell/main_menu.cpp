@@ -1,7 +1,6 @@
 #include "app/shell/main_menu.hpp"
 
 #include <array>
-#include <utility>
 
 #include "app/editor/register_editor.hpp"
 #include "app/editor/register_summary.hpp"
@@ -176,14 +175,10 @@ void RunMainMenu(App& app) {
   const ScopedKeySet keys(*app.keySets, MAIN_MENU_KEYS, HotKeysOf(MainMenuKeyTable(), hotKeys));
   runMenuBar(app.screen, app.menu->bar(), [&app](MenuRunState& state, Key key) -> Passed {
     MainMenuKeys menus{app, &state};
-    // A sideways move onto "Quit<ESC> " holds only for the key right after it.
-    const bool passing = std::exchange(menus.passingQuit(), false);
     const MainMenuKey* row = MoveOf(MainMenuKeyTable(), key);
-    if (row == nullptr) return key;
-    menus.passingQuit() = passing;
-    const Passed passed = row->move(menus, key);
-    if (row->move != sideways) menus.passingQuit() = false;
-    return passed;
+    // A sideways move onto "Quit<ESC> " counts only for the next sideways move.
+    if (row == nullptr || row->move != sideways) menus.passingQuit() = false;
+    return row != nullptr ? row->move(menus, key) : Passed(key);
   });
 }
 
