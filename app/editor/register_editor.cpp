@@ -557,8 +557,7 @@ void RegisterEditor::buildForm() {
     spec.text = &m_device.state(field).text;
     spec.pattern = std::string(1, kPatternDigit);
     spec.accessCode = accessCodeOf(field);
-    const std::optional<PickList>& list = m_pickLists[field.id];
-    spec.pickList = list ? &*list : nullptr;
+    spec.pickList = &m_pickLists[field.id];
     const int entry = entryOf(field);
     spec.check = [this, entry](EntryField&, Key) { return valid(entry); };
     spec.onEnter = [this, entry](EntryField&) { enterEntry(entry); };
@@ -579,8 +578,7 @@ void RegisterEditor::build(const RegisterValues& values) {
     std::vector<PickItem> items;
     for (const NamedValue& value : field.choices)
       items.push_back({std::string(value.name), std::string(value.code)});
-    // A list that cannot be made leaves the field without a pop-up.
-    m_pickLists.push_back(PickList::fromHeader(FieldPickHeader(field), std::move(items)));
+    m_pickLists.push_back(PopupPickList(PickOneTitle(field), std::move(items)));
   }
   for (const Register& reg : Registers()) {
     m_screen.writeRow(Pane::Fields, m_layout.headerRow(reg.index), RegisterHeaderText(reg),
