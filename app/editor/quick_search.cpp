@@ -43,6 +43,36 @@ Passed typeAndSearch(App& app, Key key) {
   return key;
 }
 
+// The search as the line stands: the cursor goes to the match (with a beep
+// when there is none) and the run goes on, back in the line as soon as the
+// editor has moved.
+std::optional<SearchPlace> searchAndGoOn(App& app) {
+  QuickSearch::State& s = app.quickSearch->state();
+  std::optional<SearchPlace> target;
+  if (const auto match = s.run.search()) {
+    s.window->clearLine(kMatchRow, kEntryColumn);
+    s.window->write(kMatchRow, kEntryColumn, match->name);
+    target = match->place.target();
+  } else {
+    app.screen.beep();
+  }
+  app.screen.unreadKey(kKeyF4);
+  return target;
+}
+
+// The run ends; the cursor goes back where it began.
+std::optional<SearchPlace> backToOrigin(App& app) {
+  QuickSearch::State& s = app.quickSearch->state();
+  s.run.end();
+  return s.run.origin();
+}
+
+// The run ends; the cursor stays on the last match.
+std::optional<SearchPlace> endSearch(App& app) {
+  app.quickSearch->state().run.end();
+  return std::nullopt;
+}
+
 }  // namespace
 
 std::span<const QuickSearchKey> QuickSearchKeyTable() {
@@ -79,7 +109,8 @@ std::span<const QuickSearchKey> QuickSearchKeyTable() {
                        if (!s.searchPending) return kKeyEnter;
                        s.searchPending = false;
                        return key;
-                     }},
+                     },
+                     .move = searchAndGoOn},
       QuickSearchKey{.key = kKeyCtrlN,
                      .command = "Find the next name",
                      .setName = kName,
@@ -87,10 +118,19 @@ std::span<const QuickSearchKey> QuickSearchKeyTable() {
                        app.quickSearch->state().run.stepNext();
                        return kKeyDone;
                      }},
-      QuickSearchKey{.key = kKeyEnter, .command = "Stay on the match"},
-      QuickSearchKey{.key = kKeyEsc, .command = "Go back where the search began"},
-      QuickSearchKey{.key = kKeyPgUp, .command = "Leave the search", .entry = FormCommand::Accept},
-      QuickSearchKey{.key = kKeyPgDn, .command = "Leave the search", .entry = FormCommand::Accept},
+      QuickSearchKey{.key = kKeyEnter, .command = "Stay on the match", .move = endSearch},
+      QuickSearchKey{
+          .key = kKeyEsc, .command = "Go back where the search began", .move = backToOrigin},
+      QuickSearchKey{.key = kKeyUp, .command = "Leave the search", .move = endSearch},
+      QuickSearchKey{.key = kKeyDown, .command = "Leave the search", .move = endSearch},
+      QuickSearchKey{.key = kKeyPgUp,
+                     .command = "Leave the search",
+                     .move = endSearch,
+                     .entry = FormCommand::Accept},
+      QuickSearchKey{.key = kKeyPgDn,
+                     .command = "Leave the search",
+                     .move = endSearch,
+                     .entry = FormCommand::Accept},
   };
   return kTable;
 }
@@ -138,27 +178,9 @@ std::optional<SearchPlace> RunQuickSearch(App& app, const SearchPlace& current) 
     if (!s.run.searchText().empty()) app.screen.unreadKey(kKeyEnd);
     end = s.form->run(s.field);
   }
-  switch (end) {
-    case kKeyAbort:
-      s.run.end();
-      return s.run.origin();
-    case kKeyDone: {
-      std::optional<SearchPlace> target;
-      if (const auto match = s.run.search()) {
-        s.window->clearLine(kMatchRow, kEntryColumn);
-        s.window->write(kMatchRow, kEntryColumn, match->name);
-        target = match->place.target();
-      } else {
-        app.screen.beep();
-      }
-      // Back to the search line as soon as the editor has moved.
-      app.screen.unreadKey(kKeyF4);
-      return target;
-    }
-    default:
-      s.run.end();
-      return std::nullopt;
-  }
+  // The line ended: its key says what comes of the search.
+  const QuickSearchKey* row = MoveOf(QuickSearchKeyTable(), end);
+  return (row != nullptr ? row->move : endSearch)(app);
 }
 
 }  // namespace rvx

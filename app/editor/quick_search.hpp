@@ -46,7 +46,9 @@ std::optional<SearchPlace> RunQuickSearch(App& app, const SearchPlace& current);
 
 // The entry line's keys: QUICKSEARCH_KEYS (rows with a set name) and the
 // form's keys that leave the line.
-using QuickSearchKey = KeyCommand<App>;
+// A key's move is what comes of the search once the line has ended with it.
+using QuickSearchMove = std::optional<SearchPlace> (*)(App& app);
+using QuickSearchKey = KeyCommand<App, QuickSearchMove>;
 std::span<const QuickSearchKey> QuickSearchKeyTable();
 
 // Whether a search run is going on (between the first F4 and its end).
