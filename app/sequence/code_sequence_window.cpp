@@ -162,7 +162,7 @@ std::span<const CodeSequenceKey> CodeSequenceWindow::keyTable() {
       CodeSequenceKey{.key = kKeyF1,
                       .command = "Context-sensitive help",
                       .setName = "F1",
-                      .hot = [](CodeSequenceSession& s, Key) -> Passed {
+                      .hot = [](CodeSequenceLoop& s, Key) -> Passed {
                         showCodeSequenceHelp(s.app, s.editAllowed);
                         return std::nullopt;
                       }},
@@ -170,7 +170,7 @@ std::span<const CodeSequenceKey> CodeSequenceWindow::keyTable() {
       CodeSequenceKey{.key = kKeyF3,
                       .command = "View register summary at cursor",
                       .setName = "F3",
-                      .hot = [](CodeSequenceSession& s, Key) -> Passed {
+                      .hot = [](CodeSequenceLoop& s, Key) -> Passed {
                         if (s.open != nullptr) s.open->SummaryAtCursor();
                         return std::nullopt;
                       }},
@@ -204,9 +204,9 @@ std::span<const CodeSequenceKey> CodeSequenceWindow::keyTable() {
 
 void RunCodeSequenceWindow(App& app, bool editAllowed) {
   CodeSequence& sequence = *app.sequence;
-  CodeSequenceSession session{app, editAllowed};
+  CodeSequenceLoop loop{app, editAllowed};
   const ScopedKeySet keySet(*app.keySets, CODE_SEQUENCE_KEYS,
-                            HotKeysOf(CodeSequenceWindow::keyTable(), session));
+                            HotKeysOf(CodeSequenceWindow::keyTable(), loop));
 
   for (;;) {
     Opening opening;
@@ -221,11 +221,11 @@ void RunCodeSequenceWindow(App& app, bool editAllowed) {
       Window* window = app.windows->openOptional(WindowId::W_Cmds);
       if (window == nullptr) return;  // the low-memory notice has been shown
       CodeSequenceWindow view(app, *window, *listing, editAllowed);
-      session.open = &view;
+      loop.open = &view;
       view.MoveHighlight(sequence.current());
       opening.action = view.CodeSequenceKeys();
       opening.cursor = &view.cursorEntry();
-      session.open = nullptr;
+      loop.open = nullptr;
       app.windows->close(WindowId::W_Cmds);
     }
     const CodeSequenceKey* row = MoveOf(CodeSequenceWindow::keyTable(), opening.action);

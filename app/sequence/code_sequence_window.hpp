@@ -48,7 +48,7 @@ class CodeSequenceWindow;
 
 // What the window's hot keys work on: the window loop of RunCodeSequenceWindow,
 // and the opening in progress (null between openings).
-struct CodeSequenceSession {
+struct CodeSequenceLoop {
   App& app;
   bool editAllowed;
   const CodeSequenceWindow* open = nullptr;
@@ -63,7 +63,7 @@ struct CodeSequenceAction {
   bool (*afterClose)(App& app, const SequenceEntry& cursor) = nullptr;
   explicit constexpr operator bool() const { return inWindow != nullptr; }
 };
-using CodeSequenceKey = KeyCommand<CodeSequenceSession, CodeSequenceAction>;
+using CodeSequenceKey = KeyCommand<CodeSequenceLoop, CodeSequenceAction>;
 
 // One opening of W_Cmds over a listing of the sequence: the highlight bar and
 // the keys that move it.

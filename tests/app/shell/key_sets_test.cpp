@@ -24,7 +24,7 @@ struct Sets {
   HeadlessScreen screen;
   App app{screen};
   MainMenuKeys menu{app};
-  CodeSequenceSession sequence{app, true};
+  CodeSequenceLoop sequence{app, true};
 
   HotKeys of(KeySetId set) {
     switch (set) {
