@@ -41,12 +41,12 @@ TEST(InitVariables, TextOfEachKindOfValue) {
   EXPECT_EQ(VariableText(table[5], 1), "HDLC          ");
   EXPECT_EQ(VariableText(table[7], 16384), "16384         ");
   InitVariables variables;
-  EXPECT_EQ(variables[0].text, std::string(14, ' '));
-  variables[3].value = 2;
+  EXPECT_EQ(variables[InitVar::Configuration].text, std::string(14, ' '));
+  variables[InitVar::Processor].value = 2;
   variables.resetAll();
   for (int i = 0; i < kInitVariableCount; ++i) {
-    EXPECT_EQ(variables[i].value, kUndefined);
-    EXPECT_EQ(variables[i].text, "Undefined     ");
+    EXPECT_EQ(variables[VariableAt(i)].value, kUndefined);
+    EXPECT_EQ(variables[VariableAt(i)].text, "Undefined     ");
   }
 }
 
