@@ -141,13 +141,13 @@ void Dialogue::runVariableRoutine(InitVar variable) {
   if (const VariableRoutine routine = InfoOf(variable).routine) routine(*this);
 }
 
-void implementVariable(Dialogue& dialogue, InitVar variable, const RegisterValues& startValues) {
-  implementVariable(dialogue, variable, startValues, InfoOf(variable).routine);
+bool implementVariable(Dialogue& dialogue, InitVar variable, const RegisterValues& startValues) {
+  return implementVariable(dialogue, variable, startValues, InfoOf(variable).routine);
 }
 
-void implementVariable(Dialogue& dialogue, InitVar variable, const RegisterValues& startValues,
+bool implementVariable(Dialogue& dialogue, InitVar variable, const RegisterValues& startValues,
                        VariableRoutine routine) {
-  if (routine == nullptr) return;
+  if (routine == nullptr) return true;
   Device& device = dialogue.device();
   CodeSequence& sequence = dialogue.sequence();
   FunctionState& state = dialogue.state();
@@ -189,8 +189,10 @@ void implementVariable(Dialogue& dialogue, InitVar variable, const RegisterValue
   try {
     routine(dialogue);
     dialogue.applyCommands();
+    return true;
   } catch (const Abandoned&) {
     undo();
+    return false;
   } catch (...) {
     undo();
     throw;

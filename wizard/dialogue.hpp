@@ -114,10 +114,11 @@ std::uint16_t NamedCode(const Field& field, std::string_view valueName);
 
 // The implement driver: runs the variable's routine from `startValues` and
 // commits its command sets, or removes them again and restores the registers,
-// the variable and the Function-editor flags when it is abandoned.
-void implementVariable(Dialogue& dialogue, InitVar variable, const RegisterValues& startValues);
+// the variable and the Function-editor flags when it is abandoned. False when
+// it was abandoned.
+bool implementVariable(Dialogue& dialogue, InitVar variable, const RegisterValues& startValues);
 // The same with a given routine in place of the variable's own (null: none).
-void implementVariable(Dialogue& dialogue, InitVar variable, const RegisterValues& startValues,
+bool implementVariable(Dialogue& dialogue, InitVar variable, const RegisterValues& startValues,
                        VariableRoutine routine);
 
 }  // namespace rvx

@@ -174,7 +174,7 @@ StepEnd askVariable(App& app, InitVar variable) {
   return end == kKeyAbort ? StepEnd::Abort : StepEnd::Accept;
 }
 
-std::optional<InitVar> runFunctionEditor(App& app) {
+std::optional<Implementation> runFunctionEditor(App& app) {
   InitializationWindow& init = *app.initializationWindow;
   CodeSequence& sequence = *app.sequence;
   sequence.setCurrent(sequence.tail());
@@ -193,8 +193,8 @@ std::optional<InitVar> runFunctionEditor(App& app) {
   }
   ScreenSteps steps(app);
   Dialogue dialogue(app.device, sequence, init.variables, init.functionState, steps);
-  implementVariable(dialogue, VariableAt(chosen), after);
-  return VariableAt(chosen);
+  const bool done = implementVariable(dialogue, VariableAt(chosen), after);
+  return Implementation{VariableAt(chosen), done};
 }
 
 }  // namespace rvx

@@ -38,9 +38,13 @@ void resetAllVariables(App& app);
 
 // Edit -> Functions: the Initialization window as a form from the first
 // variable; Enter on a variable accepts its text and implements it at the end
-// of the code sequence, Esc leaves (values accepted before stay). The variable
-// implemented, if any.
-std::optional<InitVar> runFunctionEditor(App& app);
+// of the code sequence, Esc leaves (values accepted before stay). Which
+// variable was implemented, if any, and whether it was done or abandoned.
+struct Implementation {
+  InitVar variable;
+  bool done;
+};
+std::optional<Implementation> runFunctionEditor(App& app);
 
 // The variable's text rewritten from its value, and its field drawn in its
 // normal colour.

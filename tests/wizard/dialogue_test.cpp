@@ -83,7 +83,7 @@ TEST_F(Implement, AbandonedAfterApplyingRestoresEverything) {
   state.interruptsAsked = true;
 
   view.setScript({testing::EscAtField("TxCharLength")});
-  implementVariable(dialogue, InitVar::Protocol, start, applyThenAbandon);
+  EXPECT_FALSE(implementVariable(dialogue, InitVar::Protocol, start, applyThenAbandon));
 
   EXPECT_TRUE(view.scriptDone());
   EXPECT_EQ(CommandSets(sequence), before);
@@ -108,7 +108,7 @@ TEST_F(Implement, AbandonedAfterApplyingRestoresEverything) {
 TEST_F(Implement, DoneCommitsTheLastSet) {
   view.setScript({AskField("TxCharLength", "7Bits")});
   variables[InitVar::Protocol].value = 1;
-  implementVariable(dialogue, InitVar::Protocol, valuesAtEnd(), applyThenAbandon);
+  EXPECT_TRUE(implementVariable(dialogue, InitVar::Protocol, valuesAtEnd(), applyThenAbandon));
   EXPECT_EQ(CommandSets(sequence), (CommandSetList{{"TxMode=HDLC", "RxCommand=SelectReqLevel"},
                                                    {"RxMode=HDLC", "TxCharLength=7Bits"}}));
   EXPECT_EQ(device.levels.rx, 3);

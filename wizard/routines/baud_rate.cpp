@@ -1,3 +1,4 @@
+#include <charconv>
 #include <cstdio>
 #include <initializer_list>
 #include <string>
@@ -18,8 +19,7 @@ std::uint32_t factorChosen(const Dialogue& d, InitVar variable) {
   if (VariableUndefined(d, variable) || VariableIs(d, variable, "Automatic")) return 0;
   const std::string_view name = InfoOf(variable).choices[d.value(variable)];
   std::uint32_t factor = 0;
-  for (char c : name.substr(0, name.size() - 1))
-    factor = factor * 10 + static_cast<std::uint32_t>(c - '0');
+  std::from_chars(name.data(), name.data() + name.size(), factor);
   return factor;
 }
 

@@ -157,17 +157,20 @@ class KeySource {
   Key lastKey() const { return m_last; }
   // The Function editor opens on its first variable: the coming keys move
   // down to another before the walk goes on at random. Half the time it is
-  // the next one a set-up implements (the first of them still Undefined, since
-  // each needs those before it), else any of them.
+  // one that a set-up implements in turn: the first of them still Undefined,
+  // since each needs those before it, or any of them once all are set; else
+  // any variable.
   void moveToAVariable(const InitVariables& variables) {
     static constexpr InitVar kSetUp[] = {InitVar::Configuration, InitVar::Protocol,
                                          InitVar::BaudRate,      InitVar::TxMethod,
                                          InitVar::RxMethod,      InitVar::Enables};
+    // Enables is set by implementing it, whatever its value.
+    constexpr auto kNeeded = std::end(kSetUp) - 1;
     int row = static_cast<int>(m_rng() % kInitVariableCount);
     if (m_rng() & 1) {
-      const auto next = std::find_if(std::begin(kSetUp), std::end(kSetUp),
+      const auto next = std::find_if(std::begin(kSetUp), kNeeded,
                                      [&](InitVar v) { return variables[v].value == kUndefined; });
-      row = RowOf(next != std::end(kSetUp) ? *next : InitVar::Enables);
+      row = RowOf(next != kNeeded ? *next : kSetUp[m_rng() % std::size(kSetUp)]);
     }
     m_pending.assign(static_cast<std::size_t>(row), kKeyDown);
   }
@@ -410,12 +413,11 @@ std::optional<std::string> RunOnRandomKeys(std::uint64_t seed, std::uint64_t key
       } else {
         while (app.sequence->CountEntries() < kLongSequence) {
           source.moveToAVariable(app.initializationWindow->variables);
-          const std::optional<InitVar> variable = runFunctionEditor(app);
-          if (!variable) continue;
-          const auto row = static_cast<std::size_t>(RowOf(*variable));
+          const std::optional<Implementation> implementation = runFunctionEditor(app);
+          if (!implementation) continue;
+          const auto row = static_cast<std::size_t>(RowOf(implementation->variable));
           ++source.figures.chosen[row];
-          if (app.initializationWindow->variables[*variable].value != kUndefined)
-            ++source.figures.implemented[row];
+          if (implementation->done) ++source.figures.implemented[row];
         }
       }
       ShutDown(app);
