@@ -24,6 +24,13 @@ TEST(InitVariableTable, NamesChoicesAndExplanationsInDisplayOrder) {
   EXPECT_EQ(table[8].choices.back(), "< Your Value >");
   // Only the two rate variables are numbers.
   for (int i = 0; i < kInitVariableCount; ++i) EXPECT_EQ(table[i].numeric, i == 7 || i == 8) << i;
+  // The values BaudRate asks for and StatusIntEnable only hold a value for
+  // other routines; every other variable has a routine of its own.
+  for (int i = 0; i < kInitVariableCount; ++i) {
+    const bool heldOnly = (i >= RowOf(InitVar::ExtClockRate) && i <= RowOf(InitVar::BRG_X)) ||
+                          VariableAt(i) == InitVar::StatusIntEnable;
+    EXPECT_EQ(table[i].routine == nullptr, heldOnly) << table[i].name;
+  }
 }
 
 TEST(InitVariableTable, ManualReferencesStandInColumn69) {

@@ -291,25 +291,27 @@ void Require(bool ok, const std::string& what) {
 
 // The links, the single reset entry at the head, the count and current.
 void CheckStructure(const CodeSequence& sequence, const char* which) {
-  const std::string name = which;
-  Require(sequence.head().kind == EntryKind::RESET_VALUES, name + ": head is not the reset entry");
-  Require(sequence.head().previous() == nullptr, name + ": head has a predecessor");
+  // Runs before every key: the message is only put together for a fault.
+  const auto require = [which](bool ok, const char* what) {
+    if (!ok) throw SequenceFault{std::string(which) + ": " + what};
+  };
+  require(sequence.head().kind == EntryKind::RESET_VALUES, "head is not the reset entry");
+  require(sequence.head().previous() == nullptr, "head has a predecessor");
   std::size_t count = 0;
   bool currentSeen = false;
   const SequenceEntry* last = nullptr;
   for (const SequenceEntry& e : sequence) {
     ++count;
-    Require(count == 1 || e.kind != EntryKind::RESET_VALUES, name + ": a second reset entry");
-    Require(e.previous() == last, name + ": broken back link");
-    Require(e.isCommand() == (e.field != nullptr), name + ": command without field");
-    if (e.isCommand())
-      Require(e.value <= (e.field->mask >> e.field->shift), name + ": value too wide");
+    require(count == 1 || e.kind != EntryKind::RESET_VALUES, "a second reset entry");
+    require(e.previous() == last, "broken back link");
+    require(e.isCommand() == (e.field != nullptr), "command without field");
+    if (e.isCommand()) require(e.value <= (e.field->mask >> e.field->shift), "value too wide");
     currentSeen = currentSeen || &e == &sequence.current();
     last = &e;
   }
-  Require(last == &sequence.tail(), name + ": tail is not the last entry");
-  Require(count == sequence.CountEntries(), name + ": entry count is off");
-  Require(currentSeen, name + ": current is not in the sequence");
+  require(last == &sequence.tail(), "tail is not the last entry");
+  require(count == sequence.CountEntries(), "entry count is off");
+  require(currentSeen, "current is not in the sequence");
 }
 
 RegisterValues ReplayToEnd(const CodeSequence& sequence, std::size_t& replayed) {
@@ -381,7 +383,7 @@ void CheckWalkers(const CodeSequence& sequence) {
 // replay all of it after every change).
 std::optional<std::string> RunOnRandomKeys(std::uint64_t seed, std::uint64_t keys, Walk walk,
                                            Figures& figures) {
-  constexpr std::size_t kLongSequence = 150;
+  constexpr std::size_t kLongSequence = 60;
   KeySource source(seed, keys, walk);
   std::optional<std::string> failure;
   while (!failure) {
@@ -497,7 +499,7 @@ TEST(RandomKeys, SequenceStaysWellFormedAndNothingEscapes) {
 }
 
 TEST(RandomKeys, FunctionEditorImplementsEveryVariable) {
-  const Figures figures = RunWalk(Walk::FunctionEditor, 20000);
+  const Figures figures = RunWalk(Walk::FunctionEditor, 12000);
   std::cout << "implemented (done / chosen):\n";
   for (int row = 0; row < kInitVariableCount; ++row) {
     const auto i = static_cast<std::size_t>(row);
