@@ -56,6 +56,7 @@ class Dialogue;
 using VariableRoutine = void (*)(Dialogue& dialogue);
 
 struct InitVariableInfo {
+  InitVar variable;       // the row's variable (the table is in their order)
   std::string_view name;  // at most 15 characters
   // For a choice variable the value is the index of the chosen name; a numeric
   // variable's names are example numbers and end with the "< Your Value >" entry.
