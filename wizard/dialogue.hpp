@@ -88,7 +88,8 @@ class Dialogue {
   void stepNote(std::string_view note);
   bool stepQuestion(std::string_view note, std::string_view question);
   void stepPause();
-  // A prerequisite not met: the note, then the implementation is abandoned.
+  // The routine cannot go on (a prerequisite not met, no plan found): the
+  // note, then the implementation is abandoned; without a note, silently.
   [[noreturn]] void abandon(std::string_view note);
   [[noreturn]] void abandon();
   // Apply commands: the changes since the baseline become a closed command set.
