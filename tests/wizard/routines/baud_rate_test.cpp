@@ -15,24 +15,14 @@ using testing::Confirm;
 using testing::DialogueFixture;
 using Script = std::vector<testing::Answer>;
 
-constexpr std::uint32_t kAsynchronous = 0;
-constexpr std::uint32_t kHdlc = 1;
-constexpr std::uint32_t kRxCPin = 0;
-constexpr std::uint32_t kTxCPin = 1;
-constexpr std::uint32_t kRxAndTx = 2;
-constexpr std::uint32_t kNo = 0;
-constexpr std::uint32_t kYes = 1;
-constexpr std::uint32_t kAutomatic = 0;
-constexpr std::uint32_t kNotUsed = 1;
-constexpr std::uint32_t kBrg0 = 0;
-constexpr std::uint32_t kBrg1 = 1;
+using testing::AskChoice;
 
 const char* const kSetProtocolFirst = "Set Protocol before setting baud rate";
 
 struct BaudRateRoutine : DialogueFixture {
   // Protocol and the wanted rate as the user left them before implementing.
-  void given(std::uint32_t protocol, std::uint32_t baudRate) {
-    variables[InitVar::Protocol].value = protocol;
+  void given(std::string_view protocol, std::uint32_t baudRate) {
+    set(InitVar::Protocol, protocol);
     variables[InitVar::BaudRate].value = baudRate;
   }
   bool noted(std::string_view note) const {
@@ -46,14 +36,15 @@ struct BaudRateRoutine : DialogueFixture {
 
 // The questions of an asynchronous run from an unknown clock, up to the
 // generator: clock rate, pin, direction, clock-rate factor, counter, generator.
-Script asynchronousAnswers(std::uint32_t clock, std::uint32_t ctr = kAutomatic,
-                           std::uint32_t brg = kBrg0) {
+Script asynchronousAnswers(std::uint32_t clock,
+                           testing::Answer ctr = AskChoice(InitVar::CTR_X, "Automatic_CTR0"),
+                           testing::Answer brg = AskChoice(InitVar::BRG_X, "Automatic_BRG0")) {
   return {AskVariable(InitVar::ExtClockRate, clock),
-          AskVariable(InitVar::ExtClockPin, kRxCPin),
-          AskVariable(InitVar::ThisBaudRateFor, kRxAndTx),
-          AskVariable(InitVar::Async_X, kAutomatic),
-          AskVariable(InitVar::CTR_X, ctr),
-          AskVariable(InitVar::BRG_X, brg)};
+          AskChoice(InitVar::ExtClockPin, "RxC_Pin"),
+          AskChoice(InitVar::ThisBaudRateFor, "RxAndTx"),
+          AskChoice(InitVar::Async_X, "Automatic"),
+          ctr,
+          brg};
 }
 Script with(Script script, std::initializer_list<testing::Answer> more) {
   script.insert(script.end(), more);
@@ -65,7 +56,7 @@ Script then(Script script, const Script& more) {
 }
 
 TEST_F(BaudRateRoutine, ExactRateFromItsClockProgramsGeneratorAndClocks) {
-  given(kAsynchronous, 9600);
+  given("Asynchronous", 9600);
   implement(InitVar::BaudRate,
             with(asynchronousAnswers(9830400), {AskField("TxC_PinControl", "BRG0_Output")}));
   EXPECT_EQ(
@@ -78,7 +69,7 @@ TEST_F(BaudRateRoutine, ExactRateFromItsClockProgramsGeneratorAndClocks) {
   EXPECT_EQ(valueName("BRG0_ClkSource"), "RxC_Pin");
   EXPECT_EQ(valueName("TxClockRateAsync"), "DataRate16X");
   EXPECT_EQ(valueName("DPLL_Mode"), "Disabled");
-  EXPECT_EQ(variables[InitVar::UseDPLL].value, kNo);
+  EXPECT_EQ(variables[InitVar::UseDPLL].value, ChoiceNamed(InitVar::UseDPLL, "No"));
   EXPECT_EQ(variables[InitVar::BaudRate].value, 9600u);
   EXPECT_TRUE(state.brg0Programmed);
   EXPECT_FALSE(state.brg1Programmed);
@@ -93,15 +84,16 @@ TEST_F(BaudRateRoutine, ExactRateFromItsClockProgramsGeneratorAndClocks) {
 
   // Implemented again, the clock it has is kept: neither rate nor pin is asked.
   view.asked.clear();
-  implement(InitVar::BaudRate,
-            {AskVariable(InitVar::ThisBaudRateFor, kRxAndTx),
-             AskVariable(InitVar::Async_X, kAutomatic), AskVariable(InitVar::CTR_X, kAutomatic),
-             AskVariable(InitVar::BRG_X, kBrg0), AskField("TxC_PinControl", "BRG0_Output")});
+  implement(
+      InitVar::BaudRate,
+      {AskChoice(InitVar::ThisBaudRateFor, "RxAndTx"), AskChoice(InitVar::Async_X, "Automatic"),
+       AskChoice(InitVar::CTR_X, "Automatic_CTR0"), AskChoice(InitVar::BRG_X, "Automatic_BRG0"),
+       AskField("TxC_PinControl", "BRG0_Output")});
   EXPECT_EQ(view.asked.front(), "variable ThisBaudRateFor");
 }
 
 TEST_F(BaudRateRoutine, InexactRateIsAskedAndReplacesTheRateWhenConfirmed) {
-  given(kAsynchronous, 9600);
+  given("Asynchronous", 9600);
   implement(InitVar::BaudRate,
             with(asynchronousAnswers(10000000),
                  {Confirm(true, " Implement ? (Y/N): "), AskField("TxC_PinControl", "InputPin")}));
@@ -119,7 +111,7 @@ TEST_F(BaudRateRoutine, InexactRateIsAskedAndReplacesTheRateWhenConfirmed) {
 }
 
 TEST_F(BaudRateRoutine, InexactRateDeclinedAbandons) {
-  given(kAsynchronous, 9600);
+  given("Asynchronous", 9600);
   implement(InitVar::BaudRate, with(asynchronousAnswers(10000000), {Confirm(false)}));
   EXPECT_EQ(variables[InitVar::BaudRate].value, kUndefined);
   EXPECT_EQ(sequence.CountEntries(), 1u);
@@ -130,7 +122,7 @@ TEST_F(BaudRateRoutine, InexactRateDeclinedAbandons) {
 }
 
 TEST_F(BaudRateRoutine, FastModeStillAsksToConfirmAnInexactRate) {
-  given(kAsynchronous, 9600);
+  given("Asynchronous", 9600);
   view.setPauseKeys({false});
   implement(InitVar::BaudRate, with(asynchronousAnswers(10000000),
                                     {Confirm(true), AskField("TxC_PinControl", "InputPin")}));
@@ -139,7 +131,7 @@ TEST_F(BaudRateRoutine, FastModeStillAsksToConfirmAnInexactRate) {
 }
 
 TEST_F(BaudRateRoutine, ProtocolMustBeSetFirst) {
-  given(kUndefined, 9600);
+  variables[InitVar::BaudRate].value = 9600;
   implement(InitVar::BaudRate, {});
   EXPECT_EQ(view.notes, std::vector<std::string>{kSetProtocolFirst});
   EXPECT_EQ(variables[InitVar::BaudRate].value, kUndefined);
@@ -147,9 +139,11 @@ TEST_F(BaudRateRoutine, ProtocolMustBeSetFirst) {
 }
 
 TEST_F(BaudRateRoutine, EscAtTheLastQuestionForgetsTheGeneratorAndLevels) {
-  given(kAsynchronous, 9600);
-  implement(InitVar::BaudRate, with(asynchronousAnswers(9830400, kAutomatic, kBrg1),
-                                    {testing::EscAtField("TxC_PinControl")}));
+  given("Asynchronous", 9600);
+  implement(InitVar::BaudRate,
+            with(asynchronousAnswers(9830400, AskChoice(InitVar::CTR_X, "Automatic_CTR0"),
+                                     AskChoice(InitVar::BRG_X, "Automatic_BRG1")),
+                 {testing::EscAtField("TxC_PinControl")}));
   EXPECT_FALSE(state.brg1Programmed);
   EXPECT_EQ(sequence.CountEntries(), 1u);
   EXPECT_EQ(device.words, ResetValues());
@@ -157,8 +151,8 @@ TEST_F(BaudRateRoutine, EscAtTheLastQuestionForgetsTheGeneratorAndLevels) {
 }
 
 TEST_F(BaudRateRoutine, NothingSlowEnoughBeepsThreeTimesAndAbandons) {
-  given(kAsynchronous, 1);
-  implement(InitVar::BaudRate, asynchronousAnswers(10000000, kNotUsed));
+  given("Asynchronous", 1);
+  implement(InitVar::BaudRate, asynchronousAnswers(10000000, AskChoice(InitVar::CTR_X, "NotUsed")));
   EXPECT_EQ(view.beeps, 3);
   EXPECT_EQ(view.notes.back(), "Please report your current settings to Telvo");
   EXPECT_EQ(variables[InitVar::BaudRate].value, kUndefined);
@@ -166,9 +160,10 @@ TEST_F(BaudRateRoutine, NothingSlowEnoughBeepsThreeTimesAndAbandons) {
 }
 
 TEST_F(BaudRateRoutine, SlowRateUsesTheCounter) {
-  given(kAsynchronous, 1);
-  implement(InitVar::BaudRate, with(asynchronousAnswers(10000000, kUndefined),
-                                    {AskField("TxC_PinControl", "InputPin")}));
+  given("Asynchronous", 1);
+  implement(InitVar::BaudRate,
+            with(asynchronousAnswers(10000000, AskVariable(InitVar::CTR_X, kUndefined)),
+                 {AskField("TxC_PinControl", "InputPin")}));
   // CTR_X left Undefined counts as Automatic_CTR0: the counter is programmed.
   EXPECT_EQ(valueName("CTR0_Divisor"), "4X");
   EXPECT_EQ(valueName("CTR0_ClkSource"), "RxC_Pin");
@@ -179,14 +174,14 @@ TEST_F(BaudRateRoutine, SlowRateUsesTheCounter) {
 }
 
 TEST_F(BaudRateRoutine, ClockTooSlowBypassesTheGenerator) {
-  given(kAsynchronous, 1000000);
+  given("Asynchronous", 1000000);
   variables[InitVar::ExtClockRate].value = 10000000;
-  variables[InitVar::ExtClockPin].value = kTxCPin;
+  set(InitVar::ExtClockPin, "TxC_Pin");
   implement(
       InitVar::BaudRate,
-      {AskVariable(InitVar::ThisBaudRateFor, kRxAndTx), AskVariable(InitVar::Async_X, kAutomatic),
-       AskVariable(InitVar::CTR_X, kAutomatic), AskVariable(InitVar::BRG_X, kBrg0), Confirm(true),
-       AskField("RxC_PinControl", "InputPin")});
+      {AskChoice(InitVar::ThisBaudRateFor, "RxAndTx"), AskChoice(InitVar::Async_X, "Automatic"),
+       AskChoice(InitVar::CTR_X, "Automatic_CTR0"), AskChoice(InitVar::BRG_X, "Automatic_BRG0"),
+       Confirm(true), AskField("RxC_PinControl", "InputPin")});
   EXPECT_TRUE(noted("Smallest possible divider is selected"));
   EXPECT_EQ(variables[InitVar::BaudRate].value, 625000u);
   EXPECT_FALSE(state.brg0Programmed);
@@ -195,17 +190,18 @@ TEST_F(BaudRateRoutine, ClockTooSlowBypassesTheGenerator) {
 }
 
 TEST_F(BaudRateRoutine, HdlcWithTheDpll) {
-  given(kHdlc, 64000);
+  given("HDLC", 64000);
   // The decoding method as an earlier set left it.
   ChangeField(device, testing::FieldNamed("RxDataDecode"),
               testing::Code(testing::FieldNamed("RxDataDecode"), "BiphaseSpace"));
   dialogue.applyCommands();
   implement(
       InitVar::BaudRate,
-      {AskVariable(InitVar::ExtClockRate, 10000000), AskVariable(InitVar::ExtClockPin, kRxCPin),
-       AskVariable(InitVar::ThisBaudRateFor, kRxAndTx), AskVariable(InitVar::UseDPLL, kYes),
-       AskVariable(InitVar::DPLL_X, kAutomatic), AskVariable(InitVar::CTR_X, kAutomatic),
-       AskVariable(InitVar::BRG_X, kBrg0), Confirm(true), AskField("TxC_PinControl", "InputPin")});
+      {AskVariable(InitVar::ExtClockRate, 10000000), AskChoice(InitVar::ExtClockPin, "RxC_Pin"),
+       AskChoice(InitVar::ThisBaudRateFor, "RxAndTx"), AskChoice(InitVar::UseDPLL, "Yes"),
+       AskChoice(InitVar::DPLL_X, "Automatic"), AskChoice(InitVar::CTR_X, "Automatic_CTR0"),
+       AskChoice(InitVar::BRG_X, "Automatic_BRG0"), Confirm(true),
+       AskField("TxC_PinControl", "InputPin")});
   EXPECT_EQ(variables[InitVar::BaudRate].value, 62500u);
   EXPECT_EQ(valueName("DPLL_Mode"), "BiphasMarkSpac");
   EXPECT_EQ(valueName("DPLL_AdjSyncEdge"), "BothEdges");
@@ -220,13 +216,13 @@ TEST_F(BaudRateRoutine, HdlcWithTheDpll) {
 }
 
 TEST_F(BaudRateRoutine, HdlcWithoutDpllDividesByOne) {
-  given(kHdlc, 64000);
+  given("HDLC", 64000);
   implement(
       InitVar::BaudRate,
-      {AskVariable(InitVar::ExtClockRate, 9830400), AskVariable(InitVar::ExtClockPin, kTxCPin),
-       AskVariable(InitVar::ThisBaudRateFor, kRxAndTx), AskVariable(InitVar::UseDPLL, kNo),
-       AskVariable(InitVar::CTR_X, kAutomatic), AskVariable(InitVar::BRG_X, kBrg1), Confirm(true),
-       AskField("RxC_PinControl", "InputPin")});
+      {AskVariable(InitVar::ExtClockRate, 9830400), AskChoice(InitVar::ExtClockPin, "TxC_Pin"),
+       AskChoice(InitVar::ThisBaudRateFor, "RxAndTx"), AskChoice(InitVar::UseDPLL, "No"),
+       AskChoice(InitVar::CTR_X, "Automatic_CTR0"), AskChoice(InitVar::BRG_X, "Automatic_BRG1"),
+       Confirm(true), AskField("RxC_PinControl", "InputPin")});
   EXPECT_EQ(variables[InitVar::BaudRate].value, 63834u);
   EXPECT_EQ(field("TimeConst1"), 153);
   EXPECT_EQ(valueName("BRG1_ClkSource"), "TxC_Pin");
@@ -239,11 +235,11 @@ TEST_F(BaudRateRoutine, HdlcWithoutDpllDividesByOne) {
 // choice: the automatic factor, the counter allowed, and BRG0, which is then
 // what drives the clocks.
 TEST_F(BaudRateRoutine, UndefinedChoicesCountAsTheFirst) {
-  given(kAsynchronous, 1);
+  given("Asynchronous", 1);
   implement(
       InitVar::BaudRate,
-      {AskVariable(InitVar::ExtClockRate, 10000000), AskVariable(InitVar::ExtClockPin, kRxCPin),
-       AskVariable(InitVar::ThisBaudRateFor, kRxAndTx), AskVariable(InitVar::Async_X, kUndefined),
+      {AskVariable(InitVar::ExtClockRate, 10000000), AskChoice(InitVar::ExtClockPin, "RxC_Pin"),
+       AskChoice(InitVar::ThisBaudRateFor, "RxAndTx"), AskVariable(InitVar::Async_X, kUndefined),
        AskVariable(InitVar::CTR_X, kUndefined), AskVariable(InitVar::BRG_X, kUndefined),
        AskField("TxC_PinControl", "InputPin")});
   EXPECT_EQ(valueName("TxClockRateAsync"), "DataRate64X");  // automatic: F 256 = 4 x 64
@@ -257,12 +253,12 @@ TEST_F(BaudRateRoutine, UndefinedChoicesCountAsTheFirst) {
 
   // The DPLL's factor left Undefined is automatic too.
   sequence.ClearCodeSequence();
-  given(kHdlc, 64000);
-  implement(
-      InitVar::BaudRate,
-      {AskVariable(InitVar::ThisBaudRateFor, kRxAndTx), AskVariable(InitVar::UseDPLL, kYes),
-       AskVariable(InitVar::DPLL_X, kUndefined), AskVariable(InitVar::CTR_X, kAutomatic),
-       AskVariable(InitVar::BRG_X, kBrg1), Confirm(true), AskField("TxC_PinControl", "InputPin")});
+  given("HDLC", 64000);
+  implement(InitVar::BaudRate,
+            {AskChoice(InitVar::ThisBaudRateFor, "RxAndTx"), AskChoice(InitVar::UseDPLL, "Yes"),
+             AskVariable(InitVar::DPLL_X, kUndefined), AskChoice(InitVar::CTR_X, "Automatic_CTR0"),
+             AskChoice(InitVar::BRG_X, "Automatic_BRG1"), Confirm(true),
+             AskField("TxC_PinControl", "InputPin")});
   EXPECT_EQ(valueName("DPLL_Divisor"), "8X");
   EXPECT_EQ(valueName("DPLL_ClkSource"), "BRG1_Output");
   EXPECT_EQ(field("TimeConst1"), 19);
@@ -272,7 +268,7 @@ TEST_F(BaudRateRoutine, UndefinedChoicesCountAsTheFirst) {
 // An unreadable or negative rate ("-5" is stored Undefined) is no rate: it is
 // asked for as 0 is, rather than asking for a clock no answer can satisfy.
 TEST_F(BaudRateRoutine, UnreadableRateIsAskedForAndEscAbandons) {
-  given(kAsynchronous, kUndefined);
+  given("Asynchronous", kUndefined);
   implement(InitVar::BaudRate, {AskVariable(InitVar::BaudRate, kUndefined),
                                 testing::EscAtVariable(InitVar::BaudRate)});
   EXPECT_EQ(notes(), (std::vector<std::string>{"Please, choose a correct baud rate",
@@ -292,8 +288,8 @@ TEST_F(BaudRateRoutine, UnreadableRateIsAskedForAndEscAbandons) {
 // made an input, whether the clock rate is answered now or was typed before.
 TEST_F(BaudRateRoutine, ClockAtTheRateAsksThePinAndMakesItAnInput) {
   const Script afterThePin = {
-      AskVariable(InitVar::ThisBaudRateFor, kRxAndTx), AskVariable(InitVar::UseDPLL, kNo),
-      AskVariable(InitVar::CTR_X, kAutomatic), AskVariable(InitVar::BRG_X, kBrg0),
+      AskChoice(InitVar::ThisBaudRateFor, "RxAndTx"), AskChoice(InitVar::UseDPLL, "No"),
+      AskChoice(InitVar::CTR_X, "Automatic_CTR0"), AskChoice(InitVar::BRG_X, "Automatic_BRG0"),
       AskField("RxC_PinControl", "InputPin")};
   const struct {
     const char* where;
@@ -304,7 +300,7 @@ TEST_F(BaudRateRoutine, ClockAtTheRateAsksThePinAndMakesItAnInput) {
       {"answered", kUndefined, kUndefined, {AskVariable(InitVar::ExtClockRate, 9600)}},
       {"answered, with a pin from before",
        kUndefined,
-       kRxCPin,
+       ChoiceNamed(InitVar::ExtClockPin, "RxC_Pin"),
        {AskVariable(InitVar::ExtClockRate, 9600)}},
       {"answered after a slower one",
        kUndefined,
@@ -315,14 +311,14 @@ TEST_F(BaudRateRoutine, ClockAtTheRateAsksThePinAndMakesItAnInput) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.where);
     testing::DialogueRig rig;
-    rig.variables[InitVar::Protocol].value = kHdlc;
+    rig.set(InitVar::Protocol, "HDLC");
     rig.variables[InitVar::BaudRate].value = 9600;
     rig.variables[InitVar::ExtClockRate].value = c.clockBefore;
     rig.variables[InitVar::ExtClockPin].value = c.pinBefore;
     // The pin an output from an earlier set-up, so that making it an input shows.
     rig.preset({{"TxC_PinControl", "TxClkOutput"}});
     Script script = c.clockAnswers;
-    script.push_back(AskVariable(InitVar::ExtClockPin, kTxCPin));
+    script.push_back(AskChoice(InitVar::ExtClockPin, "TxC_Pin"));
     script.insert(script.end(), afterThePin.begin(), afterThePin.end());
     rig.implement(InitVar::BaudRate, script);
     EXPECT_TRUE(rig.noted("Program TxC_Pin as input pin"));
@@ -338,7 +334,7 @@ TEST_F(BaudRateRoutine, ClockAtTheRateAsksThePinAndMakesItAnInput) {
 
 // A pin answer that names no pin is asked again: the clocks need one.
 TEST_F(BaudRateRoutine, PinLeftUndefinedIsAskedAgain) {
-  given(kAsynchronous, 9600);
+  given("Asynchronous", 9600);
   // The usual answers from the pin on, after a first pin answer naming none.
   const Script usual = asynchronousAnswers(9830400);
   implement(InitVar::BaudRate, then({usual.front(), AskVariable(InitVar::ExtClockPin, kUndefined)},
@@ -352,24 +348,22 @@ TEST_F(BaudRateRoutine, PinLeftUndefinedIsAskedAgain) {
 // unless it is for the receiver only, the receiver's unless for the
 // transmitter only.
 TEST_F(BaudRateRoutine, ClockSourcesFollowTheDirectionOfTheRate) {
-  constexpr std::uint32_t kRxOnly = 0;
-  constexpr std::uint32_t kTxOnly = 1;
   const struct {
-    std::uint32_t direction;
+    const char* direction;
     bool tx;
     bool rx;
-  } cases[] = {{kRxOnly, false, true}, {kTxOnly, true, false}, {kRxAndTx, true, true}};
+  } cases[] = {{"RxOnly", false, true}, {"TxOnly", true, false}, {"RxAndTx", true, true}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.direction);
     testing::DialogueRig rig;
-    rig.variables[InitVar::Protocol].value = kAsynchronous;
+    rig.set(InitVar::Protocol, "Asynchronous");
     rig.variables[InitVar::BaudRate].value = 9600;
     rig.implement(
         InitVar::BaudRate,
-        {AskVariable(InitVar::ExtClockRate, 9830400), AskVariable(InitVar::ExtClockPin, kRxCPin),
-         AskVariable(InitVar::ThisBaudRateFor, c.direction),
-         AskVariable(InitVar::Async_X, kAutomatic), AskVariable(InitVar::CTR_X, kAutomatic),
-         AskVariable(InitVar::BRG_X, kBrg0), AskField("TxC_PinControl", "InputPin")});
+        {AskVariable(InitVar::ExtClockRate, 9830400), AskChoice(InitVar::ExtClockPin, "RxC_Pin"),
+         AskChoice(InitVar::ThisBaudRateFor, c.direction), AskChoice(InitVar::Async_X, "Automatic"),
+         AskChoice(InitVar::CTR_X, "Automatic_CTR0"), AskChoice(InitVar::BRG_X, "Automatic_BRG0"),
+         AskField("TxC_PinControl", "InputPin")});
     const std::vector<std::string> set = rig.newSets().at(0);
     const auto has = [&](const char* command) {
       return std::find(set.begin(), set.end(), command) != set.end();
@@ -382,14 +376,14 @@ TEST_F(BaudRateRoutine, ClockSourcesFollowTheDirectionOfTheRate) {
 }
 
 TEST_F(BaudRateRoutine, ZeroRateIsAskedAgain) {
-  given(kAsynchronous, 0);
+  given("Asynchronous", 0);
   variables[InitVar::ExtClockRate].value = 9830400;
-  variables[InitVar::ExtClockPin].value = kRxCPin;
+  set(InitVar::ExtClockPin, "RxC_Pin");
   implement(InitVar::BaudRate,
             {AskVariable(InitVar::BaudRate, 0), AskVariable(InitVar::BaudRate, 9600),
-             AskVariable(InitVar::ThisBaudRateFor, kRxAndTx), AskVariable(InitVar::Async_X, 2),
-             AskVariable(InitVar::CTR_X, kAutomatic), AskVariable(InitVar::BRG_X, kBrg0),
-             AskField("TxC_PinControl", "InputPin")});
+             AskChoice(InitVar::ThisBaudRateFor, "RxAndTx"), AskChoice(InitVar::Async_X, "32X"),
+             AskChoice(InitVar::CTR_X, "Automatic_CTR0"),
+             AskChoice(InitVar::BRG_X, "Automatic_BRG0"), AskField("TxC_PinControl", "InputPin")});
   EXPECT_EQ(field("TimeConst0"), 31);
   EXPECT_EQ(valueName("TxClockRateAsync"), "DataRate32X");
 }

@@ -14,9 +14,9 @@ using testing::CommandSets;
 using testing::DialogueFixture;
 using testing::EscAtField;
 
-constexpr std::uint32_t kAsynchronous = 0;
-constexpr std::uint32_t kHdlc = 1;
-constexpr std::uint32_t kNo = 0;
+const std::uint32_t kAsynchronous = ChoiceNamed(InitVar::Protocol, "Asynchronous");
+const std::uint32_t kHdlc = ChoiceNamed(InitVar::Protocol, "HDLC");
+const std::uint32_t kNo = ChoiceNamed(InitVar::ModemControl, "No");
 
 struct ProtocolRoutine : DialogueFixture {
   std::vector<std::string> fieldsAsked() const {
