@@ -499,7 +499,7 @@ TEST(RandomKeys, SequenceStaysWellFormedAndNothingEscapes) {
 }
 
 TEST(RandomKeys, FunctionEditorImplementsEveryVariable) {
-  const Figures figures = RunWalk(Walk::FunctionEditor, 12000);
+  const Figures figures = RunWalk(Walk::FunctionEditor, 16000);
   std::cout << "implemented (done / chosen):\n";
   for (int row = 0; row < kInitVariableCount; ++row) {
     const auto i = static_cast<std::size_t>(row);
