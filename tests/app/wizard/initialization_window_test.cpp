@@ -26,8 +26,8 @@ TEST(InitializationWindow, StartUpShowsEveryVariableUndefined) {
     EXPECT_EQ(shown.attr(row, 17 + 19), 0x1F);
   }
   for (int i = 0; i < kInitVariableCount; ++i) {
-    EXPECT_EQ(app.initializationWindow->variables[i].value, kUndefined);
-    EXPECT_EQ(app.initializationWindow->variables[i].text, "Undefined     ");
+    EXPECT_EQ(app.initializationWindow->variables[VariableAt(i)].value, kUndefined);
+    EXPECT_EQ(app.initializationWindow->variables[VariableAt(i)].text, "Undefined     ");
   }
 }
 
@@ -65,7 +65,7 @@ TEST(InitializationWindow, PgUpAndPgDnMoveAWindowOfVariablesStoppingAtTheEnds) {
   HeadlessScreen screen("PgDn PgUp");
   App app(screen);
   StartUp(app);
-  EXPECT_THROW(askVariable(app, 5), ScriptExhausted);
+  EXPECT_THROW(askVariable(app, VariableAt(5)), ScriptExhausted);
   EXPECT_EQ(currentVariable(screen.headless()), nameOf(5));
 }
 
