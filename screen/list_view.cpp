@@ -211,10 +211,6 @@ void ListView::refresh() {
   drawRows();
 }
 
-void ListView::rowChanged(std::size_t index) {
-  drawRow(index);
-}
-
 void ListView::drawRows() {
   if (m_window == nullptr) return;
   const std::size_t n = rowCount();

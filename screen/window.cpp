@@ -75,18 +75,8 @@ void Window::damageWhole() {
   m_screen.damageRect(top(), left(), bottom(), right());
 }
 
-void Window::setColours(const ColourSet& colours) {
-  m_spec.colours = colours;
-  damageWhole();
-}
-
 void Window::setTitle(std::string title) {
   m_spec.title = std::move(title);
-  damageWhole();
-}
-
-void Window::setScrollMarker(bool on) {
-  m_spec.scrollMarker = on;
   damageWhole();
 }
 

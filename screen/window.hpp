@@ -110,11 +110,9 @@ class Window {
   int contentCols() const { return m_content.cols(); }
 
   const ColourSet& colours() const { return m_spec.colours; }
-  void setColours(const ColourSet& colours);
   const std::string& title() const { return m_spec.title; }
   void setTitle(std::string title);
   bool scrollMarker() const { return m_spec.scrollMarker; }
-  void setScrollMarker(bool on);
   // A window that shows a part of a longer list it draws on demand (a list
   // view) has a content buffer only as tall as its inner area; its vertical
   // marker then shows this position instead: `rows` in all, `first` at the

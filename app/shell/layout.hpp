@@ -94,13 +94,16 @@ inline constexpr std::array<ColourSetValues, 10> kColourSets{{
     {0x1F, 0x0F, 0x0F, 0x4E, 0x0E, 0x4F},
 }};
 
-// The editors' colours beyond the colour sets.
+// The editors' row colours.
+inline constexpr std::uint8_t kNormalColour = 0x1F;         // registers, fields, variables
+inline constexpr std::uint8_t kCurrentRowColour = 0x70;     // the row under the cursor
+inline constexpr std::uint8_t kOwnerColour = 0x1E;          // register of the current field
+inline constexpr std::uint8_t kNotAccessibleColour = 0x13;  // cyan on blue
+inline constexpr std::uint8_t kHeaderColour =
+    0x1E;  // register header rows of the Register Detail window
+
+// The other colours beyond the colour sets.
 struct EditorColours {
-  std::uint8_t normalRow = 0x1F;       // registers, fields, variables
-  std::uint8_t highlightedRow = 0x1E;  // owner register; a variable set by a routine
-  std::uint8_t currentRow = 0x70;      // the row under the cursor
-  std::uint8_t notAccessibleRow = 0x13;
-  std::uint8_t registerHeader = 0x1E;  // header rows of the Register Detail window
   std::uint8_t statusText = 0x4F;
   std::uint8_t messageText = 0x0F;
   std::uint8_t initializingNotice = 0x9B;  // blinking light cyan on blue
