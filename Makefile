@@ -3,7 +3,8 @@
 # program, its manual page and its completion (PREFIX, DESTDIR), `make package`
 # makes a Debian package, `make bench` runs the benchmarks, `make
 # test-sanitize` runs the tests under AddressSanitizer + UBSan, `make
-# random-keys` runs the program on a million random keys.
+# random-keys` runs the program, and the Function editor alone, on a million
+# random keys each.
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 BUILD ?= build
 SAN_BUILD ?= build-asan
@@ -52,8 +53,9 @@ bench:
 clean:
 	rm -rf $(BUILD) $(SAN_BUILD) $(BENCH_BUILD)
 
-# A long run of the program on seeded random keys (RANDOM_KEYS keys, seed
-# RANDOM_SEED); `make test` runs a short one.
+# Long runs on seeded random keys (RANDOM_KEYS keys, seed RANDOM_SEED): the
+# whole program, and the Function editor on keys weighted towards its window
+# and questions; `make test` runs short ones.
 RANDOM_KEYS ?= 1000000
 RANDOM_SEED ?= 4812
 random-keys: build

@@ -90,7 +90,11 @@ struct ListViewOptions {
   int highlightCol = 0;              // the span: from this column of the row ...
   int highlightWidth = -1;           // ... this many cells (-1: to the row's end)
   bool highlightRow = true;          // false: no highlight; moves scroll the view
-  bool wrap = false;                 // previous / next wrap round at the ends
+  // The highlight may be on no row until a move puts it on one (a pick list
+  // opened on a value that is none of its names); otherwise the first
+  // selectable row is highlighted when there is none.
+  bool mayHighlightNone = false;
+  bool wrap = false;  // previous / next wrap round at the ends
   ListViewKeys keys;
 };
 
@@ -150,8 +154,6 @@ class ListView {
   // The source changed: the row count may differ, the rows in view are
   // drawn again and the highlight is kept on a selectable row.
   void refresh();
-  // One row's contents changed: it is drawn again if it is in view.
-  void rowChanged(std::size_t index);
 
   // Rows the source was asked to draw so far (what a key costs).
   std::size_t rowsDrawn() const { return m_rowsDrawn; }
@@ -165,6 +167,8 @@ class ListView {
   void clampFirst();
   void drawRows();
   void drawRow(std::size_t index);
+  // The rows in view moved since `first` was the first: tells the window.
+  void rowsMovedFrom(std::size_t first);
   void showPosition();
 
   const ListSource& m_source;

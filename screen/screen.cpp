@@ -1,6 +1,7 @@
 #include "screen/screen.hpp"
 
 #include <algorithm>
+#include <cstdlib>
 
 namespace rvx {
 
@@ -117,6 +118,18 @@ void Screen::damage(int row, int lo, int hi) {
   m_damaged = true;
 }
 
+void Screen::rowsMoved(const RowMove& move) {
+  if (m_rowMovesMixed) return;
+  if (!m_rowMove) {
+    m_rowMove = move;
+  } else if (m_rowMove->top == move.top && m_rowMove->bottom == move.bottom) {
+    m_rowMove->by += move.by;
+  } else {
+    m_rowMove.reset();
+    m_rowMovesMixed = true;
+  }
+}
+
 void Screen::damageRect(int top, int left, int bottom, int right) {
   for (int r = std::max(top, 0); r <= std::min(bottom, m_rows - 1); ++r) {
     damage(r, left, right);
@@ -207,8 +220,19 @@ void Screen::show() {
     }
     m_damaged = false;
   }
+  // Rows moved further than the rows in view keep nothing to move.
+  if (m_rowMove && m_rowMove->by != 0 &&
+      std::abs(m_rowMove->by) <= m_rowMove->bottom - m_rowMove->top)
+    m_backend->rowsMoved(*m_rowMove);
+  m_rowMove.reset();
+  m_rowMovesMixed = false;
   m_backend->draw(m_frame, now);
   m_shownCursor = now;
+  m_lastFrame = std::chrono::steady_clock::now();
+}
+
+void Screen::showProgress() {
+  if (std::chrono::steady_clock::now() - m_lastFrame >= m_progressDelay) show();
 }
 
 void Screen::resumeUpdates() {

@@ -1,6 +1,9 @@
 #include "screen/window.hpp"
 
 #include <algorithm>
+#include <cstdlib>
+#include <string>
+#include <vector>
 
 #include "screen/screen.hpp"
 
@@ -72,18 +75,8 @@ void Window::damageWhole() {
   m_screen.damageRect(top(), left(), bottom(), right());
 }
 
-void Window::setColours(const ColourSet& colours) {
-  m_spec.colours = colours;
-  damageWhole();
-}
-
 void Window::setTitle(std::string title) {
   m_spec.title = std::move(title);
-  damageWhole();
-}
-
-void Window::setScrollMarker(bool on) {
-  m_spec.scrollMarker = on;
   damageWhole();
 }
 
@@ -206,6 +199,61 @@ void Window::print(std::string_view text, std::uint8_t attr) {
   }
 }
 
+namespace {
+
+// The rows of one paragraph (a text without row breaks) `width` cells wide,
+// broken between words.
+void wrapParagraph(std::string_view text, std::size_t width, std::vector<std::string>& rows) {
+  std::string row;
+  std::size_t pos = 0;
+  while (pos < text.size()) {
+    const std::size_t wordStart = text.find_first_not_of(' ', pos);
+    if (wordStart == std::string_view::npos) break;  // blanks at the end show nothing
+    const std::size_t wordEnd = std::min(text.find(' ', wordStart), text.size());
+    const std::string_view blanks = text.substr(pos, wordStart - pos);
+    const std::string_view word = text.substr(wordStart, wordEnd - wordStart);
+    pos = wordEnd;
+    if (row.size() + blanks.size() + word.size() <= width) {
+      row.append(blanks).append(word);
+      continue;
+    }
+    if (word.size() <= width) {
+      if (!row.empty()) rows.push_back(std::move(row));
+      row.assign(word);
+      continue;
+    }
+    // Wider than a row: cut where each row ends.
+    row.append(blanks).append(word);
+    while (row.size() > width) {
+      rows.push_back(row.substr(0, width));
+      row.erase(0, width);
+    }
+  }
+  rows.push_back(std::move(row));
+}
+
+}  // namespace
+
+void Window::printWords(std::string_view text, std::uint8_t attr) {
+  const auto width = static_cast<std::size_t>(m_content.cols());
+  std::vector<std::string> rows;
+  for (std::size_t start = 0;;) {
+    const std::size_t end = text.find_first_of("\r\n", start);
+    wrapParagraph(text.substr(start, end == std::string_view::npos ? end : end - start), width,
+                  rows);
+    if (end == std::string_view::npos) break;
+    start = end + 1;
+  }
+  if (m_cursorCol != 0 || rows.size() > static_cast<std::size_t>(m_content.rows() - m_cursorRow)) {
+    print(text, attr);
+    return;
+  }
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    if (i > 0) newLine();
+    print(rows[i], attr);
+  }
+}
+
 void Window::setCursor(int row, int col) {
   m_cursorRow = std::clamp(row, 0, m_content.rows() - 1);
   m_cursorCol = std::clamp(col, 0, m_content.cols() - 1);
@@ -231,6 +279,21 @@ void Window::scrollTo(int firstRow, int firstCol) {
   clampScroll();
   m_askedFirstRow = m_firstRow;
   if (m_firstRow != row || m_firstCol != col) damageWhole();
+  if (m_firstCol == col) viewMoved(row);
+}
+
+void Window::viewMoved(int firstRowBefore) {
+  const int by = m_firstRow - firstRowBefore;
+  if (by != 0) m_screen.rowsMoved({innerTop(), innerTop() + innerHeight() - 1, by});
+}
+
+void Window::moveRows(int top, int bottom, int by) {
+  // Told even when no row stays in view: it still changes what the moves
+  // of the same frame add up to.
+  top = std::max(top, m_firstRow);
+  bottom = std::min(bottom, m_firstRow + innerHeight() - 1);
+  if (by != 0)
+    m_screen.rowsMoved({innerTop() + top - m_firstRow, innerTop() + bottom - m_firstRow, by});
 }
 
 void Window::ensureVisible(int row, std::optional<int> col) {
@@ -249,6 +312,7 @@ void Window::reveal(int row, std::optional<int> col) {
   }
   clampScroll();
   if (m_firstRow != firstRow || m_firstCol != firstCol) damageWhole();
+  if (m_firstCol == firstCol) viewMoved(firstRow);
 }
 
 int Window::verticalMarker() const {

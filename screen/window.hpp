@@ -115,11 +115,9 @@ class Window {
   int contentCols() const { return m_content.cols(); }
 
   const ColourSet& colours() const { return m_spec.colours; }
-  void setColours(const ColourSet& colours);
   const std::string& title() const { return m_spec.title; }
   void setTitle(std::string title);
   bool scrollMarker() const { return m_spec.scrollMarker; }
-  void setScrollMarker(bool on);
   // A window that shows a part of a longer list it draws on demand (a list
   // view) has a content buffer only as tall as its inner area; its vertical
   // marker then shows this position instead: `rows` in all, `first` at the
@@ -155,6 +153,10 @@ class Window {
   // moves up by one row. The cursor ends after the text.
   void print(std::string_view text);
   void print(std::string_view text, std::uint8_t attr);
+  // As print, but a row breaks between words: the blanks at a break go, and
+  // a word wider than a row is cut where the row ends. A text that would then
+  // need more rows than are left below the cursor is printed as print does.
+  void printWords(std::string_view text, std::uint8_t attr);
 
   // Puts the cursor on a content cell, scrolls so that the cell is in view,
   // and makes this window the one whose cursor the screen shows.
@@ -171,6 +173,10 @@ class Window {
   // Scrolls as little as needed for the content row (and column) to show.
   void ensureVisible(int row, std::optional<int> col = std::nullopt);
   bool rowVisible(int row) const { return row >= m_firstRow && row < m_firstRow + innerHeight(); }
+  // Content rows top to bottom now hold what rows top + by to bottom + by
+  // held (a list drawn into them moved up by `by` rows); the caller has
+  // written them. Lets the screen move the rows on a terminal that can.
+  void moveRows(int top, int bottom, int by);
 
   // The marker rows/columns as drawn on the border (0: none).
   int verticalMarker() const;
@@ -205,6 +211,9 @@ class Window {
   // toCol, as damaged (nothing when they are out of view).
   void damageContent(int row, int fromCol, int toCol);
   void damageWhole();
+  // The view scrolled vertically from `firstRowBefore`: the inner area's
+  // rows moved.
+  void viewMoved(int firstRowBefore);
   void newLine();
   void clampScroll();
   // Scrolls as little as needed for the cell to show; ensureVisible also

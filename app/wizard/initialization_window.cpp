@@ -1,5 +1,7 @@
 #include "app/wizard/initialization_window.hpp"
 
+#include <algorithm>
+#include <array>
 #include <optional>
 #include <vector>
 
@@ -12,9 +14,9 @@
 #include "sequence/code_sequence.hpp"
 #include "sequence/replay.hpp"
 #include "app/shell/app.hpp"
-#include "app/shell/fatal.hpp"
 #include "app/shell/help_pages.hpp"
 #include "app/shell/key_sets.hpp"
+#include "app/shell/layout.hpp"
 #include "app/shell/windows.hpp"
 #include "app/wizard/screen_steps.hpp"
 #include "wizard/variable_entry.hpp"
@@ -22,16 +24,13 @@
 namespace rvx {
 
 namespace {
-constexpr int kNameColumn = 1;
+constexpr int kVariableNameColumn = 1;
 constexpr int kValueColumn = 19;
-constexpr std::uint8_t kNormalColour = 0x1F;
-constexpr std::uint8_t kCurrentColour = 0x70;
 }  // namespace
 
 struct InitializationWindow::State {
   Window* window = nullptr;
-  // Per variable: its pick-list header ("%d %d %d %s") and the kit list made from it.
-  std::vector<std::string> headers;
+  // Per variable, its pick list.
   std::vector<PickList> lists;
   // The window's data-entry form, one field per variable over its text.
   std::unique_ptr<Form> form;
@@ -50,25 +49,61 @@ namespace {
 // acceptEntry: the typed or picked text becomes the variable's value. A text
 // starting with '<' (the "< Your Value >" line) is refused and the cursor
 // stays; any other text stores a number, a name's index, or Undefined.
-bool acceptEntry(App& app, int variable) {
+bool acceptEntry(App& app, InitVar variable) {
   InitVariables& variables = app.initializationWindow->variables;
-  const std::optional<std::uint32_t> value =
-      EntryValue(InitVariableTable()[static_cast<std::size_t>(variable)], variables[variable].text);
+  const InitVariableInfo& info = InfoOf(variable);
+  const std::string& text = variables[variable].text;
+  const std::optional<std::uint32_t> value = EntryValue(info, text);
   if (!value) return false;
+  // A number that cannot be read ("1.5M", "10MHz") is not taken: one beep as
+  // it turns Undefined. A text left as the value showed it is nothing typed.
+  const bool typed = text != VariableText(info, variables[variable].value) &&
+                     text.find_first_not_of(' ') != std::string::npos;
+  if (info.numeric && *value == kUndefined && typed) app.screen.beep();
   // The text shows the value as stored: "0x10K" becomes "16384".
   variables.set(variable, *value);
   return true;
 }
 
-// Enter (or the done key) accepts and ends the form on the variable; other
-// keys move between variables, except while a routine asks for one.
-NextStep afterEntry(InitializationWindow::State& s, Form& form, EntryField& left, Key key) {
-  if (key == kKeyEnter || key == kKeyDone) {
-    s.chosen = static_cast<int>(form.indexOf(left).value_or(0));
-    return NextStep::end(kKeyDone);
+// A variable's names, each with the text the field shows once it is chosen
+// (a numeric example as the number it stands for: "64K" shows 64000), so
+// that the pop-up opens on the name of the value shown.
+std::vector<PickItem> choiceItems(const InitVariableInfo& info) {
+  std::vector<PickItem> items;
+  for (std::string_view name : info.choices) {
+    std::string code(name);
+    if (const std::optional<std::uint32_t> value = EntryValue(info, name)) {
+      code = VariableText(info, *value);
+      code.erase(code.find_last_not_of(' ') + 1);
+    }
+    items.push_back({std::string(name), std::move(code)});
   }
-  if (s.onlyVariable >= 0) return NextStep::stay();
+  return items;
+}
+
+// Enter (or the done key) accepts and ends the form on the variable.
+NextStep implementChosen(App& app, Form& form, EntryField& left, Key) {
+  app.initializationWindow->state().chosen = static_cast<int>(form.indexOf(left).value_or(0));
+  return NextStep::end(kKeyDone);
+}
+
+// The arrows (and Tab) move between variables, except while a routine asks
+// for one.
+NextStep moveByKey(App& app, Form&, EntryField&, Key) {
+  if (app.initializationWindow->state().onlyVariable >= 0) return NextStep::stay();
   return NextStep::byKey();
+}
+
+// PgUp and PgDn move a window's height of variables, stopping at the first
+// and the last.
+NextStep moveByPage(App& app, Form& form, EntryField& left, Key key) {
+  InitializationWindow::State& s = app.initializationWindow->state();
+  if (s.onlyVariable >= 0) return NextStep::stay();
+  const int page = s.window->innerHeight();
+  const int last = static_cast<int>(form.size()) - 1;
+  const int here = static_cast<int>(form.indexOf(left).value_or(0));
+  const int target = std::clamp(here + (key == kKeyPgUp ? -page : page), 0, last);
+  return NextStep::goTo(form.field(static_cast<std::size_t>(target)));
 }
 
 // Runs the form from `start` with the window's key set; the key that ended it.
@@ -76,13 +111,7 @@ Key runForm(App& app, int start) {
   InitializationWindow::State& s = app.initializationWindow->state();
   s.chosen = -1;
   const ScopedKeySet keys(*app.keySets, INITIALIZATION_KEYS,
-                          {{kKeyF1, consumeKey([&app] { showInitializationHelp(app); })},
-                           {kKeyF3, consumeKey([&app] { SummaryLive(app); })},
-                           {kKeyAbort, [&app](Key key) -> std::optional<Key> {
-                              // While each change is recorded at once there is nothing to abandon.
-                              if (LiveRecording(app)) return std::nullopt;
-                              return key;
-                            }}});
+                          HotKeysOf(InitializationKeyTable(), app));
   const Key end = s.form->run(&s.form->field(static_cast<std::size_t>(start)));
   app.screen.hideCursor();
   return end;
@@ -90,12 +119,60 @@ Key runForm(App& app, int start) {
 
 }  // namespace
 
+std::span<const InitializationKey> InitializationKeyTable() {
+  using Passed = std::optional<Key>;
+  static constexpr std::array kTable{
+      InitializationKey{.key = kKeyF1,
+                        .command = "Context-sensitive help",
+                        .setName = "F1",
+                        .hot = [](App& app, Key) -> Passed {
+                          showInitializationHelp(app);
+                          return std::nullopt;
+                        }},
+      InitializationKey{.key = kKeyF3,
+                        .command = "View current register summary",
+                        .setName = "F3",
+                        .hot = [](App& app, Key) -> Passed {
+                          SummaryLive(app);
+                          return std::nullopt;
+                        }},
+      // While each change is recorded at once there is nothing to abandon.
+      InitializationKey{.key = kKeyAbort,
+                        .command = "Quit without saving",
+                        .setName = "'key.abort'",
+                        .hot = [](App& app, Key key) -> Passed {
+                          if (app.registerEditor->liveRecording()) return std::nullopt;
+                          return key;
+                        }},
+      InitializationKey{.key = kKeyEnter,
+                        .command = "Accept current value and implement",
+                        .move = implementChosen},
+      InitializationKey{.key = kKeyDone,
+                        .command = "Accept current value and implement",
+                        .move = implementChosen},
+      InitializationKey{
+          .key = kKeyUp, .command = "Move between initialization variables", .move = moveByKey},
+      InitializationKey{
+          .key = kKeyDown, .command = "Move between initialization variables", .move = moveByKey},
+      InitializationKey{
+          .key = kKeyTab, .command = "Go to next initialization variable", .move = moveByKey},
+      InitializationKey{.key = kKeyPgUp,
+                        .command = "Go to previous page of variables",
+                        .move = moveByPage,
+                        .entry = FormCommand::Accept},
+      InitializationKey{.key = kKeyPgDn,
+                        .command = "Go to next page of variables",
+                        .move = moveByPage,
+                        .entry = FormCommand::Accept},
+  };
+  return kTable;
+}
+
 void buildInitializationWindow(App& app) {
   InitializationWindow& init = *app.initializationWindow;
   InitializationWindow::State& s = init.state();
   Window& window = app.windows->open(WindowId::W_FctVars);
   s.window = &window;
-  s.headers.clear();
   s.lists.clear();
   s.lists.reserve(kInitVariableCount);
   FormOptions options;
@@ -103,24 +180,19 @@ void buildInitializationWindow(App& app) {
   options.wrap = false;
   options.pickListStyle = kPopupStyle;
   s.form = std::make_unique<Form>(app.screen, options);
-  s.form->setPostFieldHook(
-      [&s](Form& form, EntryField& left, Key key) { return afterEntry(s, form, left, key); });
+  BindEntryKeys(*s.form, InitializationKeyTable());
+  s.form->setPostFieldHook([&app](Form& form, EntryField& left, Key key) {
+    const InitializationKey* row = MoveOf(InitializationKeyTable(), key);
+    return (row != nullptr ? row->move : moveByKey)(app, form, left, key);
+  });
   const auto table = InitVariableTable();
   for (int i = 0; i < kInitVariableCount; ++i) {
     const InitVariableInfo& info = table[static_cast<std::size_t>(i)];
-    init.variables.set(i, kUndefined);
-    InitVariable& variable = init.variables[i];
-    window.write(i, kNameColumn, info.name);
+    init.variables.set(VariableAt(i), kUndefined);
+    InitVariable& variable = init.variables[VariableAt(i)];
+    window.write(i, kVariableNameColumn, info.name);
 
-    s.headers.push_back(FormatPickHeader(15, 0, 7, "Pick One"));
-    std::vector<PickItem> names;
-    for (std::string_view name : info.choices)
-      names.push_back({std::string(name), std::string(name)});
-    std::optional<PickList> list = PickList::fromHeader(s.headers.back(), std::move(names));
-    if (!list) {
-      throw FatalStop("\r\n\nERROR #" + std::to_string(i + 1) + "\r\n\n", 0);
-    }
-    s.lists.push_back(std::move(*list));
+    s.lists.push_back(PopupPickList(kPickOneTitle, choiceItems(info)));
 
     FieldSpec spec;
     spec.window = &window;
@@ -130,11 +202,11 @@ void buildInitializationWindow(App& app) {
     spec.explanation = std::string(info.explanation);
     spec.accessCode = 43;
     spec.pickList = &s.lists.back();
-    spec.check = [&app, i](EntryField&, Key) { return acceptEntry(app, i); };
+    spec.check = [&app, i](EntryField&, Key) { return acceptEntry(app, VariableAt(i)); };
     // The first key typed replaces the whole text: 9600 typed over
     // "Undefined" is 9600, not "9600fined".
     spec.clearOnType = true;
-    spec.onEnter = [](EntryField& field) { field.draw(kCurrentColour); };
+    spec.onEnter = [](EntryField& field) { field.draw(kCurrentRowColour); };
     spec.onLeave = [](EntryField& field) { field.draw(kNormalColour); };
     EntryField& field = s.form->add(std::move(spec));
     field.draw();
@@ -149,51 +221,53 @@ void resetAllVariables(App& app) {
   for (std::size_t i = 0; i < init.state().form->size(); ++i) init.state().form->field(i).draw();
 }
 
-void showVariableValue(App& app, int variable) {
+void showVariableValue(App& app, InitVar variable) {
   InitializationWindow& init = *app.initializationWindow;
   InitVariable& v = init.variables[variable];
-  v.text = VariableText(InitVariableTable()[static_cast<std::size_t>(variable)], v.value);
+  v.text = VariableText(InfoOf(variable), v.value);
   if (!init.state().form) return;
-  init.state().form->field(static_cast<std::size_t>(variable)).draw(kNormalColour);
+  init.state().form->field(static_cast<std::size_t>(RowOf(variable))).draw(kNormalColour);
 }
 
-void highlightVariable(App& app, int variable, bool on) {
+void highlightVariable(App& app, InitVar variable, bool on) {
   InitializationWindow::State& s = app.initializationWindow->state();
   if (!s.form) return;
-  if (on) s.window->ensureVisible(variable);
-  s.form->field(static_cast<std::size_t>(variable)).draw(on ? kCurrentColour : kNormalColour);
+  if (on) s.window->ensureVisible(RowOf(variable));
+  s.form->field(static_cast<std::size_t>(RowOf(variable)))
+      .draw(on ? kCurrentRowColour : kNormalColour);
 }
 
-StepEnd askVariable(App& app, int variable) {
+StepEnd askVariable(App& app, InitVar variable) {
   InitializationWindow::State& s = app.initializationWindow->state();
-  s.onlyVariable = variable;
-  const Key end = runForm(app, variable);
+  s.onlyVariable = RowOf(variable);
+  const Key end = runForm(app, RowOf(variable));
   s.onlyVariable = -1;
   // An entry left with Esc shows the stored value again.
   showVariableValue(app, variable);
   return end == kKeyAbort ? StepEnd::Abort : StepEnd::Accept;
 }
 
-void runFunctionEditor(App& app) {
+std::optional<Implementation> runFunctionEditor(App& app) {
   InitializationWindow& init = *app.initializationWindow;
   CodeSequence& sequence = *app.sequence;
   sequence.setCurrent(sequence.tail());
   const Key end = runForm(app, 0);
   const int chosen = init.state().chosen;
   if (end == kKeyAbort || chosen < 0) {
-    for (int i = 0; i < kInitVariableCount; ++i) showVariableValue(app, i);
-    return;
+    for (int i = 0; i < kInitVariableCount; ++i) showVariableValue(app, VariableAt(i));
+    return std::nullopt;
   }
   RegisterValues before{};
   RegisterValues after{};
   const SequenceOutcome outcome = ValuesAround(sequence, app.device.levels, before, after);
   if (outcome != SequenceOutcome::Done) {
     for (int i = 0; i < BeepCount(outcome); ++i) app.screen.beep();
-    return;
+    return std::nullopt;
   }
   ScreenSteps steps(app);
   Dialogue dialogue(app.device, sequence, init.variables, init.functionState, steps);
-  implementVariable(dialogue, chosen, after);
+  const bool done = implementVariable(dialogue, VariableAt(chosen), after);
+  return Implementation{VariableAt(chosen), done};
 }
 
 }  // namespace rvx

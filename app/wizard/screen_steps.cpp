@@ -29,27 +29,26 @@ bool ScreenSteps::askYesNo(std::string_view label, std::string_view question) {
 }
 
 void ScreenSteps::showChanges(const ChangeSet& changes) {
-  ShowRegisterChanges(m_app, changes);
+  m_app.registerEditor->showChanges(changes);
 }
 
 void ScreenSteps::highlightField(const Field& field, bool on) {
-  HighlightFieldRow(m_app, field, on);
+  m_app.registerEditor->highlightFieldRow(field, on);
 }
 
-void ScreenSteps::highlightVariable(int variable, bool on) {
+void ScreenSteps::highlightVariable(InitVar variable, bool on) {
   rvx::highlightVariable(m_app, variable, on);
 }
 
-void ScreenSteps::showVariable(int variable) {
+void ScreenSteps::showVariable(InitVar variable) {
   showVariableValue(m_app, variable);
 }
 
 StepEnd ScreenSteps::editField(const Field& field) {
-  return RunRegisterEditorOnField(m_app, field) == kEditorAbortKey ? StepEnd::Abort
-                                                                   : StepEnd::Accept;
+  return RunRegisterEditorOnField(m_app, field) == kKeyAbort ? StepEnd::Abort : StepEnd::Accept;
 }
 
-StepEnd ScreenSteps::editVariable(int variable) {
+StepEnd ScreenSteps::editVariable(InitVar variable) {
   return askVariable(m_app, variable);
 }
 

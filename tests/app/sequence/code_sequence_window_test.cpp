@@ -7,15 +7,16 @@
 #include <utility>
 #include <vector>
 
-#include "screen/backend/headless.hpp"
-#include "screen/window.hpp"
-#include "sequence/code_sequence.hpp"
+#include "app/editor/register_summary.hpp"
+#include "app/sequence/edit_at.hpp"
 #include "app/shell/app.hpp"
 #include "app/shell/main_menu.hpp"
-#include "app/shell/menu_commands.hpp"
 #include "app/shell/menu_tree.hpp"
 #include "app/shell/startup.hpp"
 #include "app/shell/windows.hpp"
+#include "screen/backend/headless.hpp"
+#include "screen/window.hpp"
+#include "sequence/code_sequence.hpp"
 #include "support/screen_lines.hpp"
 
 namespace rvx {
@@ -151,13 +152,13 @@ TEST_F(CodeSequenceWindowTest, EscKeepsTheCurrentEntryAndEnterMovesIt) {
 
   // The summary at the current entry shows the values at the highlighted point:
   // after the first apply, before the second set.
-  EXPECT_THROW(RunShellCommand(app, ShellCommand::SummaryAtCurrent), ScriptExhausted);
+  EXPECT_THROW(SummaryAtCurrent(app), ScriptExhausted);
   EXPECT_EQ(summaryEntry(1), "CMR   =  600");
 
   // "Registers <F5>" still appends at the end: ChannelReset = Yes, a new set
   // after the second one.
   screen.headless().addKeys("Down End Enter Ctrl-Enter");
-  RunShellCommand(app, ShellCommand::EditAtEnd);
+  EditAtEnd(app);
   EXPECT_EQ(shape(), "RCACACA");
   EXPECT_EQ(entry(5).field, FindField("ChannelReset"));
 }
@@ -245,7 +246,7 @@ TEST_F(CodeSequenceWindowTest, F8InTheEditorStartsItAgainAfterTheSetJustClosed) 
   // From the first apply: ChannelReset = Yes, F8; the queued F5 reaches the
   // window, which has put its highlight on the new set's apply entry, and the
   // editor starts again there: TxMode back to Asynchronous, accepted.
-  runUntilOut("Home PgDn F5 Down End Enter F8 PgDn Enter Ctrl-Enter");
+  runUntilOut("Home PgDn F5 Down End Enter F8 PgDn Ctrl-Home Enter Ctrl-Enter");
   EXPECT_EQ(shape(), "RCACACACA");
   EXPECT_EQ(entry(3).field, FindField("ChannelReset"));
   EXPECT_EQ(entry(5).field, FindField("TxMode"));
@@ -257,9 +258,9 @@ TEST_F(CodeSequenceWindowTest, F8InTheEditorStartsItAgainAfterTheSetJustClosed) 
 TEST_F(CodeSequenceWindowTest, F5OnACommandReplacesItsSet) {
   addSet({{"TxMode", 6}, {"RxMode", 6}});
   addSet({{"TimeConst0", 0x1A}});
-  // The editor starts on TxMode with its list open; its first name
+  // The editor starts on TxMode with its list open on HDLC; its first name
   // (Asynchronous) puts TxMode back as before the set.
-  run("Home Down F5 Enter Ctrl-Enter Enter");
+  run("Home Down F5 Ctrl-Home Enter Ctrl-Enter Enter");
   EXPECT_EQ(shape(), "RCACA");
   EXPECT_EQ(entry(1).field, FindField("RxMode"));
   EXPECT_EQ(entry(3).field, FindField("TimeConst0"));
