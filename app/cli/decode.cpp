@@ -24,9 +24,11 @@ std::string_view trim(std::string_view text) {
 
 // Register names are upper case; the user may type them in either case.
 std::optional<int> registerNamed(std::string_view name) {
-  std::string upper(name);
-  for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return FindRegister(upper);
+  char upper[16];
+  if (name.size() > sizeof upper) return std::nullopt;  // longer than any name
+  for (std::size_t i = 0; i < name.size(); ++i)
+    upper[i] = static_cast<char>(std::toupper(static_cast<unsigned char>(name[i])));
+  return FindRegister(std::string_view(upper, name.size()));
 }
 
 // 1 to 4 hexadecimal digits, with an optional 0x.
@@ -45,11 +47,11 @@ struct Dump {
   bool faulty = false;
 };
 
-// Takes one "REG=VALUE" or "REG VALUE" pair. `where` prefixes a message (the
-// line of standard input, empty for an argument).
-void take(Dump& dump, std::string_view pair, const std::string& where, std::ostream& err) {
+// Takes one "REG=VALUE" or "REG VALUE" pair; `line` is its line of standard
+// input, which a message names (0 for an argument).
+void take(Dump& dump, std::string_view pair, int line, std::ostream& err) {
   const auto fault = [&](const std::string& message) {
-    PutMessage(err, "decode: " + where + message);
+    PutMessage(err, "decode: " + (line > 0 ? "line " + std::to_string(line) + ": " : "") + message);
     dump.faulty = true;
   };
   std::size_t split = pair.find('=');
@@ -66,6 +68,36 @@ void take(Dump& dump, std::string_view pair, const std::string& where, std::ostr
                  std::string(value) + " (1 to 4 hexadecimal digits)");
   dump.words[static_cast<std::size_t>(*index)] = *word;
   dump.named.set(static_cast<std::size_t>(*index));
+}
+
+// Takes the pairs of a dump, one per line of `in`, skipping blank lines and
+// "#" comments. `in` is read in large blocks; false when it could not be read.
+bool readDump(std::istream& in, Dump& dump, std::ostream& err) {
+  constexpr std::size_t kBlock = 64 * 1024;
+  std::vector<char> block(kBlock);
+  std::string pending;  // the start of a line that goes on in the next block
+  int number = 0;
+  const auto line = [&](std::string_view text) {
+    ++number;
+    text = trim(text.substr(0, text.find('#')));
+    if (!text.empty()) take(dump, text, number, err);
+  };
+  while (in.read(block.data(), kBlock) || in.gcount() > 0) {
+    std::string_view bytes(block.data(), static_cast<std::size_t>(in.gcount()));
+    for (std::size_t newline; (newline = bytes.find('\n')) != std::string_view::npos;) {
+      if (pending.empty()) {
+        line(bytes.substr(0, newline));
+      } else {
+        pending.append(bytes.substr(0, newline));
+        line(pending);
+        pending.clear();
+      }
+      bytes.remove_prefix(newline + 1);
+    }
+    pending.append(bytes);
+  }
+  if (!pending.empty()) line(pending);
+  return !in.bad();
 }
 
 std::optional<std::uint16_t> levelFrom(std::string_view text) {
@@ -100,19 +132,13 @@ int RunDecode(int argc, char** argv, std::istream& in, std::ostream& out, std::o
       const std::string_view pair = argv[i];
       if (pair.find('=') == std::string_view::npos)
         return UsageError(err, "decode", "REG=VALUE expected: " + std::string(pair));
-      take(dump, pair, "", err);
+      take(dump, pair, 0, err);
     }
     // Bad pairs among the arguments are a usage error; bad lines of a dump
     // are not.
     if (dump.faulty) PutUsageHint(err);
   } else {
-    std::string line;
-    for (int number = 1; std::getline(in, line); ++number) {
-      std::string_view text = line;
-      text = trim(text.substr(0, text.find('#')));
-      if (!text.empty()) take(dump, text, "line " + std::to_string(number) + ": ", err);
-    }
-    if (in.bad()) {
+    if (!readDump(in, dump, err)) {
       err << "rvx: decode: cannot read standard input\n";
       return 1;
     }
