@@ -1,13 +1,14 @@
 # Thin wrapper around CMake. `make run` builds and starts the program,
 # `make test` builds and runs every test, `make bench` runs the benchmarks,
 # `make test-sanitize` runs the tests under AddressSanitizer + UBSan,
+# `make bench-whole` times whole processes against cp, cat and ncurses,
 # `make random-keys` runs the program on a million random keys.
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 BUILD ?= build
 SAN_BUILD ?= build-asan
 BENCH_BUILD ?= build-bench
 
-.PHONY: all build run test test-sanitize bench clean random-keys
+.PHONY: all build run test test-sanitize bench bench-whole clean random-keys
 
 all: build
 
@@ -30,6 +31,14 @@ bench:
 	@cmake -S . -B $(BENCH_BUILD) -DCMAKE_BUILD_TYPE=Release -DRVX_BUILD_TESTS=OFF -DRVX_BUILD_BENCH=ON -DRVX_WERROR=ON >/dev/null
 	@cmake --build $(BENCH_BUILD) -j $(JOBS)
 	./$(BENCH_BUILD)/bench/rvx_bench
+
+# Whole-process figures (start-up, memory per entry, batch commands against
+# cp and cat); RUNS= runs per figure, SETS= sets of the large file.
+RUNS ?= 11
+bench-whole:
+	@cmake -S . -B $(BENCH_BUILD) -DCMAKE_BUILD_TYPE=Release -DRVX_BUILD_TESTS=OFF -DRVX_BUILD_BENCH=ON -DRVX_WERROR=ON >/dev/null
+	@cmake --build $(BENCH_BUILD) -j $(JOBS) --target rvx
+	tools/bench_whole.sh $(BENCH_BUILD)/rvx $(RUNS)
 
 clean:
 	rm -rf $(BUILD) $(SAN_BUILD) $(BENCH_BUILD)

@@ -62,6 +62,21 @@ void Give(std::uint32_t number) noexcept {
   }
 }
 
+void GiveChain(std::uint32_t first, std::uint32_t last) noexcept {
+  if (kReused) {
+    // The chain is linked through the same member as the free list: it
+    // joins the list whole.
+    At(last)->m_next = gFree;
+    gFree = first;
+    return;
+  }
+  for (std::uint32_t number = first; number != 0;) {
+    const std::uint32_t following = number == last ? 0 : At(number)->m_next;
+    Give(number);
+    number = following;
+  }
+}
+
 }  // namespace entry_store
 
 namespace {
@@ -95,11 +110,7 @@ void CodeSequence::setCurrent(const SequenceEntry& e) {
 
 void CodeSequence::ClearCodeSequence() {
   SequenceEntry& head = entry(m_head);
-  for (std::uint32_t number = head.m_next; number != 0;) {
-    const std::uint32_t following = entry(number).m_next;
-    entry_store::Give(number);
-    number = following;
-  }
+  if (head.m_next != 0) entry_store::GiveChain(head.m_next, m_tail);
   head.m_next = 0;
   m_current = m_tail = m_head;
   m_count = 1;

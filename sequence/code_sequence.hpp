@@ -51,6 +51,8 @@ inline SequenceEntry* At(std::uint32_t number);
 std::uint32_t Take();
 // Gives back the number of an entry that is no longer linked.
 void Give(std::uint32_t number) noexcept;
+// Gives back the linked entries from `first` to `last`, in one step.
+void GiveChain(std::uint32_t first, std::uint32_t last) noexcept;
 
 }  // namespace entry_store
 
@@ -114,6 +116,7 @@ class SequenceEntry {
   friend class CodeSequence;
   friend std::uint32_t entry_store::Take();
   friend void entry_store::Give(std::uint32_t) noexcept;
+  friend void entry_store::GiveChain(std::uint32_t, std::uint32_t) noexcept;
   static EntryKindOf codeOf(EntryKind kind, const Field* field) {
     EntryKindOf code{};
     code.m_code = kind == EntryKind::RESET_VALUES     ? EntryKindOf::kResetCode
