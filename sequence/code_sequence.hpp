@@ -62,7 +62,7 @@ class EntryFieldOf {
  public:
   // No field, as a marker has (so that `command ? e.field : nullptr` reads).
   constexpr EntryFieldOf(std::nullptr_t) : m_code(0xFFFF) {}
-  const Field* get() const { return m_code < kFieldCount ? &AllFields()[m_code] : nullptr; }
+  const Field* get() const { return m_code < kFieldCount ? kFirstField + m_code : nullptr; }
   operator const Field*() const { return get(); }
   const Field* operator->() const { return get(); }
   const Field& operator*() const { return *get(); }
