@@ -69,7 +69,6 @@ class EntryFieldOf {
 
  private:
   friend class SequenceEntry;
-  friend class EntryKindOf;
   std::uint16_t m_code;
 };
 
@@ -130,12 +129,14 @@ class SequenceEntry {
 };
 
 namespace entry_store {
+
 inline SequenceEntry* At(std::uint32_t number) {
   if (number == 0) return nullptr;
   const std::uint64_t slot = number - 1 + kFirstBlock;
   const int block = std::bit_width(slot) - 1 - static_cast<int>(kFirstBlockShift);
   return gBlocks[block] + (slot - (kFirstBlock << block));
 }
+
 }  // namespace entry_store
 
 class CodeSequence {

@@ -1,11 +1,10 @@
 #include "app/cli/decode.hpp"
 
 #include <bitset>
-#include <cctype>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "app/cli/command_line.hpp"
 #include "app/cli/sequence_input.hpp"
@@ -22,12 +21,12 @@ std::string_view trim(std::string_view text) {
   return text;
 }
 
-// Register names are upper case; the user may type them in either case.
+// Register names are upper case ASCII; the user may type them in either case.
 std::optional<int> registerNamed(std::string_view name) {
   char upper[16];
   if (name.size() > sizeof upper) return std::nullopt;  // longer than any name
   for (std::size_t i = 0; i < name.size(); ++i)
-    upper[i] = static_cast<char>(std::toupper(static_cast<unsigned char>(name[i])));
+    upper[i] = name[i] >= 'a' && name[i] <= 'z' ? static_cast<char>(name[i] - 'a' + 'A') : name[i];
   return FindRegister(std::string_view(upper, name.size()));
 }
 
@@ -74,7 +73,8 @@ void take(Dump& dump, std::string_view pair, int line, std::ostream& err) {
 // "#" comments. `in` is read in large blocks; false when it could not be read.
 bool readDump(std::istream& in, Dump& dump, std::ostream& err) {
   constexpr std::size_t kBlock = 64 * 1024;
-  std::vector<char> block(kBlock);
+  // Left uninitialised: only what is read into it is touched.
+  const std::unique_ptr<char[]> block(new char[kBlock]);
   std::string pending;  // the start of a line that goes on in the next block
   int number = 0;
   const auto line = [&](std::string_view text) {
@@ -82,8 +82,8 @@ bool readDump(std::istream& in, Dump& dump, std::ostream& err) {
     text = trim(text.substr(0, text.find('#')));
     if (!text.empty()) take(dump, text, number, err);
   };
-  while (in.read(block.data(), kBlock) || in.gcount() > 0) {
-    std::string_view bytes(block.data(), static_cast<std::size_t>(in.gcount()));
+  while (in.read(block.get(), kBlock) || in.gcount() > 0) {
+    std::string_view bytes(block.get(), static_cast<std::size_t>(in.gcount()));
     for (std::size_t newline; (newline = bytes.find('\n')) != std::string_view::npos;) {
       if (pending.empty()) {
         line(bytes.substr(0, newline));

@@ -51,7 +51,7 @@ int Show(const std::string& path, bool values, std::ostream& out, std::ostream& 
   }
   // One replay lists every row in order and ends with the values the summary
   // shows; the lines go out in large pieces.
-  constexpr std::size_t kPiece = std::size_t{1} << 20;
+  constexpr std::size_t kPiece = std::size_t{256} << 10;
   std::string text;
   text.reserve(kPiece + 256);
   RegisterValues end{};
