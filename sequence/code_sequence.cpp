@@ -12,7 +12,7 @@
 namespace rvx {
 namespace entry_store {
 
-SequenceEntry* gBlocks[kMaxBlocks];
+SequenceEntry** gBlocks = nullptr;
 
 namespace {
 
@@ -26,8 +26,26 @@ constexpr bool kReused = false;
 constexpr bool kReused = true;
 #endif
 
-std::uint64_t gUnused = 1;  // the lowest number never taken
-std::uint32_t gFree = 0;    // the latest number given back
+// Number 0 stands for no entry: the first block's first place stays unused.
+std::uint64_t gUnused = 1;    // the lowest number never taken
+std::uint32_t gFree = 0;      // the latest number given back
+std::size_t gBlockCount = 0;  // blocks in gBlocks
+std::size_t gBlockSlots = 0;  // room in gBlocks
+
+void addBlock() {
+  if (gBlockCount == gBlockSlots) {
+    const std::size_t slots = gBlockSlots == 0 ? 16 : 2 * gBlockSlots;
+    void* const table = std::realloc(static_cast<void*>(gBlocks), slots * sizeof(SequenceEntry*));
+    if (table == nullptr) throw std::bad_alloc();
+    gBlocks = static_cast<SequenceEntry**>(table);
+    gBlockSlots = slots;
+  }
+  // Left uninitialised: each entry is constructed when its number is taken,
+  // so a block's pages are touched only as the sequence grows into them.
+  void* const block = std::malloc(kBlockEntries * sizeof(SequenceEntry));
+  if (block == nullptr) throw std::bad_alloc();
+  gBlocks[gBlockCount++] = static_cast<SequenceEntry*>(block);
+}
 
 }  // namespace
 
@@ -38,15 +56,7 @@ std::uint32_t Take() {
     return number;
   }
   if (gUnused > std::numeric_limits<std::uint32_t>::max()) throw std::bad_alloc();
-  const std::uint64_t slot = gUnused - 1 + kFirstBlock;
-  const int block = std::bit_width(slot) - 1 - static_cast<int>(kFirstBlockShift);
-  if (gBlocks[block] == nullptr) {
-    // Left uninitialised: each entry is constructed when its number is taken,
-    // so the pages of a large block are touched only as the sequence grows.
-    void* const memory = std::malloc((kFirstBlock << block) * sizeof(SequenceEntry));
-    if (memory == nullptr) throw std::bad_alloc();
-    gBlocks[block] = static_cast<SequenceEntry*>(memory);
-  }
+  if ((gUnused >> kBlockShift) == gBlockCount) addBlock();
   return static_cast<std::uint32_t>(gUnused++);
 }
 

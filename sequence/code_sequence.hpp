@@ -8,7 +8,6 @@
 // deleted.
 #pragma once
 
-#include <bit>
 #include <cstddef>
 #include <cstdint>
 
@@ -30,18 +29,18 @@ constexpr int BeepCount(SequenceOutcome outcome) {
 }
 
 class SequenceEntry;
+class SequenceIterator;
 
 namespace entry_store {
 
-// Entry numbers: 0 is no entry; the store's blocks double in size, block b
-// holding numbers kFirstBlock * (2^b - 1) + 1 onwards, so that a short
-// sequence costs a small block and a number finds its block by arithmetic.
-inline constexpr unsigned kFirstBlockShift = 6;
-inline constexpr std::uint64_t kFirstBlock = std::uint64_t{1} << kFirstBlockShift;
-inline constexpr int kMaxBlocks = 27;  // more than 2^32 numbers
+// Entry numbers: 0 is no entry. The store grows by blocks of kBlockEntries
+// entries (64 KiB, of which only the pages in use are touched), block b
+// holding the numbers from b * kBlockEntries on.
+inline constexpr unsigned kBlockShift = 12;
+inline constexpr std::uint32_t kBlockEntries = std::uint32_t{1} << kBlockShift;
 
-// Block b's first entry, or null while the block does not exist.
-extern SequenceEntry* gBlocks[kMaxBlocks];
+// The first entry of each block there is so far.
+extern SequenceEntry** gBlocks;
 
 // The entry numbered `number`, or null for 0.
 inline SequenceEntry* At(std::uint32_t number);
@@ -113,6 +112,7 @@ class SequenceEntry {
 
  private:
   friend class CodeSequence;
+  friend class SequenceIterator;
   friend std::uint32_t entry_store::Take();
   friend void entry_store::Give(std::uint32_t) noexcept;
   friend void entry_store::GiveChain(std::uint32_t, std::uint32_t) noexcept;
@@ -132,12 +132,39 @@ namespace entry_store {
 
 inline SequenceEntry* At(std::uint32_t number) {
   if (number == 0) return nullptr;
-  const std::uint64_t slot = number - 1 + kFirstBlock;
-  const int block = std::bit_width(slot) - 1 - static_cast<int>(kFirstBlockShift);
-  return gBlocks[block] + (slot - (kFirstBlock << block));
+  return gBlocks[number >> kBlockShift] + (number & (kBlockEntries - 1));
 }
 
 }  // namespace entry_store
+
+// Forward iteration over a sequence's entries. The iterator knows its
+// entry's number, so that a step to an entry of the same block (the usual
+// case: entries are taken in order) needs no look-up.
+class SequenceIterator {
+ public:
+  SequenceIterator() = default;
+  SequenceIterator(const SequenceEntry* entry, std::uint32_t number)
+      : m_entry(entry), m_number(number) {}
+  const SequenceEntry& operator*() const { return *m_entry; }
+  const SequenceEntry* operator->() const { return m_entry; }
+  const SequenceEntry* get() const { return m_entry; }
+  SequenceIterator& operator++() {
+    const std::uint32_t next = m_entry->m_next;
+    if (next == 0)
+      m_entry = nullptr;
+    else if ((next >> entry_store::kBlockShift) == (m_number >> entry_store::kBlockShift))
+      m_entry += static_cast<std::int64_t>(next) - static_cast<std::int64_t>(m_number);
+    else
+      m_entry = entry_store::At(next);
+    m_number = next;
+    return *this;
+  }
+  bool operator==(const SequenceIterator& other) const { return m_entry == other.m_entry; }
+
+ private:
+  const SequenceEntry* m_entry = nullptr;
+  std::uint32_t m_number = 0;
+};
 
 class CodeSequence {
  public:
@@ -189,22 +216,13 @@ class CodeSequence {
   void markSetStart() { m_setStart = m_current; }
 
   // Forward iteration over all entries, head first.
-  class Iterator {
-   public:
-    explicit Iterator(const SequenceEntry* entry) : m_entry(entry) {}
-    const SequenceEntry& operator*() const { return *m_entry; }
-    const SequenceEntry* operator->() const { return m_entry; }
-    Iterator& operator++() {
-      m_entry = m_entry->next();
-      return *this;
-    }
-    bool operator==(const Iterator&) const = default;
-
-   private:
-    const SequenceEntry* m_entry;
-  };
-  Iterator begin() const { return Iterator(&head()); }
-  Iterator end() const { return Iterator(nullptr); }
+  using Iterator = SequenceIterator;
+  Iterator begin() const { return Iterator(&head(), m_head); }
+  Iterator end() const { return Iterator(); }
+  // An iterator at `entry` of this sequence; end() for null.
+  Iterator iteratorAt(const SequenceEntry* entry) const {
+    return entry == nullptr ? end() : Iterator(entry, numberOf(*entry));
+  }
 
  private:
   SequenceEntry& insertAfterCurrent(EntryKind kind, const Field* field, std::uint16_t value);

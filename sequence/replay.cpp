@@ -2,29 +2,30 @@
 
 namespace rvx {
 
-void RunApplyActionsBetween(const SequenceEntry* first, const SequenceEntry* end,
+void RunApplyActionsBetween(CodeSequence::Iterator first, const SequenceEntry* end,
                             LevelSelections& levels) {
-  for (const SequenceEntry* e = first; e != nullptr && e != end; e = e->next()) {
+  for (CodeSequence::Iterator e = first; e.get() != nullptr && e.get() != end; ++e) {
     if (e->isCommand() && e->field->applyAction != ApplyAction::None)
       RunApplyAction(*e->field, e->value, levels);
   }
 }
 
 Replay::Replay(const CodeSequence& sequence, LevelSelections& levels)
-    : m_sequence(sequence), m_levels(levels), m_cursor(&sequence.head()) {}
+    : m_sequence(sequence), m_levels(levels), m_cursor(sequence.begin()) {}
 
 void Replay::StartReplay() {
-  m_cursor = &m_sequence.head();
+  m_cursor = m_sequence.begin();
 }
 
 const SequenceEntry* Replay::ReplayEntry(RegisterValues& values) {
-  const SequenceEntry* const entry = m_cursor;
+  const SequenceEntry* const entry = m_cursor.get();
   if (entry == nullptr) return nullptr;
-  m_cursor = entry->next();
+  // The cursor moves on last: copied whole only at a marker, it is read
+  // member by member for every command.
   switch (entry->kind) {
     case EntryKind::RESET_VALUES:
       values = ResetValues();
-      m_lastApplied = entry;
+      m_lastApplied = m_cursor;
       m_levels = LevelSelections{};
       break;
     case EntryKind::COMMAND: {
@@ -34,16 +35,18 @@ const SequenceEntry* Replay::ReplayEntry(RegisterValues& values) {
     }
     case EntryKind::APPLY_COMMANDS:
       RunApplyActionsBetween(m_lastApplied, entry, m_levels);
-      m_lastApplied = entry;
+      m_lastApplied = m_cursor;
       ResetCommandFields(values);
       break;
   }
+  ++m_cursor;
   return entry;
 }
 
 const SequenceEntry* Replay::ReplaySet(RegisterValues& values) {
   while (const SequenceEntry* entry = ReplayEntry(values)) {
-    if (entry->next() != nullptr && entry->next()->kind == EntryKind::APPLY_COMMANDS) return entry;
+    const SequenceEntry* const next = m_cursor.get();
+    if (next != nullptr && next->kind == EntryKind::APPLY_COMMANDS) return entry;
   }
   return nullptr;
 }

@@ -26,18 +26,18 @@ class Replay {
   // ended first.
   const SequenceEntry* ReplaySet(RegisterValues& values);
   // The next entry to replay, or null.
-  const SequenceEntry* cursor() const { return m_cursor; }
+  const SequenceEntry* cursor() const { return m_cursor.get(); }
 
  private:
   const CodeSequence& m_sequence;
   LevelSelections& m_levels;
-  const SequenceEntry* m_cursor;
-  const SequenceEntry* m_lastApplied = nullptr;
+  CodeSequence::Iterator m_cursor;
+  CodeSequence::Iterator m_lastApplied;
 };
 
 // Runs, in list order, the apply actions of the commands from `first` up to
 // (not including) `end`; to the end of the sequence when `end` is not reached.
-void RunApplyActionsBetween(const SequenceEntry* first, const SequenceEntry* end,
+void RunApplyActionsBetween(CodeSequence::Iterator first, const SequenceEntry* end,
                             LevelSelections& levels);
 
 // The register values just before and just after the command set at current:
