@@ -2,7 +2,8 @@
 # `make test` builds and runs every test, `make bench` runs the benchmarks,
 # `make test-sanitize` runs the tests under AddressSanitizer + UBSan,
 # `make bench-whole` times whole processes against cp, cat and ncurses,
-# `make random-keys` runs the program on a million random keys.
+# `make random-keys` runs the program, and the Function editor alone, on a
+# million random keys each.
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 BUILD ?= build
 SAN_BUILD ?= build-asan
@@ -43,8 +44,9 @@ bench-whole:
 clean:
 	rm -rf $(BUILD) $(SAN_BUILD) $(BENCH_BUILD)
 
-# A long run of the program on seeded random keys (RANDOM_KEYS keys, seed
-# RANDOM_SEED); `make test` runs a short one.
+# Long runs on seeded random keys (RANDOM_KEYS keys, seed RANDOM_SEED): the
+# whole program, and the Function editor on keys weighted towards its window
+# and questions; `make test` runs short ones.
 RANDOM_KEYS ?= 1000000
 RANDOM_SEED ?= 4812
 random-keys: build

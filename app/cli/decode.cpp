@@ -1,149 +1,69 @@
 #include "app/cli/decode.hpp"
 
-#include <bitset>
-#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "app/cli/command_line.hpp"
+#include "app/cli/json_output.hpp"
+#include "app/cli/level_options.hpp"
 #include "app/cli/sequence_input.hpp"
 #include "device/model.hpp"
 #include "editor/display_lines.hpp"
+#include "files/register_dump.hpp"
 
 namespace rvx {
 namespace {
 
-std::string_view trim(std::string_view text) {
-  const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r'; };
-  while (!text.empty() && blank(text.front())) text.remove_prefix(1);
-  while (!text.empty() && blank(text.back())) text.remove_suffix(1);
-  return text;
-}
-
-// Register names are upper case ASCII; the user may type them in either case.
-std::optional<int> registerNamed(std::string_view name) {
-  char upper[16];
-  if (name.size() > sizeof upper) return std::nullopt;  // longer than any name
-  for (std::size_t i = 0; i < name.size(); ++i)
-    upper[i] = name[i] >= 'a' && name[i] <= 'z' ? static_cast<char>(name[i] - 'a' + 'A') : name[i];
-  return FindRegister(std::string_view(upper, name.size()));
-}
-
-// 1 to 4 hexadecimal digits, with an optional 0x.
-std::optional<std::uint16_t> wordFrom(std::string_view text) {
-  if (text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X'))
-    text.remove_prefix(2);
-  if (text.empty() || text.size() > 4) return std::nullopt;
-  return FromHexText(text);
-}
-
-// The words given so far over the reset values; a register given again takes
-// its last word.
-struct Dump {
-  RegisterValues words = ResetValues();
-  std::bitset<kRegisterCount> named;
-  bool faulty = false;
-};
-
-// Takes one "REG=VALUE" or "REG VALUE" pair; `line` is its line of standard
-// input, which a message names (0 for an argument).
-void take(Dump& dump, std::string_view pair, int line, std::ostream& err) {
-  const auto fault = [&](const std::string& message) {
-    PutMessage(err, "decode: " + (line > 0 ? "line " + std::to_string(line) + ": " : "") + message);
-    dump.faulty = true;
-  };
-  std::size_t split = pair.find('=');
-  if (split == std::string_view::npos) split = pair.find_first_of(" \t");
-  if (split == std::string_view::npos) return fault("REG=VALUE expected: " + std::string(pair));
-  const std::string_view name = trim(pair.substr(0, split));
-  const std::string_view value = trim(pair.substr(split + 1));
-  if (name.empty()) return fault("REG=VALUE expected: " + std::string(pair));
-  const std::optional<int> index = registerNamed(name);
-  if (!index) return fault("unknown register: " + std::string(name));
-  const std::optional<std::uint16_t> word = wordFrom(value);
-  if (!word)
-    return fault("bad value for " + std::string(RegisterAt(*index).name) + ": " +
-                 std::string(value) + " (1 to 4 hexadecimal digits)");
-  dump.words[static_cast<std::size_t>(*index)] = *word;
-  dump.named.set(static_cast<std::size_t>(*index));
-}
-
-// Takes the pairs of a dump, one per line of `in`, skipping blank lines and
-// "#" comments. `in` is read in large blocks; false when it could not be read.
-bool readDump(std::istream& in, Dump& dump, std::ostream& err) {
-  constexpr std::size_t kBlock = 64 * 1024;
-  // Left uninitialised: only what is read into it is touched.
-  const std::unique_ptr<char[]> block(new char[kBlock]);
-  std::string pending;  // the start of a line that goes on in the next block
-  int number = 0;
-  const auto line = [&](std::string_view text) {
-    ++number;
-    text = trim(text.substr(0, text.find('#')));
-    if (!text.empty()) take(dump, text, number, err);
-  };
-  while (in.read(block.get(), kBlock) || in.gcount() > 0) {
-    std::string_view bytes(block.get(), static_cast<std::size_t>(in.gcount()));
-    for (std::size_t newline; (newline = bytes.find('\n')) != std::string_view::npos;) {
-      if (pending.empty()) {
-        line(bytes.substr(0, newline));
-      } else {
-        pending.append(bytes.substr(0, newline));
-        line(pending);
-        pending.clear();
-      }
-      bytes.remove_prefix(newline + 1);
-    }
-    pending.append(bytes);
-  }
-  if (!pending.empty()) line(pending);
-  return !in.bad();
-}
-
-std::optional<std::uint16_t> levelFrom(std::string_view text) {
-  if (text == "1") return 1;
-  if (text == "2") return 2;
-  if (text == "3") return 3;
-  return std::nullopt;
+void putErrors(const RegisterDumpReader& reader, std::ostream& err) {
+  for (const DumpError& error : reader.errors()) PutMessage(err, "decode: " + DumpErrorText(error));
 }
 
 }  // namespace
 
 int RunDecode(int argc, char** argv, std::istream& in, std::ostream& out, std::ostream& err) {
-  static const option kOptions[] = {{"rx-level", required_argument, nullptr, 'r'},
-                                    {"tx-level", required_argument, nullptr, 't'},
+  static const option kOptions[] = {kRxLevelOption,
+                                    kTxLevelOption,
+                                    {"json", no_argument, nullptr, 'j'},
                                     {"help", no_argument, nullptr, 'h'},
                                     {nullptr, 0, nullptr, 0}};
   LevelSelections levels;
-  const auto takeLevel = [&](int option, const char* value) -> std::optional<std::string> {
-    const std::optional<std::uint16_t> level = levelFrom(value);
-    if (!level)
-      return std::string(option == 'r' ? "--rx-level" : "--tx-level") +
-             " takes 1, 2 or 3: " + value;
-    (option == 'r' ? levels.rx : levels.tx) = *level;
+  bool json = false;
+  const auto take = [&](int option, const char* value) -> std::optional<std::string> {
+    if (option != 'j') return TakeLevelOption(option, value, levels);
+    json = true;
     return std::nullopt;
   };
-  if (auto status = ReadOptions(argc, argv, "decode", ":h", kOptions, takeLevel, out, err))
+  if (auto status = ReadOptions(argc, argv, "decode", ":h", kOptions, take, out, err))
     return *status;
 
-  Dump dump;
+  RegisterDumpReader reader;
   if (optind < argc) {
     for (int i = optind; i < argc; ++i) {
       const std::string_view pair = argv[i];
-      if (pair.find('=') == std::string_view::npos)
+      if (pair.find('=') == std::string_view::npos) {
+        putErrors(reader, err);
         return UsageError(err, "decode", "REG=VALUE expected: " + std::string(pair));
-      take(dump, pair, 0, err);
+      }
+      reader.takePair(pair);
     }
-    // Bad pairs among the arguments are a usage error; bad lines of a dump
-    // are not.
-    if (dump.faulty) PutUsageHint(err);
   } else {
-    if (!readDump(in, dump, err)) {
+    if (!ReadRegisterDump(in, reader)) {
       err << "rvx: decode: cannot read standard input\n";
       return 1;
     }
   }
-  if (dump.faulty) return 2;
+  putErrors(reader, err);
+  // Bad pairs among the arguments are a usage error; bad lines of a dump
+  // are not.
+  if (!reader.errors().empty() && optind < argc) PutUsageHint(err);
+  if (!reader.errors().empty()) return 2;
+  const RegisterDump& dump = reader.dump();
+  if (json) {
+    PutRegistersJson(out, dump.words, dump.named, levels);
+    return OutputStatus(out, err, "decode");
+  }
 
   bool first = true;
   for (const Register& reg : Registers()) {

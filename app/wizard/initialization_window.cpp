@@ -12,7 +12,6 @@
 #include "sequence/code_sequence.hpp"
 #include "sequence/replay.hpp"
 #include "app/shell/app.hpp"
-#include "app/shell/fatal.hpp"
 #include "app/shell/help_pages.hpp"
 #include "app/shell/key_sets.hpp"
 #include "app/shell/windows.hpp"
@@ -30,8 +29,7 @@ constexpr std::uint8_t kCurrentColour = 0x70;
 
 struct InitializationWindow::State {
   Window* window = nullptr;
-  // Per variable: its pick-list header ("%d %d %d %s") and the kit list made from it.
-  std::vector<std::string> headers;
+  // Per variable, its pick list.
   std::vector<PickList> lists;
   // The window's data-entry form, one field per variable over its text.
   std::unique_ptr<Form> form;
@@ -50,14 +48,36 @@ namespace {
 // acceptEntry: the typed or picked text becomes the variable's value. A text
 // starting with '<' (the "< Your Value >" line) is refused and the cursor
 // stays; any other text stores a number, a name's index, or Undefined.
-bool acceptEntry(App& app, int variable) {
+bool acceptEntry(App& app, InitVar variable) {
   InitVariables& variables = app.initializationWindow->variables;
-  const std::optional<std::uint32_t> value =
-      EntryValue(InitVariableTable()[static_cast<std::size_t>(variable)], variables[variable].text);
+  const InitVariableInfo& info = InfoOf(variable);
+  const std::string& text = variables[variable].text;
+  const std::optional<std::uint32_t> value = EntryValue(info, text);
   if (!value) return false;
+  // A number that cannot be read ("1.5M", "10MHz") is not taken: one beep as
+  // it turns Undefined. A text left as the value showed it is nothing typed.
+  const bool typed = text != VariableText(info, variables[variable].value) &&
+                     text.find_first_not_of(' ') != std::string::npos;
+  if (info.numeric && *value == kUndefined && typed) app.screen.beep();
   // The text shows the value as stored: "0x10K" becomes "16384".
   variables.set(variable, *value);
   return true;
+}
+
+// A variable's names, each with the text the field shows once it is chosen
+// (a numeric example as the number it stands for: "64K" shows 64000), so
+// that the pop-up opens on the name of the value shown.
+std::vector<PickItem> choiceItems(const InitVariableInfo& info) {
+  std::vector<PickItem> items;
+  for (std::string_view name : info.choices) {
+    std::string code(name);
+    if (const std::optional<std::uint32_t> value = EntryValue(info, name)) {
+      code = VariableText(info, *value);
+      code.erase(code.find_last_not_of(' ') + 1);
+    }
+    items.push_back({std::string(name), std::move(code)});
+  }
+  return items;
 }
 
 // Enter (or the done key) accepts and ends the form on the variable; other
@@ -95,7 +115,6 @@ void buildInitializationWindow(App& app) {
   InitializationWindow::State& s = init.state();
   Window& window = app.windows->open(WindowId::W_FctVars);
   s.window = &window;
-  s.headers.clear();
   s.lists.clear();
   s.lists.reserve(kInitVariableCount);
   FormOptions options;
@@ -108,19 +127,11 @@ void buildInitializationWindow(App& app) {
   const auto table = InitVariableTable();
   for (int i = 0; i < kInitVariableCount; ++i) {
     const InitVariableInfo& info = table[static_cast<std::size_t>(i)];
-    init.variables.set(i, kUndefined);
-    InitVariable& variable = init.variables[i];
+    init.variables.set(VariableAt(i), kUndefined);
+    InitVariable& variable = init.variables[VariableAt(i)];
     window.write(i, kNameColumn, info.name);
 
-    s.headers.push_back(FormatPickHeader(15, 0, 7, "Pick One"));
-    std::vector<PickItem> names;
-    for (std::string_view name : info.choices)
-      names.push_back({std::string(name), std::string(name)});
-    std::optional<PickList> list = PickList::fromHeader(s.headers.back(), std::move(names));
-    if (!list) {
-      throw FatalStop("\r\n\nERROR #" + std::to_string(i + 1) + "\r\n\n", 0);
-    }
-    s.lists.push_back(std::move(*list));
+    s.lists.push_back(PopupPickList(kPickOneTitle, choiceItems(info)));
 
     FieldSpec spec;
     spec.window = &window;
@@ -130,7 +141,7 @@ void buildInitializationWindow(App& app) {
     spec.explanation = std::string(info.explanation);
     spec.accessCode = 43;
     spec.pickList = &s.lists.back();
-    spec.check = [&app, i](EntryField&, Key) { return acceptEntry(app, i); };
+    spec.check = [&app, i](EntryField&, Key) { return acceptEntry(app, VariableAt(i)); };
     // The first key typed replaces the whole text: 9600 typed over
     // "Undefined" is 9600, not "9600fined".
     spec.clearOnType = true;
@@ -149,51 +160,53 @@ void resetAllVariables(App& app) {
   for (std::size_t i = 0; i < init.state().form->size(); ++i) init.state().form->field(i).draw();
 }
 
-void showVariableValue(App& app, int variable) {
+void showVariableValue(App& app, InitVar variable) {
   InitializationWindow& init = *app.initializationWindow;
   InitVariable& v = init.variables[variable];
-  v.text = VariableText(InitVariableTable()[static_cast<std::size_t>(variable)], v.value);
+  v.text = VariableText(InfoOf(variable), v.value);
   if (!init.state().form) return;
-  init.state().form->field(static_cast<std::size_t>(variable)).draw(kNormalColour);
+  init.state().form->field(static_cast<std::size_t>(RowOf(variable))).draw(kNormalColour);
 }
 
-void highlightVariable(App& app, int variable, bool on) {
+void highlightVariable(App& app, InitVar variable, bool on) {
   InitializationWindow::State& s = app.initializationWindow->state();
   if (!s.form) return;
-  if (on) s.window->ensureVisible(variable);
-  s.form->field(static_cast<std::size_t>(variable)).draw(on ? kCurrentColour : kNormalColour);
+  if (on) s.window->ensureVisible(RowOf(variable));
+  s.form->field(static_cast<std::size_t>(RowOf(variable)))
+      .draw(on ? kCurrentColour : kNormalColour);
 }
 
-StepEnd askVariable(App& app, int variable) {
+StepEnd askVariable(App& app, InitVar variable) {
   InitializationWindow::State& s = app.initializationWindow->state();
-  s.onlyVariable = variable;
-  const Key end = runForm(app, variable);
+  s.onlyVariable = RowOf(variable);
+  const Key end = runForm(app, RowOf(variable));
   s.onlyVariable = -1;
   // An entry left with Esc shows the stored value again.
   showVariableValue(app, variable);
   return end == kKeyAbort ? StepEnd::Abort : StepEnd::Accept;
 }
 
-void runFunctionEditor(App& app) {
+std::optional<Implementation> runFunctionEditor(App& app) {
   InitializationWindow& init = *app.initializationWindow;
   CodeSequence& sequence = *app.sequence;
   sequence.setCurrent(sequence.tail());
   const Key end = runForm(app, 0);
   const int chosen = init.state().chosen;
   if (end == kKeyAbort || chosen < 0) {
-    for (int i = 0; i < kInitVariableCount; ++i) showVariableValue(app, i);
-    return;
+    for (int i = 0; i < kInitVariableCount; ++i) showVariableValue(app, VariableAt(i));
+    return std::nullopt;
   }
   RegisterValues before{};
   RegisterValues after{};
   const SequenceOutcome outcome = ValuesAround(sequence, app.device.levels, before, after);
   if (outcome != SequenceOutcome::Done) {
     for (int i = 0; i < BeepCount(outcome); ++i) app.screen.beep();
-    return;
+    return std::nullopt;
   }
   ScreenSteps steps(app);
   Dialogue dialogue(app.device, sequence, init.variables, init.functionState, steps);
-  implementVariable(dialogue, chosen, after);
+  const bool done = implementVariable(dialogue, VariableAt(chosen), after);
+  return Implementation{VariableAt(chosen), done};
 }
 
 }  // namespace rvx

@@ -177,13 +177,13 @@ TEST_F(FilesMenuTest, OpenRestoresTheSavedSequenceAndUndefinesTheVariables) {
   HeadlessScreen screen;
   App app(screen);
   StartUp(app);
-  app.initializationWindow->variables[0].value = 1;
+  app.initializationWindow->variables[InitVar::Configuration].value = 1;
   app.windows->get(WindowId::W_FctVars)->write(0, 19, "Changed       ");
   screen.headless().addKeys("Enter O Enter y \"DEMO\" Enter");
   EXPECT_THROW(RunMainMenu(app), ScriptExhausted);
   EXPECT_EQ(Entries(*app.sequence), saved);
   EXPECT_EQ(screen.shown().text(0, 65, 15), "\"DEMO.RVX\"     ");
-  EXPECT_EQ(app.initializationWindow->variables[0].value, kUndefined);
+  EXPECT_EQ(app.initializationWindow->variables[InitVar::Configuration].value, kUndefined);
   EXPECT_EQ(screen.shown().text(16, 36, 14), "Undefined     ") << "shown again";
   EXPECT_EQ(screen.shown().rowText(24), "Load Code Sequence from File");
   // The Register windows show the loaded sequence at its end at once.
@@ -196,6 +196,7 @@ TEST_F(FilesMenuTest, OpenOfABadOrMissingFileShowsWhyAndChangesNothing) {
   Put(dir / "BAD.RVX", "not a code sequence\r\n");
   // A register line after the last set end line: a set no save leaves open.
   Put(dir / "OPEN.RVX", "------ RVX file: OPEN.RVX ------\r\n001,0606\r\n999,ffff\r\n");
+  Put(dir / "INDEX.RVX", "------ RVX file: INDEX.RVX ------\r\n045,0000\r\n998,ffff\r\n");
   fs::create_directory(dir / "SUB");
   fs::create_directory(dir / "DIR.RVX");
   ASSERT_EQ(::mkfifo((dir / "PIPE.RVX").c_str(), 0600), 0);
@@ -205,23 +206,27 @@ TEST_F(FilesMenuTest, OpenOfABadOrMissingFileShowsWhyAndChangesNothing) {
     const char* message;
   };
   const Case cases[] = {
-      {"BAD", "Invalid code sequence file"},   {"OPEN", "Invalid code sequence file"},
+      // What the batch commands say of the file, cut to the status line.
+      {"BAD", "Invalid code sequence file: line 1: not a code sequence file header"},
+      {"OPEN", "Invalid code sequence file: line 3: expected the set end line 998 before 999"},
+      {"INDEX", "Invalid code sequence file: line 2: register index 045 is not 0 to 30, 998 or 99"},
       {"NONE", "Unable to open file"},
-      {"SUB/NONE.RVX", "Unable to open file"}, {"DIR", "Unable to open file"},  // a directory
+      {"SUB/NONE.RVX", "Unable to open file"},
+      {"DIR", "Unable to open file"},   // a directory
       {"PIPE", "Unable to open file"},  // no regular file: not waited for
       {"ZERO", "Unable to open file"},  // not read until memory runs out
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.typed);
     Program p;
-    p.app.initializationWindow->variables[0].value = 1;
+    p.app.initializationWindow->variables[InitVar::Configuration].value = 1;
     const std::vector<Entry> before = Entries(*p.app.sequence);
     // The script ends while the message waits for its key.
     const auto& s = p.run(std::string("Enter O Enter y \"") + c.typed + "\" Enter");
     EXPECT_EQ(s.rowText(24), c.message);
     EXPECT_EQ(Entries(*p.app.sequence), before);
     EXPECT_EQ(p.indicator(), " -- No File -- ");
-    EXPECT_EQ(p.app.initializationWindow->variables[0].value, 1u);
+    EXPECT_EQ(p.app.initializationWindow->variables[InitVar::Configuration].value, 1u);
     EXPECT_FALSE(p.promptOpen());
   }
   // The key ends the message; the status line is empty again.
