@@ -17,30 +17,16 @@ void Replay::StartReplay() {
   m_cursor = m_sequence.begin();
 }
 
-const SequenceEntry* Replay::ReplayEntry(RegisterValues& values) {
-  const SequenceEntry* const entry = m_cursor.get();
-  if (entry == nullptr) return nullptr;
-  // The cursor moves on last: copied whole only at a marker, it is read
-  // member by member for every command.
-  switch (entry->kind) {
-    case EntryKind::RESET_VALUES:
-      values = ResetValues();
-      m_lastApplied = m_cursor;
-      m_levels = LevelSelections{};
-      break;
-    case EntryKind::COMMAND: {
-      std::uint16_t& word = values[entry->field->registerIndex];
-      word = InsertField(*entry->field, entry->value, word);
-      break;
-    }
-    case EntryKind::APPLY_COMMANDS:
-      RunApplyActionsBetween(m_lastApplied, entry, m_levels);
-      m_lastApplied = m_cursor;
-      ResetCommandFields(values);
-      break;
+void Replay::replayMarker(const SequenceEntry& entry, RegisterValues& values) {
+  // m_cursor is still at the marker.
+  if (entry.kind == EntryKind::RESET_VALUES) {
+    values = ResetValues();
+    m_levels = LevelSelections{};
+  } else {
+    RunApplyActionsBetween(m_lastApplied, &entry, m_levels);
+    ResetCommandFields(values);
   }
-  ++m_cursor;
-  return entry;
+  m_lastApplied = m_cursor;
 }
 
 const SequenceEntry* Replay::ReplaySet(RegisterValues& values) {

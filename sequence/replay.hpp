@@ -20,7 +20,20 @@ class Replay {
 
   void StartReplay();
   // Replays the next entry into `values` and returns it; null at the end.
-  const SequenceEntry* ReplayEntry(RegisterValues& values);
+  // Inline for the commands, which are most of a sequence's entries.
+  const SequenceEntry* ReplayEntry(RegisterValues& values) {
+    const SequenceEntry* const entry = m_cursor.get();
+    if (entry == nullptr) return nullptr;
+    if (entry->isCommand()) {
+      const Field& field = *entry->field;
+      std::uint16_t& word = values[field.registerIndex];
+      word = InsertField(field, entry->value, word);
+    } else {
+      replayMarker(*entry, values);
+    }
+    ++m_cursor;
+    return entry;
+  }
   // Replays entries until the next one is an apply entry, which stays
   // unreplayed; returns the last entry replayed, or null when the sequence
   // ended first.
@@ -29,6 +42,8 @@ class Replay {
   const SequenceEntry* cursor() const { return m_cursor.get(); }
 
  private:
+  void replayMarker(const SequenceEntry& entry, RegisterValues& values);
+
   const CodeSequence& m_sequence;
   LevelSelections& m_levels;
   CodeSequence::Iterator m_cursor;
