@@ -1,5 +1,7 @@
 #include "sequence/listing.hpp"
 
+#include <algorithm>
+#include <cstring>
 #include <stdexcept>
 
 #include "sequence/replay.hpp"
@@ -73,20 +75,23 @@ std::string CommandValueText(const Field& field, std::uint16_t value) {
 }
 
 void AppendListingLine(std::string& out, const SequenceEntry& entry, std::uint16_t word) {
-  const std::size_t start = out.size();
+  // The row is laid out in a local line first: every column of it lies well
+  // inside, since no name comes near the line's length.
+  constexpr std::size_t kLine = 256;
+  char line[kLine + 1];  // and the line end
+  std::size_t length = 0;
   forEachText(entry, word, [&](int column, std::string_view text, ListingColour) {
     // Texts come left to right; one that reaches past the next one's column
     // is overwritten by it.
-    const std::size_t at = start + static_cast<std::size_t>(column);
-    if (out.size() <= at) {
-      out.append(at - out.size(), ' ');
-      out.append(text);
-    } else {
-      out.replace(at, text.size(), text);
-    }
+    const auto at = static_cast<std::size_t>(column);
+    const std::size_t size = std::min(text.size(), kLine - at);
+    if (length < at) std::memset(line + length, ' ', at - length);
+    std::memcpy(line + at, text.data(), size);
+    length = std::max(length, at + size);
   });
-  while (out.size() > start && out.back() == ' ') out.pop_back();
-  out.push_back('\n');
+  while (length > 0 && line[length - 1] == ' ') --length;
+  line[length++] = '\n';
+  out.append(line, length);
 }
 
 SequenceListing::SequenceListing(const CodeSequence& sequence, LevelSelections& levels)
