@@ -3,6 +3,7 @@
 # program, its manual page and its completion (PREFIX, DESTDIR), `make package`
 # makes a Debian package, `make bench` runs the benchmarks, `make
 # test-sanitize` runs the tests under AddressSanitizer + UBSan, `make
+# bench-whole` times whole processes against cp, cat and ncurses, `make
 # random-keys` runs the program, and the Function editor alone, on a million
 # random keys each.
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
@@ -12,7 +13,8 @@ BENCH_BUILD ?= build-bench
 
 PREFIX ?= /usr/local
 
-.PHONY: all configure build program run test install package test-sanitize bench clean random-keys
+.PHONY: all configure build program run test install package test-sanitize bench bench-whole \
+	clean random-keys
 
 all: build
 
@@ -49,6 +51,14 @@ bench:
 	@cmake -S . -B $(BENCH_BUILD) -DCMAKE_BUILD_TYPE=Release -DRVX_BUILD_TESTS=OFF -DRVX_BUILD_BENCH=ON -DRVX_WERROR=ON >/dev/null
 	@cmake --build $(BENCH_BUILD) -j $(JOBS)
 	./$(BENCH_BUILD)/bench/rvx_bench
+
+# Whole-process figures (start-up, memory per entry, batch commands against
+# cp and cat); RUNS= runs per figure, SETS= sets of the large file.
+RUNS ?= 11
+bench-whole:
+	@cmake -S . -B $(BENCH_BUILD) -DCMAKE_BUILD_TYPE=Release -DRVX_BUILD_TESTS=OFF -DRVX_BUILD_BENCH=ON -DRVX_WERROR=ON >/dev/null
+	@cmake --build $(BENCH_BUILD) -j $(JOBS) --target rvx
+	tools/bench_whole.sh $(BENCH_BUILD)/rvx $(RUNS)
 
 clean:
 	rm -rf $(BUILD) $(SAN_BUILD) $(BENCH_BUILD)

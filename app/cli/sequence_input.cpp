@@ -7,15 +7,24 @@
 #include "files/sequence_file.hpp"
 
 namespace rvx {
+namespace {
 
-std::variant<std::vector<SequenceFileLine>, std::string> ReadSequenceInput(
-    const std::string& path) {
-  SequenceFileRead read = ReadSequenceFile(path);
+// "PATH: cannot open: ..." or "PATH: line 3: ... (invalid code sequence file)".
+std::optional<std::string> describe(const std::string& path, const SequenceFileRead& read) {
   if (read.failure)
     return ExcerptPath(path) + (read.failure->opened ? ": cannot read: " : ": cannot open: ") +
            read.failure->reason;
   if (auto* error = std::get_if<SequenceFileError>(&read.parsed))
     return DescribeError(ExcerptPath(path), *error) + " (invalid code sequence file)";
+  return std::nullopt;
+}
+
+}  // namespace
+
+std::variant<std::vector<SequenceFileLine>, std::string> ReadSequenceInput(
+    const std::string& path) {
+  SequenceFileRead read = ReadSequenceFile(path);
+  if (auto message = describe(path, read)) return std::move(*message);
   return std::move(std::get<std::vector<SequenceFileLine>>(read.parsed));
 }
 
@@ -29,10 +38,7 @@ std::optional<std::string> LoadSequenceFile(const std::string& path, CodeSequenc
       return DescribeError("standard input", *error) + " (invalid code sequence file)";
     return std::nullopt;
   }
-  auto input = ReadSequenceInput(path);
-  if (auto* message = std::get_if<std::string>(&input)) return std::move(*message);
-  RebuildSequence(sequence, levels, std::get<std::vector<SequenceFileLine>>(input));
-  return std::nullopt;
+  return describe(path, ReadSequenceFileInto(path, sequence, levels));
 }
 
 int OutputStatus(std::ostream& out, std::ostream& err, const char* command) {
