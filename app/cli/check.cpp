@@ -43,9 +43,8 @@ void putText(std::ostream& out, const Comparison& comparison) {
       << CountText(comparison.notShown.size(), "field", "not shown in the dump") << "\n";
 }
 
-int check(const std::string& sequencePath, const std::string& dumpPath,
-          const LevelSelections& given, bool rxGiven, bool txGiven, bool json, std::istream& in,
-          std::ostream& out, std::ostream& err) {
+int check(const std::string& sequencePath, const std::string& dumpPath, const DumpOptions& options,
+          std::istream& in, std::ostream& out, std::ostream& err) {
   RegisterState programmed;
   if (auto errors = LoadSequenceState(sequencePath, in, "check", programmed); !errors.empty())
     return inputFailed(errors, err);
@@ -54,11 +53,11 @@ int check(const std::string& sequencePath, const std::string& dumpPath,
     return inputFailed(errors, err);
   // A board that ran the sequence shows the FIFO levels it selected last.
   board.levels = programmed.levels;
-  if (rxGiven) board.levels.rx = given.rx;
-  if (txGiven) board.levels.tx = given.tx;
+  if (options.rxGiven) board.levels.rx = options.levels.rx;
+  if (options.txGiven) board.levels.tx = options.levels.tx;
 
   const Comparison comparison = CompareStates(programmed, board, CompareScope::Programmed);
-  if (json) {
+  if (options.json) {
     PutComparisonJson(out, {"sequence", sequencePath, true, programmed.levels},
                       {"board", dumpPath, false, board.levels}, CompareScope::Programmed,
                       comparison);
@@ -72,25 +71,8 @@ int check(const std::string& sequencePath, const std::string& dumpPath,
 }  // namespace
 
 int RunCheck(int argc, char** argv, std::istream& in, std::ostream& out, std::ostream& err) {
-  static const option kOptions[] = {kRxLevelOption,
-                                    kTxLevelOption,
-                                    {"json", no_argument, nullptr, 'j'},
-                                    {"help", no_argument, nullptr, 'h'},
-                                    {nullptr, 0, nullptr, 0}};
-  LevelSelections levels;
-  bool rxGiven = false;
-  bool txGiven = false;
-  bool json = false;
-  const auto take = [&](int option, const char* value) -> std::optional<std::string> {
-    if (option == 'j') {
-      json = true;
-      return std::nullopt;
-    }
-    (option == 'r' ? rxGiven : txGiven) = true;
-    return TakeLevelOption(option, value, levels);
-  };
-  if (auto status = ReadOptions(argc, argv, "check", ":h", kOptions, take, out, err))
-    return *status;
+  DumpOptions options;
+  if (auto status = ReadDumpOptions(argc, argv, "check", options, out, err)) return *status;
   if (optind >= argc) return UsageError(err, "check", "SEQUENCE missing");
   if (optind + 2 < argc)
     return UsageError(err, "check", std::string("unexpected argument: ") + argv[optind + 2]);
@@ -99,7 +81,7 @@ int RunCheck(int argc, char** argv, std::istream& in, std::ostream& out, std::os
     return UsageError(err, "check", "SEQUENCE and DUMP cannot both be standard input");
 
   try {
-    return check(argv[optind], dump, levels, rxGiven, txGiven, json, in, out, err);
+    return check(argv[optind], dump, options, in, out, err);
   } catch (const std::bad_alloc&) {
     err << "rvx: check: out of memory\n";
     return 2;

@@ -3,7 +3,6 @@
 #include <unistd.h>
 
 #include <iostream>
-
 #include <optional>
 #include <string>
 #include <string_view>
@@ -29,20 +28,8 @@ void putErrors(const RegisterDumpReader& reader, std::ostream& err) {
 }  // namespace
 
 int RunDecode(int argc, char** argv, std::istream& in, std::ostream& out, std::ostream& err) {
-  static const option kOptions[] = {kRxLevelOption,
-                                    kTxLevelOption,
-                                    {"json", no_argument, nullptr, 'j'},
-                                    {"help", no_argument, nullptr, 'h'},
-                                    {nullptr, 0, nullptr, 0}};
-  LevelSelections levels;
-  bool json = false;
-  const auto take = [&](int option, const char* value) -> std::optional<std::string> {
-    if (option != 'j') return TakeLevelOption(option, value, levels);
-    json = true;
-    return std::nullopt;
-  };
-  if (auto status = ReadOptions(argc, argv, "decode", ":h", kOptions, take, out, err))
-    return *status;
+  DumpOptions options;
+  if (auto status = ReadDumpOptions(argc, argv, "decode", options, out, err)) return *status;
 
   RegisterDumpReader reader;
   // A lone "-" names standard input, as no words at all do.
@@ -71,7 +58,8 @@ int RunDecode(int argc, char** argv, std::istream& in, std::ostream& out, std::o
   if (!reader.errors().empty() && !fromInput) PutUsageHint(err);
   if (!reader.errors().empty()) return 2;
   const RegisterDump& dump = reader.dump();
-  if (json) {
+  const LevelSelections& levels = options.levels;
+  if (options.json) {
     PutRegistersJson(out, dump.words, dump.named, levels);
     return OutputStatus(out, err, "decode");
   }

@@ -66,19 +66,8 @@ int diff(const std::string& pathA, const std::string& pathB, const LevelSelectio
 }  // namespace
 
 int RunDiff(int argc, char** argv, std::istream& in, std::ostream& out, std::ostream& err) {
-  static const option kOptions[] = {kRxLevelOption,
-                                    kTxLevelOption,
-                                    {"json", no_argument, nullptr, 'j'},
-                                    {"help", no_argument, nullptr, 'h'},
-                                    {nullptr, 0, nullptr, 0}};
-  LevelSelections levels;
-  bool json = false;
-  const auto take = [&](int option, const char* value) -> std::optional<std::string> {
-    if (option != 'j') return TakeLevelOption(option, value, levels);
-    json = true;
-    return std::nullopt;
-  };
-  if (auto status = ReadOptions(argc, argv, "diff", ":h", kOptions, take, out, err)) return *status;
+  DumpOptions options;
+  if (auto status = ReadDumpOptions(argc, argv, "diff", options, out, err)) return *status;
   if (argc - optind < 2)
     return UsageError(err, "diff", argc == optind ? "A and B missing" : "B missing");
   if (argc - optind > 2)
@@ -88,7 +77,7 @@ int RunDiff(int argc, char** argv, std::istream& in, std::ostream& out, std::ost
   if (a == "-" && b == "-") return UsageError(err, "diff", "only one of A and B can be -");
 
   try {
-    return diff(a, b, levels, json, in, out, err);
+    return diff(a, b, options.levels, options.json, in, out, err);
   } catch (const std::bad_alloc&) {
     err << "rvx: diff: out of memory\n";
     return 2;

@@ -6,6 +6,7 @@
 #include <getopt.h>
 
 #include <optional>
+#include <ostream>
 #include <string>
 
 #include "device/model.hpp"
@@ -19,5 +20,19 @@ inline constexpr option kTxLevelOption{"tx-level", required_argument, nullptr, '
 // Takes option 'r' or 't' with its value into `levels`; the usage error's
 // message when the value is not 1, 2 or 3.
 std::optional<std::string> TakeLevelOption(int option, const char* value, LevelSelections& levels);
+
+// The options of the commands that read dumps: the two levels, which of them
+// were given, and --json.
+struct DumpOptions {
+  LevelSelections levels;
+  bool rxGiven = false;
+  bool txGiven = false;
+  bool json = false;
+};
+
+// Reads --rx-level, --tx-level, --json and --help as ReadOptions does, with
+// its result.
+std::optional<int> ReadDumpOptions(int argc, char** argv, const char* command, DumpOptions& options,
+                                   std::ostream& out, std::ostream& err);
 
 }  // namespace rvx
