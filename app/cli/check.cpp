@@ -75,7 +75,7 @@ int RunCheck(int argc, char** argv, std::istream& in, std::ostream& out, std::os
   if (auto status = ReadDumpOptions(argc, argv, "check", options, out, err)) return *status;
   if (optind >= argc) return UsageError(err, "check", "SEQUENCE missing");
   if (optind + 2 < argc)
-    return UsageError(err, "check", std::string("unexpected argument: ") + argv[optind + 2]);
+    return UsageError(err, "check", "unexpected argument: " + ExcerptPath(argv[optind + 2]));
   const std::string dump = optind + 1 < argc ? argv[optind + 1] : "-";
   if (dump == "-" && std::string_view(argv[optind]) == "-")
     return UsageError(err, "check", "SEQUENCE and DUMP cannot both be standard input");

@@ -12,6 +12,7 @@
 #include "app/cli/json_output.hpp"
 #include "app/cli/level_options.hpp"
 #include "app/cli/sequence_input.hpp"
+#include "app/cli/state_input.hpp"
 #include "device/model.hpp"
 #include "editor/display_lines.hpp"
 #include "files/register_dump.hpp"
@@ -19,10 +20,9 @@
 namespace rvx {
 namespace {
 
-// A message quoting a long bad value is cut short after its start.
 void putErrors(const RegisterDumpReader& reader, std::ostream& err) {
   for (const DumpError& error : reader.errors())
-    PutMessage(err, "decode: " + Excerpt(DumpErrorText(error), 120));
+    PutMessage(err, "decode: " + DumpErrorExcerpt(error));
 }
 
 }  // namespace

@@ -71,7 +71,7 @@ int RunDiff(int argc, char** argv, std::istream& in, std::ostream& out, std::ost
   if (argc - optind < 2)
     return UsageError(err, "diff", argc == optind ? "A and B missing" : "B missing");
   if (argc - optind > 2)
-    return UsageError(err, "diff", std::string("unexpected argument: ") + argv[optind + 2]);
+    return UsageError(err, "diff", "unexpected argument: " + ExcerptPath(argv[optind + 2]));
   const std::string a = argv[optind];
   const std::string b = argv[optind + 1];
   if (a == "-" && b == "-") return UsageError(err, "diff", "only one of A and B can be -");

@@ -3,6 +3,7 @@
 #include <optional>
 #include <string_view>
 
+#include "app/cli/command_line.hpp"
 #include "app/cli/sequence_input.hpp"
 #include "files/read_file.hpp"
 #include "files/register_dump.hpp"
@@ -18,7 +19,8 @@ constexpr std::string_view kHeaderStart = "------ RVX file: ";
 constexpr std::size_t kLongestDumpLine = 4096;
 
 std::string cannotRead(const std::string& path, const ReadFailure& failure) {
-  return path + (failure.opened ? ": cannot read: " : ": cannot open: ") + failure.reason;
+  return ExcerptPath(path) + (failure.opened ? ": cannot read: " : ": cannot open: ") +
+         failure.reason;
 }
 
 void endStateOf(const CodeSequence& sequence, RegisterState& state) {
@@ -31,7 +33,7 @@ void endStateOf(const CodeSequence& sequence, RegisterState& state) {
 InputErrors takeDump(const RegisterDumpReader& reader, const std::string& where,
                      RegisterState& state) {
   InputErrors errors;
-  for (const DumpError& error : reader.errors()) errors.push_back(where + DumpErrorText(error));
+  for (const DumpError& error : reader.errors()) errors.push_back(where + DumpErrorExcerpt(error));
   if (errors.empty() && reader.dump().named.none())
     errors.push_back(where + "no register in the dump");
   if (!errors.empty()) return errors;
@@ -53,8 +55,9 @@ InputErrors readDumpFile(const std::string& path, RegisterState& state) {
   });
   if (failure) return {cannotRead(path, *failure)};
   if (tooLong)
-    return {path + ": a line is longer than " + std::to_string(kLongestDumpLine) + " characters"};
-  return takeDump(reader, path + ": ", state);
+    return {ExcerptPath(path) + ": a line is longer than " + std::to_string(kLongestDumpLine) +
+            " characters"};
+  return takeDump(reader, ExcerptPath(path) + ": ", state);
 }
 
 InputErrors readDumpStream(std::istream& in, const std::string& command, RegisterDumpReader& reader,
@@ -90,6 +93,10 @@ std::optional<std::string> firstLine(std::istream& in) {
 }
 
 }  // namespace
+
+std::string DumpErrorExcerpt(const DumpError& error) {
+  return Excerpt(DumpErrorText(error), 120);
+}
 
 InputErrors LoadSequenceState(const std::string& path, std::istream& in, const std::string& command,
                               RegisterState& state) {

@@ -14,6 +14,12 @@ namespace rvx {
 // The messages of what could not be read, each to be printed after "rvx: ".
 using InputErrors = std::vector<std::string>;
 
+struct DumpError;
+
+// A fault of a dump as the messages quote it: "line 3: ..." with a long bad
+// value cut short.
+std::string DumpErrorExcerpt(const DumpError& error);
+
 // What a code sequence file programs: the state after its whole sequence,
 // every register known, with the sequence's last level selections. "-" reads
 // the file from `in`.

@@ -51,6 +51,13 @@ TEST(ShellConventions, StandardStreamsPipesHintsAndMessages) {
        "bad RATE: xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx...\n"},
       // A name longer than any path is quoted by the longest a path can be.
       {"rvx show " + longValue + " 2>&1 | wc -c | awk '{ print ($1 < 5000) }'", 0, "1\n", ""},
+      {"rvx diff DEMO.RVX " + longValue + " 2>&1 | wc -c | awk '{ print ($1 < 5000) }'", 0, "1\n",
+       ""},
+      {"rvx check --tx-level " + longValue + " DEMO.RVX", 2, "",
+       "--tx-level takes 1, 2 or 3: xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx...\n"},
+      // A bad line is quoted by its first 120 bytes.
+      {"echo CMR=" + longValue + " | rvx check DEMO.RVX -", 2, "",
+       "rvx: check: line 1: bad value for CMR: " + std::string(93, 'x') + "...\n"},
       {"rvx baud 2400 2400", 0, "Error: -93.75 %",
        "rvx: baud: smallest possible divider is selected; 2400 is not reached from 2400\n"},
       {"rvx baud 9600 9830400", 0, "Error: +0.00 %", ""},
