@@ -139,22 +139,26 @@ bool editAtCursor(App& app, const SequenceEntry& cursor) {
   return true;
 }
 
-bool deleteCommand(App& app, const SequenceEntry& cursor) {
+// Asks `question`; on Yes deletes at the cursor with `remove`, beeping as
+// its outcome says.
+bool deleteAsked(App& app, const SequenceEntry& cursor, const char* question,
+                 SequenceOutcome (CodeSequence::*remove)()) {
   CodeSequence& sequence = *app.sequence;
-  if (app.messages->askYesNo("!!!", " Delete the current command ? (Y/N): ")) {
+  if (app.messages->askYesNo("!!!", question)) {
     sequence.setCurrent(cursor);
-    EditorBeep(app, BeepCount(sequence.DeleteCurrentEntry()));
+    EditorBeep(app, BeepCount((sequence.*remove)()));
   }
   return true;
 }
 
+bool deleteCommand(App& app, const SequenceEntry& cursor) {
+  return deleteAsked(app, cursor,
+                     " Delete the current command ? (Y/N): ", &CodeSequence::DeleteCurrentEntry);
+}
+
 bool deleteCommandSet(App& app, const SequenceEntry& cursor) {
-  CodeSequence& sequence = *app.sequence;
-  if (app.messages->askYesNo("!!!", " Delete the current set of commands ? (Y/N): ")) {
-    sequence.setCurrent(cursor);
-    EditorBeep(app, BeepCount(sequence.DeleteCommandSet()));
-  }
-  return true;
+  return deleteAsked(app, cursor, " Delete the current set of commands ? (Y/N): ",
+                     &CodeSequence::DeleteCommandSet);
 }
 
 }  // namespace
