@@ -35,6 +35,15 @@ constexpr int kText = 0x1F;
 
 const std::string kReset = "--------------  RESET VALUES  ---------------";
 const std::string kApply = "-------------- APPLY COMMANDS ---------------";
+// The listing line of a set's only command, TimeConst0 = 0x1A.
+const std::string kTimeConstLine = At({{10, "TC0R"},
+                                       {15, ":"},
+                                       {18, "TimeConst0"},
+                                       {35, "="},
+                                       {37, "0x1A"},
+                                       {55, "TC0R"},
+                                       {61, "="},
+                                       {63, "0x001A"}});
 
 class CodeSequenceWindowTest : public ::testing::Test {
  protected:
@@ -120,14 +129,7 @@ TEST_F(CodeSequenceWindowTest, ListsTheSetsWithBannerTextAndBarColours) {
   EXPECT_EQ(line(3),
             At({{18, "RxMode"}, {35, "="}, {37, "HDLC"}, {55, "CMR"}, {61, "="}, {63, "0x0606"}}));
   EXPECT_EQ(line(4), At({{10, kApply}}));
-  EXPECT_EQ(line(5), At({{10, "TC0R"},
-                         {15, ":"},
-                         {18, "TimeConst0"},
-                         {35, "="},
-                         {37, "0x1A"},
-                         {55, "TC0R"},
-                         {61, "="},
-                         {63, "0x001A"}}));
+  EXPECT_EQ(line(5), kTimeConstLine);
   EXPECT_EQ(line(6), At({{10, kApply}}));
   EXPECT_EQ(barLines(), std::vector<int>{3});
   EXPECT_EQ(shown().attr(kInnerTop + 1, kScreenColumn + 10), kBanner);
@@ -195,14 +197,7 @@ TEST_F(CodeSequenceWindowTest, F7DeletesTheSetWithItsApplyEntry) {
   runUntilOut("Home Down Down F7 Y");
   EXPECT_EQ(line(5), "");
   EXPECT_EQ(line(1), At({{10, kReset}}));
-  EXPECT_EQ(line(2), At({{10, "TC0R"},
-                         {15, ":"},
-                         {18, "TimeConst0"},
-                         {35, "="},
-                         {37, "0x1A"},
-                         {55, "TC0R"},
-                         {61, "="},
-                         {63, "0x001A"}}));
+  EXPECT_EQ(line(2), kTimeConstLine);
   EXPECT_EQ(line(3), At({{10, kApply}}));
   // The redraw highlights the opening marker of the deleted set.
   EXPECT_EQ(barLines(), std::vector<int>{1});
