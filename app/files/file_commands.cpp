@@ -98,20 +98,20 @@ CommandResult SaveSequenceFile(App& app) {
   return Result(saved);
 }
 
-CommandResult GenerateCOut(App& app) {
+CommandResult GenerateCOutFile(App& app) {
   return Result(RunFlow(app, [](FileCommandContext& c) { return SaveCSequence(c, CStyle::Out); }));
 }
 
-CommandResult GenerateCModify(App& app) {
+CommandResult GenerateCModifyFile(App& app) {
   return Result(
       RunFlow(app, [](FileCommandContext& c) { return SaveCSequence(c, CStyle::Modify); }));
 }
 
-CommandResult GenerateAsm(App& app) {
+CommandResult GenerateAsmFile(App& app) {
   return Result(RunFlow(app, SaveAsm));
 }
 
-CommandResult GenerateCReset(App& app) {
+CommandResult GenerateCResetFile(App& app) {
   // Once the file is chosen the reset values become the live ones: the
   // statements name the fields' current values, and the windows keep showing
   // the reset values afterwards. A cancelled prompt leaves the values alone.
@@ -119,7 +119,7 @@ CommandResult GenerateCReset(App& app) {
       RunFlow(app, SaveCReset, [&app] { app.registerEditor->loadValues(ResetValues()); }));
 }
 
-CommandResult GenerateCInclude(App& app) {
+CommandResult GenerateCIncludeFile(App& app) {
   return Result(RunFlow(app, SaveCInclude));
 }
 

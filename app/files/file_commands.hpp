@@ -24,10 +24,10 @@ CommandResult SaveSequenceFile(App& app);
 // The generators, which do not count as saving the sequence: "Save C / OUT",
 // "Save C / MOD", "Save ASM", "Save C (Reset)" (the register windows show the
 // reset values from then on) and "Save C (Include)".
-CommandResult GenerateCOut(App& app);
-CommandResult GenerateCModify(App& app);
-CommandResult GenerateAsm(App& app);
-CommandResult GenerateCReset(App& app);
-CommandResult GenerateCInclude(App& app);
+CommandResult GenerateCOutFile(App& app);
+CommandResult GenerateCModifyFile(App& app);
+CommandResult GenerateAsmFile(App& app);
+CommandResult GenerateCResetFile(App& app);
+CommandResult GenerateCIncludeFile(App& app);
 
 }  // namespace rvx
