@@ -91,14 +91,10 @@ std::span<const RegisterEditor::Keys> RegisterEditor::keyTable() {
            .command = "Exit and accept changes",
            .setName = "'key.done'",
            .move = &E::endRun},
-      // While each change is recorded at once there is nothing to abandon.
       Keys{.key = kKeyAbort,
            .command = "Quit without saving",
            .setName = "'key.abort'",
-           .hot = [](E& e, Key key) -> std::optional<Key> {
-             if (e.m_liveRecording) return std::nullopt;
-             return key;
-           }},
+           .hot = [](E& e, Key key) { return AbortUnlessLiveRecording(e, key); }},
       Keys{.key = kKeyEnter, .command = "Accept current value", .move = &E::acceptAndMove},
       Keys{.key = kKeyDown, .command = "Move between data entry fields", .move = &E::nextEntry},
       Keys{.key = kKeyUp, .command = "Move between data entry fields", .move = &E::previousEntry},
@@ -129,10 +125,7 @@ std::span<const RegisterEditor::Keys> RegisterEditor::fieldQuestionKeys() {
       Keys{.key = kKeyAbort,
            .command = "Leave the question",
            .setName = "'key.abort'",
-           .hot = [](E& e, Key key) -> std::optional<Key> {
-             if (e.m_liveRecording) return std::nullopt;
-             return key;
-           }},
+           .hot = [](E& e, Key key) { return AbortUnlessLiveRecording(e, key); }},
       Keys{.key = kKeyEnter, .command = "Accept current value", .move = &E::endQuestion},
       Keys{.key = kKeyDone, .command = "Accept current value", .move = &E::endQuestion},
   };
@@ -604,6 +597,11 @@ int RunRegisterEditorOnField(App& app, const Field& field) {
 
 void EditorBeep(App& app, int count) {
   for (int i = 0; i < count; ++i) app.screen.beep();
+}
+
+std::optional<Key> AbortUnlessLiveRecording(const RegisterEditor& editor, Key key) {
+  if (editor.liveRecording()) return std::nullopt;
+  return key;
 }
 
 }  // namespace rvx

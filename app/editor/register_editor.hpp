@@ -161,4 +161,9 @@ int RunRegisterEditorOnField(App& app, const Field& field);
 // Beeps `count` times.
 void EditorBeep(App& app, int count);
 
+// The abort key in the key sets of the windows that edit values: consumed
+// while each change is recorded at once (there is nothing to abandon), passed
+// on otherwise.
+std::optional<Key> AbortUnlessLiveRecording(const RegisterEditor& editor, Key key);
+
 }  // namespace rvx

@@ -5,20 +5,20 @@
 #include <optional>
 #include <vector>
 
-#include "editor/pick_one.hpp"
 #include "app/editor/register_editor.hpp"
 #include "app/editor/register_summary.hpp"
-#include "screen/form.hpp"
-#include "screen/picklist.hpp"
-#include "screen/screen.hpp"
-#include "sequence/code_sequence.hpp"
-#include "sequence/replay.hpp"
 #include "app/shell/app.hpp"
 #include "app/shell/help_pages.hpp"
 #include "app/shell/key_sets.hpp"
 #include "app/shell/layout.hpp"
 #include "app/shell/windows.hpp"
 #include "app/wizard/screen_steps.hpp"
+#include "editor/pick_one.hpp"
+#include "screen/form.hpp"
+#include "screen/picklist.hpp"
+#include "screen/screen.hpp"
+#include "sequence/code_sequence.hpp"
+#include "sequence/replay.hpp"
 #include "wizard/variable_entry.hpp"
 
 namespace rvx {
@@ -136,13 +136,11 @@ std::span<const InitializationKey> InitializationKeyTable() {
                           SummaryLive(app);
                           return std::nullopt;
                         }},
-      // While each change is recorded at once there is nothing to abandon.
       InitializationKey{.key = kKeyAbort,
                         .command = "Quit without saving",
                         .setName = "'key.abort'",
                         .hot = [](App& app, Key key) -> Passed {
-                          if (app.registerEditor->liveRecording()) return std::nullopt;
-                          return key;
+                          return AbortUnlessLiveRecording(*app.registerEditor, key);
                         }},
       InitializationKey{.key = kKeyEnter,
                         .command = "Accept current value and implement",
