@@ -16,11 +16,6 @@
 namespace rvx {
 namespace {
 
-int inputFailed(const InputErrors& errors, std::ostream& err) {
-  for (const std::string& error : errors) PutMessage(err, error);
-  return 2;
-}
-
 // CMR.TxMode: sequence HDLC (0110), board Asynchronous (0000)
 std::string differenceLine(const FieldComparison& c) {
   const Field& field = *c.field;
@@ -47,10 +42,10 @@ int check(const std::string& sequencePath, const std::string& dumpPath, const Du
           std::istream& in, std::ostream& out, std::ostream& err) {
   RegisterState programmed;
   if (auto errors = LoadSequenceState(sequencePath, in, "check", programmed); !errors.empty())
-    return inputFailed(errors, err);
+    return PutInputErrors(errors, err);
   RegisterState board;
   if (auto errors = LoadDumpState(dumpPath, in, "check", board); !errors.empty())
-    return inputFailed(errors, err);
+    return PutInputErrors(errors, err);
   // A board that ran the sequence shows the FIFO levels it selected last.
   board.levels = programmed.levels;
   if (options.rxGiven) board.levels.rx = options.levels.rx;

@@ -44,10 +44,7 @@ int diff(const std::string& pathA, const std::string& pathB, const LevelSelectio
   const std::string* paths[2] = {&pathA, &pathB};
   for (int i = 0; i < 2; ++i) {
     const InputErrors errors = LoadAnyState(*paths[i], in, "diff", states[i], isSequence[i]);
-    if (!errors.empty()) {
-      for (const std::string& error : errors) PutMessage(err, error);
-      return 2;
-    }
+    if (!errors.empty()) return PutInputErrors(errors, err);
     // A sequence brings its own selections; a dump is read with the options'.
     if (!isSequence[i]) states[i].levels = dumpLevels;
   }

@@ -94,6 +94,11 @@ std::optional<std::string> firstLine(std::istream& in) {
 
 }  // namespace
 
+int PutInputErrors(const InputErrors& errors, std::ostream& err) {
+  for (const std::string& error : errors) PutMessage(err, error);
+  return 2;
+}
+
 std::string DumpErrorExcerpt(const DumpError& error) {
   return Excerpt(DumpErrorText(error), 120);
 }

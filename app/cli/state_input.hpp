@@ -4,6 +4,7 @@
 #pragma once
 
 #include <istream>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,10 @@ namespace rvx {
 
 // The messages of what could not be read, each to be printed after "rvx: ".
 using InputErrors = std::vector<std::string>;
+
+// Prints each of `errors` as a message on `err`; returns 2, the exit status
+// of an input that cannot be compared.
+int PutInputErrors(const InputErrors& errors, std::ostream& err);
 
 struct DumpError;
 
