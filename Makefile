@@ -1,13 +1,15 @@
 # Thin wrapper around CMake. `make run` builds and starts the program,
 # `make test` builds and runs every test, `make bench` runs the benchmarks,
 # `make test-sanitize` runs the tests under AddressSanitizer + UBSan,
-# `make random-keys` runs the program on a million random keys.
+# `make random-keys` runs the program on a million random keys, `make fuzz`
+# runs the fuzz targets (clang) for FUZZ_SECONDS each.
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 BUILD ?= build
 SAN_BUILD ?= build-asan
 BENCH_BUILD ?= build-bench
+FUZZ_BUILD ?= build-fuzz
 
-.PHONY: all build run test test-sanitize bench clean random-keys
+.PHONY: all build run test test-sanitize bench clean random-keys fuzz
 
 all: build
 
@@ -32,7 +34,7 @@ bench:
 	./$(BENCH_BUILD)/bench/rvx_bench
 
 clean:
-	rm -rf $(BUILD) $(SAN_BUILD) $(BENCH_BUILD)
+	rm -rf $(BUILD) $(SAN_BUILD) $(BENCH_BUILD) $(FUZZ_BUILD)
 
 # A long run of the program on seeded random keys (RANDOM_KEYS keys, seed
 # RANDOM_SEED); `make test` runs a short one.
@@ -41,3 +43,15 @@ RANDOM_SEED ?= 4812
 random-keys: build
 	RVX_RANDOM_KEYS=$(RANDOM_KEYS) RVX_RANDOM_SEED=$(RANDOM_SEED) \
 	  ./$(BUILD)/tests/app_tests --gtest_filter='RandomKeys.*'
+
+# The fuzz targets of fuzz/ under AddressSanitizer and UBSan, built with clang
+# in a build tree of their own, each run for FUZZ_SECONDS, FUZZ_JOBS at once;
+# fails on any finding (saved under $(FUZZ_BUILD)/fuzz-findings).
+FUZZ_SECONDS ?= 180
+FUZZ_JOBS ?= $(shell n=$(JOBS); [ $$n -gt 4 ] && n=4; echo $$n)
+fuzz:
+	@cmake -S . -B $(FUZZ_BUILD) -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
+	  -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g" \
+	  -DRVX_FUZZ=ON -DRVX_BUILD_TESTS=OFF -DRVX_WERROR=ON >/dev/null
+	@cmake --build $(FUZZ_BUILD) -j $(JOBS) --target rvx_fuzz
+	tools/run_fuzz.sh $(FUZZ_BUILD) $(FUZZ_SECONDS) $(FUZZ_JOBS)
