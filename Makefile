@@ -8,8 +8,9 @@ BUILD ?= build
 SAN_BUILD ?= build-asan
 BENCH_BUILD ?= build-bench
 FUZZ_BUILD ?= build-fuzz
+FUZZ_COVERAGE_BUILD ?= build-fuzz-coverage
 
-.PHONY: all build run test test-sanitize bench clean random-keys fuzz
+.PHONY: all build run test test-sanitize bench clean random-keys fuzz fuzz-coverage
 
 all: build
 
@@ -34,7 +35,7 @@ bench:
 	./$(BENCH_BUILD)/bench/rvx_bench
 
 clean:
-	rm -rf $(BUILD) $(SAN_BUILD) $(BENCH_BUILD) $(FUZZ_BUILD)
+	rm -rf $(BUILD) $(SAN_BUILD) $(BENCH_BUILD) $(FUZZ_BUILD) $(FUZZ_COVERAGE_BUILD)
 
 # A long run of the program on seeded random keys (RANDOM_KEYS keys, seed
 # RANDOM_SEED); `make test` runs a short one.
@@ -55,3 +56,14 @@ fuzz:
 	  -DRVX_FUZZ=ON -DRVX_BUILD_TESTS=OFF -DRVX_WERROR=ON >/dev/null
 	@cmake --build $(FUZZ_BUILD) -j $(JOBS) --target rvx_fuzz
 	tools/run_fuzz.sh $(FUZZ_BUILD) $(FUZZ_SECONDS) $(FUZZ_JOBS)
+
+# The source lines and branches the inputs kept by `make fuzz` reach, per
+# target (llvm-cov), from a build of the targets with coverage mapping.
+fuzz-coverage:
+	@cmake -S . -B $(FUZZ_COVERAGE_BUILD) -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
+	  -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g" \
+	  -DCMAKE_CXX_FLAGS="-fprofile-instr-generate -fcoverage-mapping" \
+	  -DCMAKE_EXE_LINKER_FLAGS=-fprofile-instr-generate \
+	  -DRVX_FUZZ=ON -DRVX_BUILD_TESTS=OFF -DRVX_WERROR=ON >/dev/null
+	@cmake --build $(FUZZ_COVERAGE_BUILD) -j $(JOBS) --target rvx_fuzz
+	tools/fuzz_coverage.sh $(FUZZ_COVERAGE_BUILD) $(FUZZ_BUILD)

@@ -29,11 +29,20 @@ inline void Check(bool condition, std::string_view what, std::string_view detail
   if (!condition) Fail(what, detail);
 }
 
-// The bytes written to one file of this process (created on first use in
-// $TMPDIR or /tmp, removed at exit), overwritten by every call; its path.
+// The bytes written to one file of this process, overwritten by every call;
+// its path. The file is made on first use in /dev/shm when there is one (a
+// file in memory: ext4 starts writing a file back each time it is truncated
+// and closed, which slows every input down) or else in $TMPDIR or /tmp, and
+// removed at exit.
 inline const std::string& InputFile(std::string_view bytes) {
   static const std::string path = [] {
-    std::string dir = (std::filesystem::temp_directory_path() / "rvx-fuzz-XXXXXX").string();
+    std::error_code error;
+    const std::filesystem::path memory = "/dev/shm";
+    const std::filesystem::path base =
+        std::filesystem::is_directory(memory, error) && ::access(memory.c_str(), W_OK | X_OK) == 0
+            ? memory
+            : std::filesystem::temp_directory_path();
+    std::string dir = (base / "rvx-fuzz-XXXXXX").string();
     if (::mkdtemp(dir.data()) == nullptr) Fail("cannot make a temporary directory");
     static const std::string made = dir;
     std::atexit([] { std::filesystem::remove_all(made); });
