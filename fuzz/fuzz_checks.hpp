@@ -29,13 +29,14 @@ inline void Check(bool condition, std::string_view what, std::string_view detail
   if (!condition) Fail(what, detail);
 }
 
-// The bytes written to one file of this process, overwritten by every call;
-// its path. The file is made on first use in /dev/shm when there is one (a
+// The bytes written to the file `name` of this process's own directory,
+// overwritten by every call with that name; its path. The directory is made
+// on first use in /dev/shm when there is one (a
 // file in memory: ext4 starts writing a file back each time it is truncated
 // and closed, which slows every input down) or else in $TMPDIR or /tmp, and
 // removed at exit.
-inline const std::string& InputFile(std::string_view bytes) {
-  static const std::string path = [] {
+inline std::string InputFile(std::string_view bytes, std::string_view name = "INPUT.RVX") {
+  static const std::string directory = [] {
     std::error_code error;
     const std::filesystem::path memory = "/dev/shm";
     const std::filesystem::path base =
@@ -46,8 +47,9 @@ inline const std::string& InputFile(std::string_view bytes) {
     if (::mkdtemp(dir.data()) == nullptr) Fail("cannot make a temporary directory");
     static const std::string made = dir;
     std::atexit([] { std::filesystem::remove_all(made); });
-    return dir + "/INPUT.RVX";
+    return dir;
   }();
+  const std::string path = directory + "/" + std::string(name);
   const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
   if (fd < 0) Fail("cannot write the input file");
   while (!bytes.empty()) {

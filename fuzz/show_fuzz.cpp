@@ -22,7 +22,7 @@ using rvx::fuzz::Check;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view text(reinterpret_cast<const char*>(data), size);
-  const std::string& path = rvx::fuzz::InputFile(text);
+  const std::string path = rvx::fuzz::InputFile(text);
   // Lines longer than any valid file holds make a file invalid however the
   // rest reads.
   bool tooLong = false;
