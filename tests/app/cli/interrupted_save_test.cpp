@@ -169,11 +169,14 @@ TEST(DurableSave, SyncsTheFileRenamesItThenSyncsTheDirectory) {
     GTEST_SKIP() << "strace is missing or may not trace here";
   const fs::path dir = FreshTestDirectory("durable-save");
   std::ofstream(dir / "A.RVX", std::ios::binary) << LargeSequenceFile(3);
-  const auto run = rvx::testing::RunShell(
-      "cd '" + dir.string() + "' && strace -o calls.txt -e trace=openat,fsync,rename,close '" +
-      RVX_BINARY + "' generate rvx A.RVX -o B.RVX");
+  const auto run =
+      rvx::testing::RunShell("cd '" + dir.string() +
+                             "' && ASAN_OPTIONS=\"${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0\" "
+                             "strace -o calls.txt -e trace=openat,fsync,rename,close '" +
+                             RVX_BINARY + "' generate rvx A.RVX -o B.RVX");
   ASSERT_EQ(run.status, 0);
-  // The calls after the temporary file is made, with its descriptor.
+  // (The leak check of a sanitizer build cannot run under strace.) The calls
+  // after the temporary file is made, with its descriptor.
   std::ifstream in(dir / "calls.txt");
   std::vector<std::string> calls;
   std::string descriptor;
