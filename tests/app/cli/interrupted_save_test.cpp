@@ -130,6 +130,7 @@ TEST_P(InterruptedSave, LeavesEachTargetWholeOldOrWholeNew) {
   std::uniform_int_distribution<long> moment(0, longest.count());
   int cutShort = 0;
   int keptOld = 0;
+  int midWrite = 0;
   for (unsigned long run = 0; run < runs; ++run) {
     SCOPED_TRACE(std::string(c.name) + " run " + std::to_string(run) +
                  ", RVX_SAVE_SEED=" + std::to_string(seed));
@@ -151,12 +152,14 @@ TEST_P(InterruptedSave, LeavesEachTargetWholeOldOrWholeNew) {
       const std::string name = entry.path().filename().string();
       if (name == "BIG.RVX" || name == "OUT.C" || name == "OUT.H") continue;
       if (c.caught) ADD_FAILURE() << "left behind: " << name;
+      ++midWrite;
       fs::remove(entry.path());
     }
   }
   EXPECT_GT(cutShort, 0) << "no run was ended by the signal";
   std::cout << c.name << ": " << runs << " runs, " << cutShort << " ended by the signal, "
-            << keptOld << " left the old OUT.C (a save takes "
+            << keptOld << " left the old OUT.C, " << midWrite
+            << " temporary files left behind (a save takes "
             << std::chrono::duration_cast<std::chrono::milliseconds>(duration).count() << " ms)\n";
   fs::remove_all(dir);
 }
