@@ -25,7 +25,8 @@ for source in "$root"/fuzz/*_fuzz.cpp; do
   # The program's own files that the target reached, then their sum.
   "$cov" report "$build/fuzz/$target" -instr-profile="$build/coverage/$name.profdata" \
     -ignore-filename-regex='(^|/)(tests|fuzz|usr|layers)/' |
-    awk 'NF >= 13 && $1 != "Filename" && $1 != "TOTAL" && $8 > $9 {
+    awk -v root="$root/" 'NF >= 13 && $1 != "Filename" && $1 != "TOTAL" && $8 > $9 {
+           if (index($1, root) == 1) $1 = substr($1, length(root) + 1)
            printf "  %-36s lines %7s (%4d of %4d)  branches %7s\n", $1, $10, $8 - $9, $8, $13
            lines += $8; missed += $9; branches += $11; missedBranches += $12 }
          END { printf "  %-36s lines %6.2f%% (%4d of %4d)  branches %6.2f%%\n", "reached files",
