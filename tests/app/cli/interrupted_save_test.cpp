@@ -41,6 +41,8 @@ struct SignalCase {
   bool caught;  // the program can clean up before it ends
 };
 
+void PrintTo(const SignalCase& c, std::ostream* out) { *out << c.name; }
+
 class InterruptedSave : public ::testing::TestWithParam<SignalCase> {};
 
 // A code sequence file of `sets` command sets, each giving TC0R a new time
