@@ -4,15 +4,8 @@
 
 namespace rvx {
 
-std::string FormatPickHeader(int row, int column, int lines, std::string_view title) {
-  std::string header =
-      std::to_string(row) + ' ' + std::to_string(column) + ' ' + std::to_string(lines) + ' ';
-  header += title;
-  return header;
-}
-
-std::string FieldPickHeader(const Field& field) {
-  return FormatPickHeader(15, 0, 7, field.access == Access::RO ? "" : "Pick One");
+std::string_view PickOneTitle(const Field& field) {
+  return field.access == Access::RO ? std::string_view() : kPickOneTitle;
 }
 
 bool IsPlaceholderCode(const Field& field, std::string_view text) {

@@ -1,20 +1,18 @@
-// PickOne lists of the register fields: the header from which a pop-up takes
-// its place, size and title, and the placeholder test of the binary entry.
+// PickOne lists of the register fields: the title of a field's pop-up, and
+// the placeholder test of the binary entry.
 #pragma once
 
-#include <string>
 #include <string_view>
 
 #include "device/model.hpp"
 
 namespace rvx {
 
-// "%d %d %d %s" of the four values, as a list's header buffer holds it.
-std::string FormatPickHeader(int row, int column, int lines, std::string_view title);
+inline constexpr std::string_view kPickOneTitle = "Pick One";
 
-// The header of a field's list: row 15, column 0, 7 lines, "Pick One", or no
-// title for a read-only field.
-std::string FieldPickHeader(const Field& field);
+// The title of a field's pop-up: "Pick One", or none for a read-only field
+// (nothing can be picked there).
+std::string_view PickOneTitle(const Field& field);
 
 // True when `text` is the code of one of the field's placeholders ("< Data >").
 bool IsPlaceholderCode(const Field& field, std::string_view text);

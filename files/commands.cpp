@@ -78,8 +78,10 @@ bool LoadCodeSequence(FileCommandContext& context) {
     context.dialogue.showStatusAndWait(kUnableToOpen);
     return false;
   }
-  if (std::holds_alternative<SequenceFileError>(read.parsed)) {
-    context.dialogue.showStatusAndWait(kInvalidSequenceFile);
+  if (const auto* error = std::get_if<SequenceFileError>(&read.parsed)) {
+    // What is wrong and where, as the batch commands say it: "Invalid code
+    // sequence file: line 2: register index 045 is not 0 to 30, 998 or 999".
+    context.dialogue.showStatusAndWait(DescribeError(kInvalidSequenceFile, *error));
     return false;
   }
   context.dialogue.showStatusLabel("Loading...", "");

@@ -242,11 +242,23 @@ void Form::applyEdit(EntryField& field, FormCommand command, Key key, bool& firs
   placeCursor(field);
 }
 
+namespace {
+
+// The name the pop-up opens on: the one whose code is the text as it stands
+// (trailing blanks aside), or none.
+std::optional<std::size_t> currentChoice(const EntryField& field) {
+  const std::string& text = field.text();
+  const auto end = text.find_last_not_of(' ');
+  return field.pickList()->findCode(std::string_view(text).substr(0, end + 1));
+}
+
+}  // namespace
+
 Form::EntryOutcome Form::edit(EntryField& field) {
   bool popup = field.pickList() != nullptr;
-  // The pop-up opens on the first name whatever the text holds; a key it
-  // ignores leaves its highlight in place.
-  std::size_t highlighted = 0;
+  // A key the pop-up ignores leaves its highlight in place.
+  std::optional<std::size_t> highlighted;
+  if (popup) highlighted = currentChoice(field);
   bool firstKey = true;
   for (;;) {
     Key key = kKeyNone;
@@ -259,16 +271,23 @@ Form::EntryOutcome Form::edit(EntryField& field) {
       switch (result.kind) {
         case PickResult::Kind::Chosen: {
           const std::string before = field.text();
-          field.setText(field.pickList()->items()[result.index].code);
+          field.setText(field.pickList()->items()[*result.index].code);
           field.draw(field.window().colours().fieldEdit);
           if (field.m_spec.check && !field.m_spec.check(field, kKeyEnter)) {
             field.text() = before;
             field.draw(field.window().colours().fieldEdit);
             m_pending.reset();
+            highlighted = currentChoice(field);
             continue;
           }
           return {FormCommand::Accept, kKeyEnter};
         }
+        case PickResult::Kind::Keep:
+          // The text stays as shown; should the check refuse it, the pop-up
+          // stays closed so that the user can type (never trapped in it).
+          popup = false;
+          command = FormCommand::Accept;
+          break;
         case PickResult::Kind::Leave:
           return {key == kKeyUp ? FormCommand::Previous : FormCommand::Next, key};
         case PickResult::Kind::Cancel:
@@ -328,23 +347,18 @@ Key Form::run(EntryField* start) {
               step = NextStep::end(outcome.key);
               break;
             case FormCommand::Next:
-              target = nextField(*field);
+            case FormCommand::Previous: {
+              const bool forward = outcome.command == FormCommand::Next;
+              target = forward ? nextField(*field) : previousField(*field);
               if (target == nullptr && m_options.arrowsEndAtEdges) {
                 step = NextStep::end(outcome.key);
               } else {
-                if (target == nullptr) target = m_options.wrap ? firstField() : field;
+                if (target == nullptr)
+                  target = !m_options.wrap ? field : forward ? firstField() : lastField();
                 step = NextStep::goTo(*target);
               }
               break;
-            case FormCommand::Previous:
-              target = previousField(*field);
-              if (target == nullptr && m_options.arrowsEndAtEdges) {
-                step = NextStep::end(outcome.key);
-              } else {
-                if (target == nullptr) target = m_options.wrap ? lastField() : field;
-                step = NextStep::goTo(*target);
-              }
-              break;
+            }
             default:
               target = nextField(*field);
               if (target == nullptr) target = m_options.wrap ? firstField() : field;

@@ -4,7 +4,9 @@
 // Running a form (Form::run): the cursor enters a field (its entry action
 // runs, its explanation goes to the message line, it is drawn in the
 // window's "field being edited" colour and, when it has a pick list, the
-// pop-up opens first); keys edit the text until a key ends the entry. Except
+// pop-up opens first, on the name whose code is the text, or on none when no
+// code is; Enter there then keeps the text as it is and accepts it like
+// Enter in the text); keys edit the text until a key ends the entry. Except
 // for the abort key, ending an entry runs the field's entry check, which may
 // refuse: the cursor then stays in the field with the text as typed. An
 // accepted entry runs the leave action, and the form moves on: to a step set
@@ -136,7 +138,7 @@ struct FieldSpec {
   EntryCheck check;                    // none: every entry is accepted
   FieldAction onEnter;
   FieldAction onLeave;
-  bool clearOnType = false;  // the first typed character blanks the text first
+  bool clearOnType = false;          // the first typed character blanks the text first
   std::optional<std::uint8_t> attr;  // colour while not edited; default: window's field colour
 };
 

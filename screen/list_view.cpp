@@ -189,7 +189,8 @@ void ListView::refresh() {
       m_highlighted = selectableFrom(at, 1);
       if (!m_highlighted) m_highlighted = selectableFrom(at, -1);
     }
-    if (!m_highlighted && n > 0) m_highlighted = selectableFrom(0, 1);
+    if (!m_highlighted && n > 0 && !m_options.mayHighlightNone)
+      m_highlighted = selectableFrom(0, 1);
     if (m_highlighted) bringIntoView(*m_highlighted);
   }
   clampFirst();

@@ -90,7 +90,11 @@ struct ListViewOptions {
   int highlightCol = 0;              // the span: from this column of the row ...
   int highlightWidth = -1;           // ... this many cells (-1: to the row's end)
   bool highlightRow = true;          // false: no highlight; moves scroll the view
-  bool wrap = false;                 // previous / next wrap round at the ends
+  // The highlight may be on no row until a move puts it on one (a pick list
+  // opened on a value that is none of its names); otherwise the first
+  // selectable row is highlighted when there is none.
+  bool mayHighlightNone = false;
+  bool wrap = false;  // previous / next wrap round at the ends
   ListViewKeys keys;
 };
 

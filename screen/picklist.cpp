@@ -1,51 +1,16 @@
 #include "screen/picklist.hpp"
 
 #include <algorithm>
-#include <charconv>
 
 #include "screen/screen.hpp"
 
 namespace rvx {
-namespace {
-
-// Reads a (possibly signed) decimal number after optional blanks.
-std::optional<int> readNumber(std::string_view text, std::size_t& pos) {
-  while (pos < text.size() && text[pos] == ' ') ++pos;
-  int value = 0;
-  const auto [end, error] = std::from_chars(text.data() + pos, text.data() + text.size(), value);
-  if (error != std::errc()) return std::nullopt;
-  pos = static_cast<std::size_t>(end - text.data());
-  return value;
-}
-
-}  // namespace
-
 PickList::PickList(int row, int col, int maxLines, std::string title, std::vector<PickItem> items)
     : m_row(row),
       m_col(col),
       m_maxLines(std::max(maxLines, 1)),
       m_title(std::move(title)),
       m_items(std::move(items)) {}
-
-std::optional<PickList> PickList::fromHeader(std::string_view header, std::vector<PickItem> items) {
-  std::size_t pos = 0;
-  const auto row = readNumber(header, pos);
-  const auto col = row ? readNumber(header, pos) : std::nullopt;
-  const auto lines = col ? readNumber(header, pos) : std::nullopt;
-  if (!lines) return std::nullopt;
-  while (pos < header.size() && header[pos] == ' ') ++pos;
-  std::string title(header.substr(pos));
-  while (!title.empty() && (title.back() == ' ' || title.back() == '\0')) title.pop_back();
-  return PickList(*row, *col, *lines, std::move(title), std::move(items));
-}
-
-std::optional<PickList> PickList::fromHeaderNames(std::string_view header,
-                                                  const std::vector<std::string>& names) {
-  std::vector<PickItem> items;
-  items.reserve(names.size());
-  for (const auto& name : names) items.push_back(PickItem{name, name});
-  return fromHeader(header, std::move(items));
-}
 
 bool PickList::isPlaceholder(std::size_t index) const {
   return index < m_items.size() && !m_items[index].name.empty() && m_items[index].name[0] == '<';
@@ -103,7 +68,8 @@ WindowSpec PickList::popupSpec(const PickListStyle& style) const {
   return spec;
 }
 
-PickResult PickList::run(Screen& screen, const PickListStyle& style, std::size_t start) const {
+PickResult PickList::run(Screen& screen, const PickListStyle& style,
+                         std::optional<std::size_t> start) const {
   PickListPopup popup(screen, *this, style, start);
   for (;;) {
     if (const auto result = popup.handleKey(screen.readKey())) return *result;
@@ -116,6 +82,7 @@ ListViewOptions popupListOptions(const PickListStyle& style) {
   ListViewOptions options;
   options.text = style.colours.text;
   options.highlight = style.colours.fieldEdit;
+  options.mayHighlightNone = true;
   // End and Home step through the names; Up and Down leave the pop-up.
   options.keys = ListViewKeys{kKeyHome, kKeyEnd, kKeyCtrlHome, kKeyCtrlEnd, kKeyNone, kKeyNone};
   return options;
@@ -128,13 +95,16 @@ void PickListPopup::Names::drawRow(std::size_t index, ListRow& row) const {
 }
 
 PickListPopup::PickListPopup(Screen& screen, const PickList& list, const PickListStyle& style,
-                             std::size_t start)
+                             std::optional<std::size_t> start)
     : m_screen(screen), m_names(list), m_view(m_names, popupListOptions(style)) {
-  if (list.size() > 0) m_view.select(std::min(start, list.size() - 1));
   m_window = screen.open(list.popupSpec(style));
-  if (m_window == nullptr) return;
-  m_view.attach(*m_window);
-  m_window->hideCursor();
+  if (m_window != nullptr) {
+    m_view.attach(*m_window);
+    m_window->hideCursor();
+  }
+  // Highlighted once the view knows its height: a name past the first page
+  // is scrolled into view as End would bring it, on the bottom line.
+  if (start && list.size() > 0) m_view.select(std::min(*start, list.size() - 1));
 }
 
 PickListPopup::~PickListPopup() {
@@ -178,11 +148,10 @@ std::optional<PickResult> PickListPopup::handleKey(Key key) {
     case ListKey::Unhandled:
       break;
   }
-  const std::size_t index = highlighted();
+  const std::optional<std::size_t> index = highlighted();
   switch (key) {
     case kKeyEnter:
-      if (m_names.rowCount() == 0) return std::nullopt;
-      return PickResult{Kind::Chosen, index, key};
+      return PickResult{index ? Kind::Chosen : Kind::Keep, index, key};
     case kKeyUp:
     case kKeyDown:
       return PickResult{Kind::Leave, index, key};

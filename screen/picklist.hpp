@@ -1,15 +1,19 @@
 // Pick lists: a list of names (each with the code it stands for) shown in a
 // pop-up window, from which the user picks one.
 //
-// A list is built from a header text "%d %d %d %s" (top row, left column,
-// most lines shown, title) and name/code pairs or plain names. A name that
-// begins with '<' is a placeholder ("< Data >"): it stands for a value the
-// user types and cannot be chosen.
+// A list has its place (top row, left column), the most lines it shows, a
+// title and name/code pairs. A name that begins with '<' is a placeholder
+// ("< Data >"): it stands for a value the user types and cannot be chosen.
+//
+// A pop-up opens with one name highlighted, or with none (the value being
+// edited is none of the names).
 //
 // Keys while a pop-up runs (PickList::run):
-//   End / Home            next / previous name (beep at the last / first)
+//   End / Home            next / previous name (beep at the last / first);
+//                         with none highlighted, both go to the first name
 //   Ctrl-End / Ctrl-Home  a page of names down / up, stopping at the ends
-//   Enter                 choose the highlighted name
+//   Enter                 choose the highlighted name; with none
+//                         highlighted, keep the value as it is
 //   Up, Down              leave: the caller moves to another field
 //   Esc                   cancel
 //   a printable key       type: the caller starts a typed entry with it
@@ -44,21 +48,16 @@ struct PickListStyle {
 };
 
 struct PickResult {
-  enum class Kind { Chosen, Leave, Cancel, Type, Other };
+  // Keep: Enter with no name highlighted.
+  enum class Kind { Chosen, Keep, Leave, Cancel, Type, Other };
   Kind kind = Kind::Cancel;
-  std::size_t index = 0;  // Chosen: the item
-  Key key = kKeyNone;     // the key that ended the pop-up
+  std::optional<std::size_t> index;  // the name highlighted when it ended (always for Chosen)
+  Key key = kKeyNone;                // the key that ended the pop-up
 };
 
 class PickList {
  public:
   PickList(int row, int col, int maxLines, std::string title, std::vector<PickItem> items);
-  // Reads "%d %d %d %s": three numbers and a title that starts at its first
-  // non-blank character (it may be empty). Nothing when the numbers cannot
-  // be read.
-  static std::optional<PickList> fromHeader(std::string_view header, std::vector<PickItem> items);
-  static std::optional<PickList> fromHeaderNames(std::string_view header,
-                                                 const std::vector<std::string>& names);
 
   int row() const { return m_row; }
   int col() const { return m_col; }
@@ -79,9 +78,10 @@ class PickList {
   // The pop-up's outer rectangle, moved left / up to stay on the screen.
   WindowSpec popupSpec(const PickListStyle& style) const;
 
-  // Opens the pop-up with `start` highlighted, runs it until one of the
-  // ending keys above, closes it and reports how it ended.
-  PickResult run(Screen& screen, const PickListStyle& style, std::size_t start = 0) const;
+  // Opens the pop-up with `start` highlighted (none: no name), runs it until
+  // one of the ending keys above, closes it and reports how it ended.
+  PickResult run(Screen& screen, const PickListStyle& style,
+                 std::optional<std::size_t> start = 0) const;
 
  private:
   int m_row;
@@ -97,12 +97,12 @@ class PickList {
 class PickListPopup {
  public:
   PickListPopup(Screen& screen, const PickList& list, const PickListStyle& style,
-                std::size_t start = 0);
+                std::optional<std::size_t> start = 0);
   ~PickListPopup();
   PickListPopup(const PickListPopup&) = delete;
   PickListPopup& operator=(const PickListPopup&) = delete;
 
-  std::size_t highlighted() const { return m_view.highlighted().value_or(0); }
+  std::optional<std::size_t> highlighted() const { return m_view.highlighted(); }
   bool highlight(std::size_t index);
   bool next();
   bool previous();

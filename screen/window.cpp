@@ -1,6 +1,8 @@
 #include "screen/window.hpp"
 
 #include <algorithm>
+#include <string>
+#include <vector>
 
 #include "screen/screen.hpp"
 
@@ -203,6 +205,61 @@ void Window::print(std::string_view text, std::uint8_t attr) {
     if (m_cursorCol >= m_content.cols()) newLine();
     put(m_cursorRow, m_cursorCol, static_cast<std::uint8_t>(ch), attr);
     ++m_cursorCol;
+  }
+}
+
+namespace {
+
+// The rows of one paragraph (a text without row breaks) `width` cells wide,
+// broken between words.
+void wrapParagraph(std::string_view text, std::size_t width, std::vector<std::string>& rows) {
+  std::string row;
+  std::size_t pos = 0;
+  while (pos < text.size()) {
+    const std::size_t wordStart = text.find_first_not_of(' ', pos);
+    if (wordStart == std::string_view::npos) break;  // blanks at the end show nothing
+    const std::size_t wordEnd = std::min(text.find(' ', wordStart), text.size());
+    const std::string_view blanks = text.substr(pos, wordStart - pos);
+    const std::string_view word = text.substr(wordStart, wordEnd - wordStart);
+    pos = wordEnd;
+    if (row.size() + blanks.size() + word.size() <= width) {
+      row.append(blanks).append(word);
+      continue;
+    }
+    if (word.size() <= width) {
+      if (!row.empty()) rows.push_back(std::move(row));
+      row.assign(word);
+      continue;
+    }
+    // Wider than a row: cut where each row ends.
+    row.append(blanks).append(word);
+    while (row.size() > width) {
+      rows.push_back(row.substr(0, width));
+      row.erase(0, width);
+    }
+  }
+  rows.push_back(std::move(row));
+}
+
+}  // namespace
+
+void Window::printWords(std::string_view text, std::uint8_t attr) {
+  const auto width = static_cast<std::size_t>(m_content.cols());
+  std::vector<std::string> rows;
+  for (std::size_t start = 0;;) {
+    const std::size_t end = text.find_first_of("\r\n", start);
+    wrapParagraph(text.substr(start, end == std::string_view::npos ? end : end - start), width,
+                  rows);
+    if (end == std::string_view::npos) break;
+    start = end + 1;
+  }
+  if (m_cursorCol != 0 || rows.size() > static_cast<std::size_t>(m_content.rows() - m_cursorRow)) {
+    print(text, attr);
+    return;
+  }
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    if (i > 0) newLine();
+    print(rows[i], attr);
   }
 }
 

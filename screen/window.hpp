@@ -150,6 +150,10 @@ class Window {
   // moves up by one row. The cursor ends after the text.
   void print(std::string_view text);
   void print(std::string_view text, std::uint8_t attr);
+  // As print, but a row breaks between words: the blanks at a break go, and
+  // a word wider than a row is cut where the row ends. A text that would then
+  // need more rows than are left below the cursor is printed as print does.
+  void printWords(std::string_view text, std::uint8_t attr);
 
   // Puts the cursor on a content cell, scrolls so that the cell is in view,
   // and makes this window the one whose cursor the screen shows.

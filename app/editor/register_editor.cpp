@@ -44,7 +44,7 @@ int registerOf(int entry) {
 struct RegisterEditor::State {
   DetailLayout layout;
   EditorScreen screen;
-  std::vector<std::optional<PickList>> pickLists;  // per field id, built from its header
+  std::vector<PickList> pickLists;  // per field id
   // One form over both windows: the register rows, then the field rows. Its
   // fields edit the device's display texts in place.
   std::unique_ptr<Form> form;
@@ -406,8 +406,7 @@ class Editor {
       spec.text = &m_device.state(field).text;
       spec.pattern = std::string(1, kPatternDigit);
       spec.accessCode = accessCodeOf(field);
-      const std::optional<PickList>& list = m_s.pickLists[field.id];
-      spec.pickList = list ? &*list : nullptr;
+      spec.pickList = &m_s.pickLists[field.id];
       const Field* f = &field;
       spec.check = [&app, f](EntryField&, Key) { return Editor(app).binaryEntryCheck(*f); };
       spec.onEnter = [&app, f](EntryField&) { Editor(app).enterEntry(entryOf(*f)); };
@@ -455,8 +454,7 @@ void BuildRegisterEditor(App& app, const RegisterValues& values) {
     std::vector<PickItem> items;
     for (const NamedValue& value : field.choices)
       items.push_back({std::string(value.name), std::string(value.code)});
-    // A list that cannot be made leaves the field without a pop-up.
-    s.pickLists.push_back(PickList::fromHeader(FieldPickHeader(field), std::move(items)));
+    s.pickLists.push_back(PopupPickList(PickOneTitle(field), std::move(items)));
   }
   for (const Register& reg : Registers()) {
     screen.writeRow(Pane::Fields, s.layout.headerRow(reg.index), RegisterHeaderText(reg),

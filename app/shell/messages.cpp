@@ -94,7 +94,7 @@ bool Messages::askYesNo(std::string_view label, std::string_view question) {
 void Messages::openMessage(std::string_view text) {
   closeMessage();  // one note at a time
   Window& message = m_windows.open(WindowId::W_Message);
-  message.print(text, m_windows.colours().messageText);
+  message.printWords(text, m_windows.colours().messageText);
 }
 
 void Messages::closeMessage() {

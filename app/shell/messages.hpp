@@ -37,8 +37,8 @@ class Messages {
   // The label, the question, then Y or N: true only for Y or y.
   bool askYesNo(std::string_view label, std::string_view question);
 
-  // Opens W_Message with the note; a full line continues on the next one and
-  // "\r" starts a new line.
+  // Opens W_Message with the note, its lines broken between words (between
+  // cells where the words would not fit the window); "\r" starts a new line.
   void openMessage(std::string_view text);
   void closeMessage();
 

@@ -10,7 +10,10 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "screen/picklist.hpp"
 #include "screen/window.hpp"
@@ -29,6 +32,12 @@ inline constexpr PickListStyle kPopupStyle = [] {
   return PickListStyle{ColourSet{v.border, v.fill, v.text, v.field, v.editing, v.title},
                        BorderStyle::Double, true};
 }();
+
+// Every pick list's place: its pop-up's top row 15, left column 0, at most 7
+// lines (moved up and left where it would leave the screen).
+inline PickList PopupPickList(std::string_view title, std::vector<PickItem> items) {
+  return PickList(15, 0, 7, std::string(title), std::move(items));
+}
 
 // The About box's rows in W_About2: the banner, version, part and device,
 // the maker's notice, and under it "Author:" or "Authors:" (when the credits

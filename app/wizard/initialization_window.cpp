@@ -12,7 +12,6 @@
 #include "sequence/code_sequence.hpp"
 #include "sequence/replay.hpp"
 #include "app/shell/app.hpp"
-#include "app/shell/fatal.hpp"
 #include "app/shell/help_pages.hpp"
 #include "app/shell/key_sets.hpp"
 #include "app/shell/windows.hpp"
@@ -30,8 +29,7 @@ constexpr std::uint8_t kCurrentColour = 0x70;
 
 struct InitializationWindow::State {
   Window* window = nullptr;
-  // Per variable: its pick-list header ("%d %d %d %s") and the kit list made from it.
-  std::vector<std::string> headers;
+  // Per variable, its pick list.
   std::vector<PickList> lists;
   // The window's data-entry form, one field per variable over its text.
   std::unique_ptr<Form> form;
@@ -52,12 +50,34 @@ namespace {
 // stays; any other text stores a number, a name's index, or Undefined.
 bool acceptEntry(App& app, int variable) {
   InitVariables& variables = app.initializationWindow->variables;
-  const std::optional<std::uint32_t> value =
-      EntryValue(InitVariableTable()[static_cast<std::size_t>(variable)], variables[variable].text);
+  const InitVariableInfo& info = InitVariableTable()[static_cast<std::size_t>(variable)];
+  const std::string& text = variables[variable].text;
+  const std::optional<std::uint32_t> value = EntryValue(info, text);
   if (!value) return false;
+  // A number that cannot be read ("1.5M", "10MHz") is not taken: one beep as
+  // it turns Undefined. A text left as the value showed it is nothing typed.
+  const bool typed = text != VariableText(info, variables[variable].value) &&
+                     text.find_first_not_of(' ') != std::string::npos;
+  if (info.numeric && *value == kUndefined && typed) app.screen.beep();
   // The text shows the value as stored: "0x10K" becomes "16384".
   variables.set(variable, *value);
   return true;
+}
+
+// A variable's names, each with the text the field shows once it is chosen
+// (a numeric example as the number it stands for: "64K" shows 64000), so
+// that the pop-up opens on the name of the value shown.
+std::vector<PickItem> choiceItems(const InitVariableInfo& info) {
+  std::vector<PickItem> items;
+  for (std::string_view name : info.choices) {
+    std::string code(name);
+    if (const std::optional<std::uint32_t> value = EntryValue(info, name)) {
+      code = VariableText(info, *value);
+      code.erase(code.find_last_not_of(' ') + 1);
+    }
+    items.push_back({std::string(name), std::move(code)});
+  }
+  return items;
 }
 
 // Enter (or the done key) accepts and ends the form on the variable; other
@@ -95,7 +115,6 @@ void buildInitializationWindow(App& app) {
   InitializationWindow::State& s = init.state();
   Window& window = app.windows->open(WindowId::W_FctVars);
   s.window = &window;
-  s.headers.clear();
   s.lists.clear();
   s.lists.reserve(kInitVariableCount);
   FormOptions options;
@@ -112,15 +131,7 @@ void buildInitializationWindow(App& app) {
     InitVariable& variable = init.variables[i];
     window.write(i, kNameColumn, info.name);
 
-    s.headers.push_back(FormatPickHeader(15, 0, 7, "Pick One"));
-    std::vector<PickItem> names;
-    for (std::string_view name : info.choices)
-      names.push_back({std::string(name), std::string(name)});
-    std::optional<PickList> list = PickList::fromHeader(s.headers.back(), std::move(names));
-    if (!list) {
-      throw FatalStop("\r\n\nERROR #" + std::to_string(i + 1) + "\r\n\n", 0);
-    }
-    s.lists.push_back(std::move(*list));
+    s.lists.push_back(PopupPickList(kPickOneTitle, choiceItems(info)));
 
     FieldSpec spec;
     spec.window = &window;

@@ -46,15 +46,16 @@ void sendAndWait(const TmuxSession& session, const std::string& keys) {
 
 // Answers a routine until it is done and the menu is back: a step pause with
 // Space, a Y/N question with y, a question whose explanation line is in
-// `answers` with its keys, any other question with Enter (the value picked is
-// the one highlighted). Returns the explanation lines of the questions asked.
+// `answers` with its keys, any other question with the first name of its
+// list (a pop-up opens on the value as it stands, which may be none of its
+// names). Returns the explanation lines of the questions asked.
 std::vector<std::string> answerRoutine(const TmuxSession& session,
                                        const std::map<std::string, std::string>& answers) {
   std::vector<std::string> asked;
   for (int step = 0; step < 200; ++step) {
     const std::string status = lastLine(session.capture());
     if (status.starts_with(kBackInMenu)) return asked;
-    std::string keys = "Enter";
+    std::string keys = "C-Home C-Home Enter";
     if (status.find("any key to proceed step by step") != std::string::npos) {
       keys = "Space";
     } else if (status.starts_with("??? ")) {

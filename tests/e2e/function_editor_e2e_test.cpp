@@ -34,15 +34,15 @@ TEST(FunctionEditorEndToEnd, ProtocolAndBaudRateSavedAndLoadedBack) {
   session.send("Down Down Down Down Down");
   ASSERT_TRUE(session.shows("Defines the communication protocol"));
   session.send("H D L C Enter");
-  ASSERT_TRUE(session.shows("Set mode for the Transmit"));
+  ASSERT_TRUE(session.shows("Set mode for the"));
   ASSERT_TRUE(session.shows("Press any key to proceed step by step or ESC for fast mode"));
   session.send("Escape");  // fast mode from here on
   // Each question in turn, answered with the field's bits.
   const std::pair<const char*, const char*> answers[] = {
-      {"Transmit a preamble prior", "0 Enter"},    {"Control HDLC receiver ad", "0 0 Enter"},
+      {"Transmit a preamble prior", "0 Enter"},    {"Control HDLC receiver", "0 0 Enter"},
       {"Select the received data", "0 0 0 Enter"}, {"The encoding method for", "0 0 0 Enter"},
-      {"Select the length of rec", "0 0 0 Enter"}, {"And the length of transm", "0 0 0 Enter"},
-      {"Select a CRC of your cho", "0 1 Enter"},
+      {"Select the length of", "0 0 0 Enter"},     {"And the length of", "0 0 0 Enter"},
+      {"Select a CRC of your", "0 1 Enter"},
   };
   for (const auto& [note, keys] : answers) {
     ASSERT_TRUE(session.shows(note));
@@ -52,12 +52,12 @@ TEST(FunctionEditorEndToEnd, ProtocolAndBaudRateSavedAndLoadedBack) {
   // field's row is in view in the Register Detail window.
   ASSERT_TRUE(session.shows("TxCRC_Polynomial"));
   session.send("0 1 Enter");
-  ASSERT_TRUE(session.shows("Select what happens on t"));
+  ASSERT_TRUE(session.shows("Select what happens on"));
   session.send("0 0 Enter");
-  ASSERT_TRUE(session.shows("Select the Idle line cond"));
+  ASSERT_TRUE(session.shows("Select the Idle line"));
   session.send("0 1 1 Enter");
   ASSERT_TRUE(session.shows("Do you want to use any of"));
-  session.send("Enter");  // ModemControl: No, the first name of its list
+  session.send("End Enter");  // ModemControl: No, the first name of its list
   ASSERT_TRUE(session.shows("Edit Initialization variables"));
   ASSERT_TRUE(session.shows("Protocol          HDLC"));
 
@@ -67,24 +67,24 @@ TEST(FunctionEditorEndToEnd, ProtocolAndBaudRateSavedAndLoadedBack) {
   session.send("Down Down Down Down Down Down Down");
   ASSERT_TRUE(session.shows("Selects the baud rate"));
   session.send("6 4 K Enter");
-  ASSERT_TRUE(session.shows("Select External Clock Ra"));
+  ASSERT_TRUE(session.shows("Select External Clock"));
   session.send("9 8 3 0 4 0 0 Enter");
-  ASSERT_TRUE(session.shows("Which pin for this Exter"));
-  session.send("Enter");  // RxC_Pin
+  ASSERT_TRUE(session.shows("Which pin for this"));
+  session.send("End Enter");  // RxC_Pin
   ASSERT_TRUE(session.shows("Program RxC_Pin as input"));
   ASSERT_TRUE(session.shows("Press any key to proceed"));
   session.send("Escape");
-  ASSERT_TRUE(session.shows("Is this baud rate for th"));
-  session.send("End End Enter");  // RxAndTx
-  ASSERT_TRUE(session.shows("Do you want to use the D"));
-  session.send("Enter");  // No
+  ASSERT_TRUE(session.shows("Is this baud rate for the"));
+  session.send("End End End Enter");  // RxAndTx
+  ASSERT_TRUE(session.shows("Do you want to use the"));
+  session.send("End Enter");  // No
   ASSERT_TRUE(session.shows("\"Automatic\" lets the RVX"));
-  session.send("Enter");  // CTR_X Automatic_CTR0
-  ASSERT_TRUE(session.shows("Which Baud Rate Generato"));
-  session.send("Enter");  // BRG_X Automatic_BRG0
+  session.send("End Enter");  // CTR_X Automatic_CTR0
+  ASSERT_TRUE(session.shows("Which Baud Rate Generator"));
+  session.send("End Enter");  // BRG_X Automatic_BRG0
   ASSERT_TRUE(session.shows("Implement ? (Y/N):"));
   session.send("y");
-  ASSERT_TRUE(session.shows("You can program this unu"));
+  ASSERT_TRUE(session.shows("You can program this"));
   session.send("Enter");  // TxC_PinControl: InputPin
   ASSERT_TRUE(session.shows("BaudRate          63834"));
   ASSERT_TRUE(session.shows("Edit Initialization variables"));

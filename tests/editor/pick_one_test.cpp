@@ -5,16 +5,12 @@
 namespace rvx {
 namespace {
 
-TEST(PickHeader, FieldListsFitTheHeaderBuffer) {
-  EXPECT_EQ(FormatPickHeader(15, 0, 7, "Pick One"), "15 0 7 Pick One");
-  for (const Field& field : AllFields()) {
-    const std::string header = FieldPickHeader(field);
-    EXPECT_LE(header.size(), 27u);
-    EXPECT_EQ(header, field.access == Access::RO ? "15 0 7 " : "15 0 7 Pick One") << field.name;
-  }
+TEST(PickOne, ReadOnlyFieldsHaveNoTitle) {
+  EXPECT_EQ(PickOneTitle(*FindField("TxMode")), "Pick One");
+  EXPECT_EQ(PickOneTitle(*FindField("RxDataReg")), "");
 }
 
-TEST(PickHeader, PlaceholderCodes) {
+TEST(PickOne, PlaceholderCodes) {
   const Field& data = *FindField("TxDataReg");
   EXPECT_TRUE(IsPlaceholderCode(data, "n"));
   EXPECT_FALSE(IsPlaceholderCode(data, "0000000000000000"));

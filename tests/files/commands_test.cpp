@@ -107,7 +107,9 @@ TEST_F(FileCommandsTest, LoadingABadOrMissingFileChangesNothing) {
     std::string name;
     std::string message;
   };
-  for (const Case& c : {Case{"BAD.RVX", "wait: Invalid code sequence file"},
+  for (const Case& c : {Case{"BAD.RVX",
+                             "wait: Invalid code sequence file: the file ends before the "
+                             "sequence end line 999"},
                         Case{"NONE.RVX", "wait: Unable to open file"},
                         Case{"DIR.RVX", "wait: Unable to open file"}}) {
     dialogue.shown.clear();

@@ -132,6 +132,7 @@ TEST_F(FormTest, TheCursorNeverLeavesTheTextAndEveryEditingKeyAgrees) {
       {"AB  ", "End C", "ABC ", 3},                      // End: after the last character
       {"ABCD", "Right Right Ctrl-U", "CD  ", 0},         // before the cursor goes
       {"ABCD", "Right Ctrl-K", "A   ", 1},               // from the cursor on goes
+      {"ABCD", "Right Right Right Ctrl-K", "ABC ", 3},   // on the last one: it goes
       {"ABCD", "End Ctrl-U", "    ", 0},                 // End of a full text: after the D
       {"ABCD", "End Ctrl-K Del", "ABC ", 3},             // Del takes the last one
       {"ABCD", "Ctrl-K \"12\"", "12  ", 2},              // cleared, then typed
@@ -244,10 +245,10 @@ class PickFieldTest : public FormTest {
  protected:
   void SetUp() override {
     FormTest::SetUp();
-    list = PickList::fromHeader(
-        "15 0 7 Pick One",
-        {{"Disabled", "00"}, {"Disabled_", "01"}, {"RxC_Pin", "10"}, {"< Value >", "n"}});
-    ASSERT_TRUE(list);
+    list.emplace(
+        15, 0, 7, "Pick One",
+        std::vector<PickItem>{
+            {"Disabled", "00"}, {"Disabled_", "01"}, {"RxC_Pin", "10"}, {"< Value >", "n"}});
     code = "11";
     FieldSpec f;
     f.window = window;
@@ -269,6 +270,7 @@ class PickFieldTest : public FormTest {
 };
 
 TEST_F(PickFieldTest, ChoosingANameCopiesItsCodeAndMovesOn) {
+  code = "00";  // the pop-up opens on Disabled
   type("End End Enter Esc");
   EXPECT_EQ(form.run(picked), kKeyEsc);
   EXPECT_EQ(code, "10");
@@ -276,13 +278,31 @@ TEST_F(PickFieldTest, ChoosingANameCopiesItsCodeAndMovesOn) {
 }
 
 TEST_F(PickFieldTest, APlaceholderIsRefusedAndThePopUpOpensAgain) {
+  code = "00";
   type("Ctrl-End Enter");
   EXPECT_THROW(form.run(picked), ScriptExhausted);
-  EXPECT_EQ(code, "11");
+  EXPECT_EQ(code, "00");
   const auto& shown = screen.headless();  // as it was when the script ran out
   EXPECT_EQ(shown.rowText(15), "╔Pick One═╗");
   EXPECT_EQ(shown.text(16, 1, 8), "Disabled");
-  EXPECT_EQ(shown.attr(16, 1), 0x70);  // reopened on the first name
+  EXPECT_EQ(shown.attr(16, 1), 0x70);  // reopened on the value, the first name
+}
+
+TEST_F(PickFieldTest, ATextThatIsNoCodeOpensOnNoNameAndEnterAcceptsItAsItStands) {
+  // "11" is none of the codes: nothing highlighted, Enter keeps it and moves on.
+  type("");
+  EXPECT_THROW(form.run(picked), ScriptExhausted);
+  for (int row = 16; row <= 19; ++row) EXPECT_EQ(screen.headless().attr(row, 1), 0x0F) << row;
+  type("Enter Esc");
+  EXPECT_EQ(form.run(picked), kKeyEsc);
+  EXPECT_EQ(code, "11");
+  EXPECT_EQ(messages.back(), "register 0");
+  // Should the check refuse the text kept, the pop-up stays closed and the
+  // text can be typed over: no Enter there leaves the user stuck.
+  code = "2 ";
+  type("Enter \"01\" Enter Esc");
+  EXPECT_EQ(form.run(picked), kKeyEsc);
+  EXPECT_EQ(code, "01");
 }
 
 TEST_F(PickFieldTest, APrintableKeyStartsTypingAndArrowsLeaveUnchanged) {
@@ -307,6 +327,7 @@ TEST_F(PickFieldTest, EachKeyIsOneFrameAndThePopUpNeverLeavesTheScreen) {
   f.text = &second;
   f.pickList = &*list;
   form.add(f);
+  code = "00";
   type("End End Enter End Esc");
   const std::size_t keyCount = screen.headless().keysLeft();
   std::vector<int> framesBeforeKey(keyCount + 1, 0);

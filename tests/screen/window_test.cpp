@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <string>
+#include <vector>
 
 #include "screen/backend/headless.hpp"
 
@@ -70,6 +72,43 @@ class WindowTest : public ::testing::Test {
  protected:
   HeadlessScreen screen;
 };
+
+TEST_F(WindowTest, PrintWordsBreaksRowsBetweenWords) {
+  // An inner area of 3 rows of 10 columns at rows 1-3, columns 1-10.
+  WindowSpec spec;
+  spec.name = "note";
+  spec.top = 0;
+  spec.left = 0;
+  spec.bottom = 4;
+  spec.right = 11;
+  spec.border = BorderStyle::Single;
+  spec.colours = kBlueSet;
+  struct Case {
+    const char* text;
+    std::vector<std::string> rows;
+  };
+  const Case cases[] = {
+      {"Select a type of", {"Select a", "type of", ""}},  // the blank at the break goes
+      {"tenletters ab", {"tenletters", "ab", ""}},        // a row filled to its end
+      {"ab\r  cd  ef\rgh", {"ab", "  cd  ef", "gh"}},     // "\r" rows keep their blanks
+      {"a twelveletter", {"a twelvele", "tter", ""}},     // wider than a row: cut
+      // Four rows between words but three between cells: printed by cells.
+      {"abcdefgh abcdefgh abcdefgh ab", {"abcdefgh a", "bcdefgh ab", "cdefgh ab"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    Window* w = screen.open(spec);
+    ASSERT_NE(w, nullptr);
+    w->printWords(c.text, 0x1F);
+    const auto& shown = screen.shown();
+    for (int row = 0; row < 3; ++row) {
+      std::string expected = c.rows[static_cast<std::size_t>(row)];
+      expected.resize(10, ' ');
+      EXPECT_EQ(shown.text(row + 1, 1, 10), expected) << row;
+    }
+    screen.close(*w);
+  }
+}
 
 TEST_F(WindowTest, FrameTitleAndMarkerAtFixedCells) {
   Window* w = screen.open(registersSpec());

@@ -508,7 +508,7 @@ TEST_F(RegisterEditorTest, Ctr1ClkSourceFromItsPopup) {
   // Four names under "Pick One": rows 15 to 20, columns 0 to 10.
   EXPECT_EQ(shown().text(15, 0, 11), "╔Pick One═╗");
   EXPECT_EQ(shown().text(16, 1, 9), "Disabled ");
-  EXPECT_EQ(shown().attr(16, 1), 0x70);  // the first name is highlighted
+  EXPECT_EQ(shown().attr(16, 1), 0x70);  // the first name, CTR1_ClkSource's value, is highlighted
   EXPECT_EQ(shown().text(19, 1, 9), "TxC_Pin  ");
   EXPECT_EQ(shown().text(20, 0, 1), "╚");
 }
@@ -522,6 +522,41 @@ TEST_F(RegisterEditorTest, Ctr1ClkSourceEndEndEnterStoresRxCPin) {
   EXPECT_EQ(fieldRowAttr(*(&ctr1 + 1)), kBlackOnGrey);  // the next field
 }
 
+TEST_F(RegisterEditorTest, PopupOpensOnTheFieldsValueAndEnterKeepsIt) {
+  // CTR1_ClkSource at RxC_Pin: the pop-up opens on it; Enter leaves it and
+  // moves on, End and Home step from it.
+  const Field& ctr1 = FieldNamed("CTR1_ClkSource");
+  const struct {
+    const char* keys;
+    std::uint16_t value;
+  } cases[] = {{"Enter", 2}, {"End Enter", 3}, {"Home Enter", 1}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.keys);
+    ChangeField(app, ctr1, 2);
+    runUntilScriptEnds(ctr1, "");
+    EXPECT_EQ(shown().attr(18, 1), 0x70);  // RxC_Pin, the third line
+    EXPECT_EQ(shown().attr(16, 1), 0x0F);
+    runUntilScriptEnds(ctr1, c.keys);
+    EXPECT_EQ(app.device.state(ctr1).editValue, c.value);
+    EXPECT_EQ(fieldRowAttr(*(&ctr1 + 1)), kBlackOnGrey);  // moved on to the next field
+  }
+  EXPECT_EQ(screen.headless().bellCount(), 0);
+}
+
+TEST_F(RegisterEditorTest, ANumberThatIsNoExampleOpensOnNoNameAndEnterKeepsIt) {
+  // TimeConst0 lists 0, 1, 2 and "< Constant >"; 5 is none of them.
+  const Field& tc = FieldNamed("TimeConst0");
+  ChangeField(app, tc, 5);
+  runUntilScriptEnds(tc, "");
+  for (int row = 16; row <= 19; ++row) EXPECT_EQ(shown().attr(row, 1), 0x0F) << row;
+  runUntilScriptEnds(tc, "Enter");
+  EXPECT_EQ(app.device.state(tc).editValue, 5);
+  EXPECT_EQ(fieldRowAttr(*(&tc + 1)), kBlackOnGrey);
+  // From no name, End goes to the first.
+  runUntilScriptEnds(tc, "End Enter");
+  EXPECT_EQ(app.device.state(tc).editValue, 0);
+}
+
 TEST_F(RegisterEditorTest, KeysThePopupIgnoresLeaveItsHighlight) {
   const Field& ctr1 = FieldNamed("CTR1_ClkSource");
   runUntilScriptEnds(ctr1, "End Left End Right Enter");
@@ -530,7 +565,8 @@ TEST_F(RegisterEditorTest, KeysThePopupIgnoresLeaveItsHighlight) {
 
 TEST_F(RegisterEditorTest, PlaceholderIsRefusedAndADigitStartsTyping) {
   const Field& data = FieldNamed("TxDataReg");
-  runUntilScriptEnds(data, "Enter");
+  // The value (all zeros) is no code: End highlights the only name, "< Data >".
+  runUntilScriptEnds(data, "End Enter");
   // Refused: the pop-up is open again, the cursor still on the field.
   EXPECT_EQ(fieldRowAttr(data), kBlackOnGrey);
   EXPECT_EQ(shown().text(16, 1, 8), "< Data >");
@@ -539,7 +575,7 @@ TEST_F(RegisterEditorTest, PlaceholderIsRefusedAndADigitStartsTyping) {
   HeadlessScreen screen2;
   App app2(screen2);
   StartUp(app2);
-  screen2.headless().addKeys("Enter 1 Enter");
+  screen2.headless().addKeys("End Enter 1 Enter");
   EXPECT_THROW(RunRegisterEditor(app2, &data), ScriptExhausted);
   EXPECT_EQ(app2.device.words[data.registerIndex], 0x8000);
 }
@@ -565,6 +601,16 @@ TEST_F(RegisterEditorTest, PopupOfMoreThanSevenNamesScrolls) {
   EXPECT_EQ(shown().text(22, 1, 12), "NBIP        ");
   EXPECT_EQ(shown().attr(22, 1), 0x70);
   EXPECT_EQ(screen.headless().bellCount(), 0);
+
+  // A value past the seventh name opens the list scrolled to it.
+  const Field& txMode = FieldNamed("TxMode");
+  ASSERT_EQ(txMode.choices[7].name, "NBIP");
+  ChangeField(
+      app, txMode,
+      static_cast<std::uint16_t>(std::stoi(std::string(txMode.choices[7].code), nullptr, 2)));
+  runUntilScriptEnds(txMode, "");
+  EXPECT_EQ(shown().text(22, 1, 12), "NBIP        ");
+  EXPECT_EQ(shown().attr(22, 1), 0x70);
 }
 
 TEST_F(RegisterEditorTest, PopupPagesAndBeepsAtItsEnds) {

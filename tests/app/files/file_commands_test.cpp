@@ -196,6 +196,7 @@ TEST_F(FilesMenuTest, OpenOfABadOrMissingFileShowsWhyAndChangesNothing) {
   Put(dir / "BAD.RVX", "not a code sequence\r\n");
   // A register line after the last set end line: a set no save leaves open.
   Put(dir / "OPEN.RVX", "------ RVX file: OPEN.RVX ------\r\n001,0606\r\n999,ffff\r\n");
+  Put(dir / "INDEX.RVX", "------ RVX file: INDEX.RVX ------\r\n045,0000\r\n998,ffff\r\n");
   fs::create_directory(dir / "SUB");
   fs::create_directory(dir / "DIR.RVX");
   ASSERT_EQ(::mkfifo((dir / "PIPE.RVX").c_str(), 0600), 0);
@@ -205,9 +206,13 @@ TEST_F(FilesMenuTest, OpenOfABadOrMissingFileShowsWhyAndChangesNothing) {
     const char* message;
   };
   const Case cases[] = {
-      {"BAD", "Invalid code sequence file"},   {"OPEN", "Invalid code sequence file"},
+      // What the batch commands say of the file, cut to the status line.
+      {"BAD", "Invalid code sequence file: line 1: not a code sequence file header"},
+      {"OPEN", "Invalid code sequence file: line 3: expected the set end line 998 before 999"},
+      {"INDEX", "Invalid code sequence file: line 2: register index 045 is not 0 to 30, 998 or 99"},
       {"NONE", "Unable to open file"},
-      {"SUB/NONE.RVX", "Unable to open file"}, {"DIR", "Unable to open file"},  // a directory
+      {"SUB/NONE.RVX", "Unable to open file"},
+      {"DIR", "Unable to open file"},   // a directory
       {"PIPE", "Unable to open file"},  // no regular file: not waited for
       {"ZERO", "Unable to open file"},  // not read until memory runs out
   };

@@ -245,7 +245,7 @@ TEST_F(CodeSequenceWindowTest, F8InTheEditorStartsItAgainAfterTheSetJustClosed) 
   // From the first apply: ChannelReset = Yes, F8; the queued F5 reaches the
   // window, which has put its highlight on the new set's apply entry, and the
   // editor starts again there: TxMode back to Asynchronous, accepted.
-  runUntilOut("Home PgDn F5 Down End Enter F8 PgDn Enter Ctrl-Enter");
+  runUntilOut("Home PgDn F5 Down End Enter F8 PgDn Ctrl-Home Enter Ctrl-Enter");
   EXPECT_EQ(shape(), "RCACACACA");
   EXPECT_EQ(entry(3).field, FindField("ChannelReset"));
   EXPECT_EQ(entry(5).field, FindField("TxMode"));
@@ -257,9 +257,9 @@ TEST_F(CodeSequenceWindowTest, F8InTheEditorStartsItAgainAfterTheSetJustClosed) 
 TEST_F(CodeSequenceWindowTest, F5OnACommandReplacesItsSet) {
   addSet({{"TxMode", 6}, {"RxMode", 6}});
   addSet({{"TimeConst0", 0x1A}});
-  // The editor starts on TxMode with its list open; its first name
+  // The editor starts on TxMode with its list open on HDLC; its first name
   // (Asynchronous) puts TxMode back as before the set.
-  run("Home Down F5 Enter Ctrl-Enter Enter");
+  run("Home Down F5 Ctrl-Home Enter Ctrl-Enter Enter");
   EXPECT_EQ(shape(), "RCACA");
   EXPECT_EQ(entry(1).field, FindField("RxMode"));
   EXPECT_EQ(entry(3).field, FindField("TimeConst0"));

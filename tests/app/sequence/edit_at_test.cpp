@@ -60,7 +60,8 @@ TEST(EditAtEnd, AfterCtrlEnterTheWindowsShowWhatTheSequenceHolds) {
   // IntVectControl is Disabled: the set records neither, and ICR's word in
   // the windows must then be what a save and a reload give, not the edit.
   Program p(
-      "F5 F5 F4 \"VectIncludeStat\" Enter 1 Enter \"111\" Enter F4 \"IntVectControl\" Enter 1 Enter "
+      "F5 F5 F4 \"VectIncludeStat\" Enter 1 Enter \"111\" Enter F4 \"IntVectControl\" Enter 1 "
+      "Enter "
       "Ctrl-Enter");
   expectSequence(*p.app.sequence, {{EntryKind::COMMAND, "IntVectControl", 1},
                                    {EntryKind::APPLY_COMMANDS, nullptr, 0}});
@@ -83,13 +84,14 @@ TEST(EditAtEnd, F8RestartsTheEditorAfterTheSetJustClosed) {
 
 TEST(EditAtEnd, ChangedAndChangedBackRecordsNothing) {
   // Up from RxMode's pop-up goes back to TxMode, whose first name is Asynchronous.
-  Program p(std::string("F5 F5 ") + std::string(kHdlc) + " Up Enter Ctrl-Enter");
+  Program p(std::string("F5 F5 ") + std::string(kHdlc) + " Up Ctrl-Home Enter Ctrl-Enter");
   EXPECT_EQ(p.app.device.words[1], 0x0000);
   expectSequence(*p.app.sequence, {});
 }
 
 TEST(EditAtEnd, LiveRecordingRecordsEveryChangeAndIgnoresEsc) {
-  Program p(std::string("F6 F6 F6 F6 F6 F5 F5 ") + std::string(kHdlc) + " Up Enter Esc Ctrl-Enter");
+  Program p(std::string("F6 F6 F6 F6 F6 F5 F5 ") + std::string(kHdlc) +
+            " Up Ctrl-Home Enter Esc Ctrl-Enter");
   EXPECT_EQ(p.screen.headless().bellCount(), 1);  // the fifth F6
   expectSequence(*p.app.sequence, {{EntryKind::COMMAND, "TxMode", 6},
                                    {EntryKind::COMMAND, "TxMode", 0},
@@ -120,9 +122,9 @@ TEST(EditAtCurrent, EditingAtACommandReplacesItsSet) {
   EditAtEnd(app);
   ASSERT_EQ(app.sequence->CountEntries(), 5u);
   // Back at the first set's command: the editor starts on TxMode, whose pop-up
-  // highlights its first name; choosing it restores the state before the set.
+  // opens on HDLC; its first name restores the state before the set.
   app.sequence->setCurrent(*app.sequence->head().next());
-  screen.headless().addKeys("Enter Ctrl-Enter");
+  screen.headless().addKeys("Ctrl-Home Enter Ctrl-Enter");
   EditAtCurrent(app);
   // The first set is gone and nothing took its place; the second set stays.
   const SequenceEntry* first = app.sequence->head().next();

@@ -112,8 +112,8 @@ TEST(MessageWindow, NoteWrapsAtWidthAndAtCarriageReturnAndCoversQuickSearch) {
   EXPECT_EQ(s.ch(15, 53), 0xC9) << "double border";
   EXPECT_EQ(s.ch(23, 79), 0xBC);
   EXPECT_EQ(s.text(16, 54, 25), "Baud rate: 9600          ");
-  EXPECT_EQ(s.text(17, 54, 25), "Clock: 1843200 Hz from th");
-  EXPECT_EQ(s.text(18, 54, 25), "e RxC pin                ");
+  EXPECT_EQ(s.text(17, 54, 25), "Clock: 1843200 Hz from   ");  // between words
+  EXPECT_EQ(s.text(18, 54, 25), "the RxC pin              ");
   EXPECT_EQ(s.text(19, 54, 25), "Done                     ");
   EXPECT_EQ(s.attr(16, 54), 0x0F);
   EXPECT_EQ(s.attr(15, 53), 0x09);

@@ -33,8 +33,15 @@ struct Program {
   explicit Program(const std::string& keys) : screen(keys) {
     screen.headless().setDrawObserver([this](const HeadlessBackend& shown) {
       Frame frame;
-      // A note fills the rows one after the other, so the rows together read as the note.
-      for (int row = 16; row <= 22; ++row) frame.message += shown.text(row, 54, 25);
+      // A note's rows break between words: the rows, each without the blanks
+      // at its end, joined by one blank read as the note.
+      for (int row = 16; row <= 22; ++row) {
+        std::string text = shown.text(row, 54, 25);
+        text.erase(text.find_last_not_of(' ') + 1);
+        if (text.empty()) continue;
+        if (!frame.message.empty()) frame.message += ' ';
+        frame.message += text;
+      }
       frame.status = shown.rowText(24);
       frame.screen = shown.screenText();
       frame.cells = shown.cells();
@@ -106,7 +113,7 @@ TEST(FunctionEditor, BaudRateBeforeProtocolIsRefusedWithANote) {
 TEST(FunctionEditor, ProtocolHdlcFromTheMenu) {
   // Protocol typed as HDLC; one step shown, then Esc at the second pause for
   // fast mode; each field question answered by typing its bits, the
-  // modem-control question by picking its first name.
+  // modem-control question (Undefined: no name highlighted) by its first name.
   Program program(std::string(kFunctions) + "Down Down Down Down Down \"HDLC\" Enter " +
                   "Space Esc "                    // TxMode, then RxMode's pause
                   "0 Enter "                      // TxPreambleEnHDLC No
@@ -117,7 +124,7 @@ TEST(FunctionEditor, ProtocolHdlcFromTheMenu) {
                   "\"01\" Enter "                 // TxCRC_Polynomial CRC_16
                   "\"00\" Enter "                 // TxUnderCondHDLC Abort
                   "\"011\" Enter "                // TxIdleLineCond AllOnes
-                  "Enter");                       // ModemControl: No
+                  "End Enter");                   // ModemControl: No
   program.runUntilScriptEnds();
   EXPECT_TRUE(program.shown("Set mode for the Transmitter", kPause));
   EXPECT_TRUE(program.labelHighlighted(kPause));
@@ -132,9 +139,10 @@ TEST(FunctionEditor, ProtocolHdlcFromTheMenu) {
 }
 
 TEST(FunctionEditor, YourValueCannotBePickedAndTypedTextIsReadBack) {
-  // "< Your Value >" is the last of BaudRate's names: refused, the list stays.
+  // "< Your Value >" is the last of BaudRate's names (Undefined opens on
+  // none, the first End highlights 1200): refused, the list stays.
   Program refused(std::string(kFunctions) +
-                  "Down Down Down Down Down Down Down End End End End End Enter");
+                  "Down Down Down Down Down Down Down End End End End End End Enter");
   refused.runUntilScriptEnds();
   EXPECT_EQ(refused.variable(var::BaudRate).value, kUndefined);
   EXPECT_NE(refused.lastFrame().find("< Your Value >"), std::string::npos) << refused.lastFrame();
@@ -150,19 +158,50 @@ TEST(FunctionEditor, YourValueCannotBePickedAndTypedTextIsReadBack) {
   EXPECT_EQ(typed.variable(var::ExtClockRate).text, "Undefined     ");
 }
 
+TEST(FunctionEditor, ARateThatCannotBeReadBeepsOnceAsItTurnsUndefined) {
+  const struct {
+    const char* keys;  // on BaudRate, which shows 9600
+    std::uint32_t value;
+    int beeps;
+  } cases[] = {
+      {"\"1.5M\" Down", kUndefined, 1},
+      {"\"abc\" Down", kUndefined, 1},
+      {"\"10MHz\" Down", kUndefined, 1},
+      {"\"64K\" Down", 64000, 0},
+      {"Down", 9600, 0},              // left as shown
+      {"Space Down", kUndefined, 0},  // cleared: no number typed
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.keys);
+    Program program(std::string(kFunctions) + "Down Down Down Down Down Down Down " + c.keys);
+    program.given = {{var::BaudRate, 9600}};
+    program.runUntilScriptEnds();
+    EXPECT_EQ(program.variable(var::BaudRate).value, c.value);
+    EXPECT_EQ(program.screen.headless().bellCount(), c.beeps);
+  }
+  // Undefined kept with Enter on a list that opened on no name is no new number.
+  Program kept(std::string(kFunctions) + "Down Down Down Down Down Down Down Down Enter Space");
+  kept.runUntilScriptEnds();
+  EXPECT_EQ(kept.variable(var::ExtClockRate).value, kUndefined);
+  EXPECT_EQ(kept.screen.headless().bellCount(), 0);
+}
+
 TEST(FunctionEditor, PopUpsShowWhichNameIsHighlighted) {
   // The window's own list (Interface8's) and a routine's variable question
   // (ThisBaudRateFor, which BaudRate asks first): double frame, white on
   // black, the highlighted name black on light grey, as in the Register editor.
   Program window(std::string(kFunctions) + "Down");
+  window.given = {{var::Interface8, 0}};
   Program question(std::string(kFunctions) + "Down Down Down Down Down Down Down \"9600\" Enter");
-  question.given = {{var::Protocol, 0}, {var::ExtClockRate, 9830400}, {var::ExtClockPin, 0}};
+  question.given = {{var::Protocol, 0},
+                    {var::ExtClockRate, 9830400},
+                    {var::ExtClockPin, 0},
+                    {var::ThisBaudRateFor, 0}};
   const struct {
     Program* program;
     const char* first;
     const char* second;
-  } cases[] = {{&window, "NotMultiplexed", "Multiplexed   "},
-               {&question, "RxOnly", "TxOnly"}};
+  } cases[] = {{&window, "NotMultiplexed", "Multiplexed   "}, {&question, "RxOnly", "TxOnly"}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.first);
     c.program->runUntilScriptEnds();
@@ -177,29 +216,50 @@ TEST(FunctionEditor, PopUpsShowWhichNameIsHighlighted) {
   }
 }
 
-TEST(FunctionEditor, PopUpsOpenOnTheFirstNameWhateverTheValue) {
-  // BaudRate shows 9600, yet its list opens on "1200", as the Register
-  // editor's lists open on their first name: End End picks 9600.
-  Program program(std::string(kFunctions) + "Down Down Down Down Down Down Down End End Enter " +
-                  "End End Enter "      // ThisBaudRateFor RxAndTx
-                  "Esc "                // fast mode at the first pause
-                  "Enter Enter Enter "  // Async_X, CTR_X, BRG_X: the first names
-                  "Enter");             // TxC_PinControl: InputPin
-  program.given = {{var::Protocol, 0},
-                   {var::BaudRate, 9600},
-                   {var::ExtClockRate, 9830400},
-                   {var::ExtClockPin, 0}};
-  program.runUntilScriptEnds();
-  EXPECT_EQ(program.variable(var::BaudRate).value, 9600u);
-  EXPECT_EQ(program.variable(var::ThisBaudRateFor).value, 2u);
-  EXPECT_EQ(program.app.device.FieldValue(*FindField("TimeConst0")), 63);
-  EXPECT_EQ(testing::CommandSets(*program.app.sequence).size(), 1u);
+TEST(FunctionEditor, PopUpsOpenOnTheValueShownAndEnterKeepsIt) {
+  // BaudRate's list opens on the name of its value, or on none for a rate
+  // that is none of its names; Enter implements the rate shown, and Enter at
+  // each question keeps the value given before.
+  const struct {
+    std::uint32_t rate;
+    int highlightedRow;  // -1: none
+    int timeConstant;
+  } cases[] = {{9600, 18, 63}, {19200, -1, 31}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.rate);
+    Program program(std::string(kFunctions) + "Down Down Down Down Down Down Down");
+    program.given = {{var::Protocol, 0},
+                     {var::BaudRate, c.rate},
+                     {var::ExtClockRate, 9830400},
+                     {var::ExtClockPin, 0},
+                     {var::ThisBaudRateFor, 2},
+                     {var::Async_X, 1},
+                     {var::CTR_X, 0},
+                     {var::BRG_X, 0}};
+    program.runUntilScriptEnds();
+    const CellGrid& popup = program.frames.back().cells;
+    for (int row = 16; row <= 21; ++row)
+      EXPECT_EQ(popup.at(row, 1).attr, row == c.highlightedRow ? 0x70 : 0x0F) << row;
+
+    Program implemented(std::string(kFunctions) + "Down Down Down Down Down Down Down Enter " +
+                        "Enter "              // ThisBaudRateFor
+                        "Esc "                // fast mode at the first pause
+                        "Enter Enter Enter "  // Async_X, CTR_X, BRG_X
+                        "Enter");             // TxC_PinControl
+    implemented.given = program.given;
+    implemented.runUntilScriptEnds();
+    EXPECT_EQ(implemented.variable(var::BaudRate).value, c.rate);
+    EXPECT_EQ(implemented.variable(var::ThisBaudRateFor).value, 2u);
+    EXPECT_EQ(implemented.variable(var::Async_X).value, 1u);
+    EXPECT_EQ(implemented.app.device.FieldValue(*FindField("TimeConst0")), c.timeConstant);
+    EXPECT_EQ(testing::CommandSets(*implemented.app.sequence).size(), 1u);
+  }
 
   // Neither a typed rate that is none of the names nor Undefined opens the
-  // list on "< Your Value >", where Enter would be refused.
+  // list on a name; End goes to the first.
   for (const std::uint32_t rate : {9615u, kUndefined}) {
     SCOPED_TRACE(rate);
-    Program other(std::string(kFunctions) + "Down Down Down Down Down Down Down");
+    Program other(std::string(kFunctions) + "Down Down Down Down Down Down Down End");
     other.given = {{var::BaudRate, rate}};
     other.runUntilScriptEnds();
     const CellGrid& popup = other.frames.back().cells;
@@ -209,11 +269,38 @@ TEST(FunctionEditor, PopUpsOpenOnTheFirstNameWhateverTheValue) {
   }
 }
 
+TEST(FunctionEditor, ProtocolImplementedAgainWithEnterAtEveryQuestionChangesNothing) {
+  // The first run picks names other than the fields' reset values; the second
+  // opens Protocol's list on Asynchronous and keeps every answer with Enter.
+  const std::string first = std::string(kFunctions) + "Down Down Down Down Down \"Asynchronous\" " +
+                            "Enter Esc "                // fast mode at the first pause
+                            "End Enter "                // TxStopBitsAsync Two
+                            "End Enter End Enter "      // RxParity Enabled, its sense
+                            "End Enter End End Enter "  // TxParity Enabled, its sense
+                            "End Enter End End Enter "  // RxCharLength 1Bits, TxCharLength 2Bits
+                            "End Enter ";               // ModemControl No
+  // Back in the menu, "Functions" is still highlighted in the Edit pull-down.
+  const std::string again =
+      "Enter Down Down Down Down Down Enter Esc Enter Enter Enter Enter Enter Enter Enter Enter";
+  Program once(first);
+  once.runUntilScriptEnds();
+  Program twice(first + again);
+  twice.runUntilScriptEnds();
+  const auto sets = testing::CommandSets(*once.app.sequence);
+  ASSERT_EQ(sets.size(), 1u);
+  EXPECT_NE(std::find(sets[0].begin(), sets[0].end(), "TxCharLength=2Bits"), sets[0].end());
+  EXPECT_EQ(testing::CommandSets(*twice.app.sequence), sets);
+  EXPECT_EQ(twice.app.device.words, once.app.device.words);
+  EXPECT_EQ(twice.variable(var::ModemControl).value, 0u);
+  EXPECT_EQ(twice.frames.back().status,
+            "Edit Initialization variables (at the end of the current Code Sequence)");
+}
+
 TEST(FunctionEditor, AVariableQuestionKeepsTheCursorOnItsVariable) {
   // Protocol implemented while it is no name asks only about modem control;
   // Down and Up there do not move to other variables.
   Program program(std::string(kFunctions) + "Down Down Down Down Down \"x\" Enter " +
-                  "Down Up Down Enter");
+                  "Down Up Down End Enter");
   program.runUntilScriptEnds();
   EXPECT_EQ(program.variable(var::Protocol).value, kUndefined);
   EXPECT_EQ(program.variable(var::ModemControl).value, 0u);
