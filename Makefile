@@ -50,7 +50,10 @@ random-keys: build
 # fails on any finding (saved under $(FUZZ_BUILD)/fuzz-findings).
 FUZZ_SECONDS ?= 180
 FUZZ_JOBS ?= $(shell n=$(JOBS); [ $$n -gt 4 ] && n=4; echo $$n)
+FUZZ_NEEDS = command -v clang++ > /dev/null || { echo "make: the fuzz targets need clang:" \
+	  "apt-get install clang libclang-rt-14-dev" >&2; exit 1; }
 fuzz:
+	@$(FUZZ_NEEDS)
 	@cmake -S . -B $(FUZZ_BUILD) -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
 	  -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g" \
 	  -DRVX_FUZZ=ON -DRVX_BUILD_TESTS=OFF -DRVX_WERROR=ON >/dev/null
@@ -60,6 +63,7 @@ fuzz:
 # The source lines and branches the inputs kept by `make fuzz` reach, per
 # target (llvm-cov), from a build of the targets with coverage mapping.
 fuzz-coverage:
+	@$(FUZZ_NEEDS)
 	@cmake -S . -B $(FUZZ_COVERAGE_BUILD) -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
 	  -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g" \
 	  -DCMAKE_CXX_FLAGS="-fprofile-instr-generate -fcoverage-mapping" \
