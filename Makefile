@@ -1,8 +1,9 @@
 # Thin wrapper around CMake. `make run` builds and starts the program,
 # `make test` builds and runs every test, `make bench` runs the benchmarks,
 # `make test-sanitize` runs the tests under AddressSanitizer + UBSan,
-# `make random-keys` runs the program on a million random keys, `make fuzz`
-# runs the fuzz targets (clang) for FUZZ_SECONDS each.
+# `make random-keys` runs the program, and the Function editor alone, on a
+# million random keys each, `make fuzz` runs the fuzz targets (clang) for
+# FUZZ_SECONDS each.
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 BUILD ?= build
 SAN_BUILD ?= build-asan
@@ -37,8 +38,9 @@ bench:
 clean:
 	rm -rf $(BUILD) $(SAN_BUILD) $(BENCH_BUILD) $(FUZZ_BUILD) $(FUZZ_COVERAGE_BUILD)
 
-# A long run of the program on seeded random keys (RANDOM_KEYS keys, seed
-# RANDOM_SEED); `make test` runs a short one.
+# Long runs on seeded random keys (RANDOM_KEYS keys, seed RANDOM_SEED): the
+# whole program, and the Function editor on keys weighted towards its window
+# and questions; `make test` runs short ones.
 RANDOM_KEYS ?= 1000000
 RANDOM_SEED ?= 4812
 random-keys: build

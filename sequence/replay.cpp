@@ -88,4 +88,12 @@ SequenceOutcome ValuesAround(const CodeSequence& sequence, LevelSelections& leve
   return SequenceOutcome::CannotDo;
 }
 
+RegisterValues ReplayToEnd(const CodeSequence& sequence, LevelSelections& levels) {
+  RegisterValues values{};
+  Replay replay(sequence, levels);
+  while (replay.ReplayEntry(values) != nullptr) {
+  }
+  return values;
+}
+
 }  // namespace rvx

@@ -35,6 +35,11 @@ class Replay {
   const SequenceEntry* m_lastApplied = nullptr;
 };
 
+// The register values after every entry of the sequence has been replayed:
+// what the chip holds once the generated code has run (command fields back at
+// NullCommand). `levels` ends at the sequence's last selections.
+RegisterValues ReplayToEnd(const CodeSequence& sequence, LevelSelections& levels);
+
 // Runs, in list order, the apply actions of the commands from `first` up to
 // (not including) `end`; to the end of the sequence when `end` is not reached.
 void RunApplyActionsBetween(const SequenceEntry* first, const SequenceEntry* end,

@@ -53,7 +53,7 @@ Dialogue::Dialogue(Device& device, CodeSequence& sequence, InitVariables& variab
       m_view(view),
       m_applyBaseline(device.words) {}
 
-std::uint32_t Dialogue::value(int variable) const {
+std::uint32_t Dialogue::value(InitVar variable) const {
   return m_variables[variable].value;
 }
 
@@ -70,17 +70,17 @@ void Dialogue::setFieldShown(const Field& field, std::uint16_t value) {
   m_view.highlightField(field, false);
 }
 
-StepEnd Dialogue::stepAskField(const Field& field, std::string_view note) {
+void Dialogue::stepAskField(const Field& field, std::string_view note) {
   NoteScope scope(m_view, note);
-  return m_view.editField(field);
+  if (m_view.editField(field) == StepEnd::Abort) throw Abandoned{};
 }
 
-void Dialogue::stepSetVariable(int variable, std::uint32_t value, std::string_view note) {
+void Dialogue::stepSetVariable(InitVar variable, std::uint32_t value, std::string_view note) {
   NoteScope scope(m_view, note);
   setVariableShown(variable, value);
 }
 
-void Dialogue::setVariableShown(int variable, std::uint32_t value) {
+void Dialogue::setVariableShown(InitVar variable, std::uint32_t value) {
   m_view.highlightVariable(variable, true);
   if (m_variables[variable].value != value) {
     m_variables.set(variable, value);
@@ -90,9 +90,9 @@ void Dialogue::setVariableShown(int variable, std::uint32_t value) {
   m_view.highlightVariable(variable, false);
 }
 
-StepEnd Dialogue::stepAskVariable(int variable, std::string_view note) {
+void Dialogue::stepAskVariable(InitVar variable, std::string_view note) {
   NoteScope scope(m_view, note);
-  return m_view.editVariable(variable);
+  if (m_view.editVariable(variable) == StepEnd::Abort) throw Abandoned{};
 }
 
 void Dialogue::stepNote(std::string_view note) {
@@ -108,6 +108,15 @@ bool Dialogue::stepQuestion(std::string_view note, std::string_view question) {
 
 void Dialogue::stepPause() {
   if (m_state.stepByStep && !m_view.pause()) m_state.stepByStep = false;
+}
+
+void Dialogue::abandon(std::string_view note) {
+  stepNote(note);
+  throw Abandoned{};
+}
+
+void Dialogue::abandon() {
+  throw Abandoned{};
 }
 
 void Dialogue::applyCommands() {
@@ -128,18 +137,17 @@ void Dialogue::applyCommands() {
   m_applyBaseline = after;
 }
 
-int Dialogue::runVariableRoutine(int variable) {
-  const VariableRoutine routine = RoutineOf(variable);
-  return routine != nullptr ? routine(*this) : kDone;
+void Dialogue::runVariableRoutine(InitVar variable) {
+  if (const VariableRoutine routine = InfoOf(variable).routine) routine(*this);
 }
 
-void implementVariable(Dialogue& dialogue, int variable, const RegisterValues& startValues) {
-  implementVariable(dialogue, variable, startValues, RoutineOf(variable));
+bool implementVariable(Dialogue& dialogue, InitVar variable, const RegisterValues& startValues) {
+  return implementVariable(dialogue, variable, startValues, InfoOf(variable).routine);
 }
 
-void implementVariable(Dialogue& dialogue, int variable, const RegisterValues& startValues,
+bool implementVariable(Dialogue& dialogue, InitVar variable, const RegisterValues& startValues,
                        VariableRoutine routine) {
-  if (routine == nullptr) return;
+  if (routine == nullptr) return true;
   Device& device = dialogue.device();
   CodeSequence& sequence = dialogue.sequence();
   FunctionState& state = dialogue.state();
@@ -160,9 +168,9 @@ void implementVariable(Dialogue& dialogue, int variable, const RegisterValues& s
   state.stepByStep = true;
 
   // An implementation is all or nothing. Whatever ends it without its
-  // routine finishing (the routine abandoned it, or something unwound out of
-  // it: the terminal going away, no memory) puts back the registers, the
-  // sequence, the variable and the flags, so that nothing kept afterwards
+  // routine finishing (the routine abandoned it, or something else unwound
+  // out of it: the terminal going away, no memory) puts back the registers,
+  // the sequence, the variable and the flags, so that nothing kept afterwards
   // (the rescue file on the way out) holds half an implementation.
   const auto undo = [&] {
     device.levels = levels;
@@ -179,15 +187,16 @@ void implementVariable(Dialogue& dialogue, int variable, const RegisterValues& s
     }
   };
   try {
-    if (routine(dialogue) != kAbandoned) {
-      dialogue.applyCommands();
-      return;
-    }
+    routine(dialogue);
+    dialogue.applyCommands();
+    return true;
+  } catch (const Abandoned&) {
+    undo();
+    return false;
   } catch (...) {
     undo();
     throw;
   }
-  undo();
 }
 
 }  // namespace rvx

@@ -19,8 +19,13 @@ namespace rvx {
 
 class CodeSequence;
 
-// How an ask step ended.
+// How the user ended a field or variable edit.
 enum class StepEnd { Accept, Abort };
+
+// Thrown by a step to abandon the implementation: an ask ended with Esc, or a
+// routine found it cannot go on (Dialogue::abandon). Not a std::exception, so
+// that nothing on the way takes it for a failure.
+struct Abandoned {};
 
 // The Function editor's state shared by the routines.
 struct FunctionState {
@@ -48,13 +53,13 @@ class DialogueView {
   // setFieldShown / setVariableShown: the field or variable highlighted (and
   // brought into view) before it is set, and back to normal afterwards.
   virtual void highlightField(const Field& field, bool on) = 0;
-  virtual void highlightVariable(int variable, bool on) = 0;
+  virtual void highlightVariable(InitVar variable, bool on) = 0;
   // A variable's value changed: redisplay it.
-  virtual void showVariable(int variable) = 0;
+  virtual void showVariable(InitVar variable) = 0;
   // Lets the user edit a field of the Dialogue's device (changes go through
   // ChangeField) or a variable (stores its value as acceptEntry does).
   virtual StepEnd editField(const Field& field) = 0;
-  virtual StepEnd editVariable(int variable) = 0;
+  virtual StepEnd editVariable(InitVar variable) = 0;
   virtual void beep(int count) = 0;
 };
 
@@ -68,24 +73,29 @@ class Dialogue {
   InitVariables& variables() { return m_variables; }
   FunctionState& state() { return m_state; }
   DialogueView& view() { return m_view; }
-  std::uint32_t value(int variable) const;
+  std::uint32_t value(InitVar variable) const;
   // The live value of a field.
   std::uint16_t fieldValue(const Field& field) const { return m_device.FieldValue(field); }
 
-  // The steps; an empty note shows nothing.
+  // The steps; an empty note shows nothing. The asks throw Abandoned when the
+  // user leaves with Esc.
   void stepSetField(const Field& field, std::uint16_t value, std::string_view note);
   void setFieldShown(const Field& field, std::uint16_t value);
-  StepEnd stepAskField(const Field& field, std::string_view note);
-  void stepSetVariable(int variable, std::uint32_t value, std::string_view note);
-  void setVariableShown(int variable, std::uint32_t value);
-  StepEnd stepAskVariable(int variable, std::string_view note);
+  void stepAskField(const Field& field, std::string_view note);
+  void stepSetVariable(InitVar variable, std::uint32_t value, std::string_view note);
+  void setVariableShown(InitVar variable, std::uint32_t value);
+  void stepAskVariable(InitVar variable, std::string_view note);
   void stepNote(std::string_view note);
   bool stepQuestion(std::string_view note, std::string_view question);
   void stepPause();
+  // The routine cannot go on (a prerequisite not met, no plan found): the
+  // note, then the implementation is abandoned; without a note, silently.
+  [[noreturn]] void abandon(std::string_view note);
+  [[noreturn]] void abandon();
   // Apply commands: the changes since the baseline become a closed command set.
   void applyCommands();
-  // Runs another variable's routine; its result (kDone when it has none).
-  int runVariableRoutine(int variable);
+  // Runs another variable's routine (nothing when it has none).
+  void runVariableRoutine(InitVar variable);
 
   RegisterValues& applyBaseline() { return m_applyBaseline; }
 
@@ -103,21 +113,13 @@ class Dialogue {
 const Field& RoutineField(std::string_view name);
 std::uint16_t NamedCode(const Field& field, std::string_view valueName);
 
-// A routine's results.
-inline constexpr int kDone = 0;
-inline constexpr int kAbandoned = 1;
-
-// A routine: kAbandoned or kDone.
-using VariableRoutine = int (*)(Dialogue& dialogue);
-// The routine of a variable, or null when it has none.
-VariableRoutine RoutineOf(int variable);
-
 // The implement driver: runs the variable's routine from `startValues` and
 // commits its command sets, or removes them again and restores the registers,
-// the variable and the Function-editor flags when it is abandoned.
-void implementVariable(Dialogue& dialogue, int variable, const RegisterValues& startValues);
+// the variable and the Function-editor flags when it is abandoned. False when
+// it was abandoned.
+bool implementVariable(Dialogue& dialogue, InitVar variable, const RegisterValues& startValues);
 // The same with a given routine in place of the variable's own (null: none).
-void implementVariable(Dialogue& dialogue, int variable, const RegisterValues& startValues,
+bool implementVariable(Dialogue& dialogue, InitVar variable, const RegisterValues& startValues,
                        VariableRoutine routine);
 
 }  // namespace rvx

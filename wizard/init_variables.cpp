@@ -1,5 +1,10 @@
 #include "wizard/init_variables.hpp"
 
+#include <stdexcept>
+#include <string>
+
+#include "wizard/routines/routines.hpp"
+
 namespace rvx {
 namespace {
 
@@ -30,34 +35,57 @@ constexpr std::string_view kTSAChoices[] = {"TxTSA", "RxTSA", "TxRxTSA"};
 constexpr std::string_view kEnablesChoices[] = {"Undefined", "Set"};
 
 constexpr InitVariableInfo kTable[kInitVariableCount] = {
-    {"Configuration", kConfigurationChoices, false,
-     "Configure the device for its work environment"},
-    {"Interface8", kInterface8Choices, false,
-     "Different possibilities of 8-bit bus interface                      (TM:2-1)"},
-    {"Interface16", kInterface16Choices, false,
-     "16-bit bus is Non-Multiplexed or Multiplexed (using /AS)            (TM:2-1)"},
-    {"Processor", kProcessorChoices, false, "Family of processors interfaced to the device"},
-    {"IntAckPin", kIntAckPinChoices, false, "Selects pin for interrupt acknowledge signal"},
-    {"Protocol", kProtocolChoices, false, "Defines the communication protocol"},
-    {"ModemControl", kModemControlChoices, false, "Selects operation of modem control signals"},
-    {"BaudRate", kBaudRateChoices, true, "Selects the baud rate "},
-    {"ExtClockRate", kExtClockRateChoices, true, "Selects the External Clock rate"},
-    {"ExtClockPin", kExtClockPinChoices, false, "Selects the pin for the External Clock input"},
-    {"ThisBaudRateFor", kThisBaudRateForChoices, false,
-     "The Baud Rate previously chosen is for the Receiver, Transmitter or both"},
-    {"UseDPLL", kUseDPLLChoices, false,
-     "Use Digital Phase Lock Loop to retrieve the clock rate from the received data"},
-    {"DPLL_X", kDPLL_XChoices, false, "Selects the DPLL Multiply factor"},
-    {"Async_X", kAsync_XChoices, false, "Selects Asynchronous Clock rate / Baud rate factor"},
-    {"CTR_X", kCTR_XChoices, false, "Selects the 5-bit counter CTR0 (for CTR1, operate manually)"},
-    {"BRG_X", kBRG_XChoices, false, "Selects a Baud Rate Generator"},
-    {"TxMethod", kTxMethodChoices, false, "Selects the transmit method"},
-    {"StatusIntEnable", kStatusIntEnableChoices, false, "Enables Status Interrupts"},
-    {"RxMethod", kRxMethodChoices, false, "Selects the receive method"},
-    {"TSA", kTSAChoices, false,
-     "DKPX/RKPX only: programs the time slot assigner                     (TM:3-4)"},
-    {"Enables", kEnablesChoices, false, "Sets the necessary 'Enable' bits"},
+    {InitVar::Configuration, "Configuration", kConfigurationChoices, false,
+     "Configure the device for its work environment", ConfigurationRoutine},
+    {InitVar::Interface8, "Interface8", kInterface8Choices, false,
+     "Different possibilities of 8-bit bus interface                      (TM:2-1)",
+     Interface8Routine},
+    {InitVar::Interface16, "Interface16", kInterface16Choices, false,
+     "16-bit bus is Non-Multiplexed or Multiplexed (using /AS)            (TM:2-1)",
+     Interface16Routine},
+    {InitVar::Processor, "Processor", kProcessorChoices, false,
+     "Family of processors interfaced to the device", ProcessorRoutine},
+    {InitVar::IntAckPin, "IntAckPin", kIntAckPinChoices, false,
+     "Selects pin for interrupt acknowledge signal", IntAckPinRoutine},
+    {InitVar::Protocol, "Protocol", kProtocolChoices, false, "Defines the communication protocol",
+     ProtocolRoutine},
+    {InitVar::ModemControl, "ModemControl", kModemControlChoices, false,
+     "Selects operation of modem control signals", ModemControlRoutine},
+    {InitVar::BaudRate, "BaudRate", kBaudRateChoices, true, "Selects the baud rate ",
+     BaudRateRoutine},
+    {InitVar::ExtClockRate, "ExtClockRate", kExtClockRateChoices, true,
+     "Selects the External Clock rate", nullptr},
+    {InitVar::ExtClockPin, "ExtClockPin", kExtClockPinChoices, false,
+     "Selects the pin for the External Clock input", nullptr},
+    {InitVar::ThisBaudRateFor, "ThisBaudRateFor", kThisBaudRateForChoices, false,
+     "The Baud Rate previously chosen is for the Receiver, Transmitter or both", nullptr},
+    {InitVar::UseDPLL, "UseDPLL", kUseDPLLChoices, false,
+     "Use Digital Phase Lock Loop to retrieve the clock rate from the received data", nullptr},
+    {InitVar::DPLL_X, "DPLL_X", kDPLL_XChoices, false, "Selects the DPLL Multiply factor", nullptr},
+    {InitVar::Async_X, "Async_X", kAsync_XChoices, false,
+     "Selects Asynchronous Clock rate / Baud rate factor", nullptr},
+    {InitVar::CTR_X, "CTR_X", kCTR_XChoices, false,
+     "Selects the 5-bit counter CTR0 (for CTR1, operate manually)", nullptr},
+    {InitVar::BRG_X, "BRG_X", kBRG_XChoices, false, "Selects a Baud Rate Generator", nullptr},
+    {InitVar::TxMethod, "TxMethod", kTxMethodChoices, false, "Selects the transmit method",
+     TxMethodRoutine},
+    {InitVar::StatusIntEnable, "StatusIntEnable", kStatusIntEnableChoices, false,
+     "Enables Status Interrupts", nullptr},
+    {InitVar::RxMethod, "RxMethod", kRxMethodChoices, false, "Selects the receive method",
+     RxMethodRoutine},
+    {InitVar::TSA, "TSA", kTSAChoices, false,
+     "DKPX/RKPX only: programs the time slot assigner                     (TM:3-4)", TsaRoutine},
+    {InitVar::Enables, "Enables", kEnablesChoices, false, "Sets the necessary 'Enable' bits",
+     EnablesRoutine},
 };
+
+constexpr bool rowsInVariableOrder() {
+  for (int row = 0; row < kInitVariableCount; ++row) {
+    if (RowOf(kTable[row].variable) != row) return false;
+  }
+  return true;
+}
+static_assert(rowsInVariableOrder(), "each variable's row is where InitVar puts it");
 
 }  // namespace
 
@@ -78,14 +106,26 @@ std::string VariableText(const InitVariableInfo& info, std::uint32_t value) {
   return text;
 }
 
-void InitVariables::set(int index, std::uint32_t value) {
-  InitVariable& v = (*this)[index];
+const InitVariableInfo& InfoOf(InitVar variable) {
+  return kTable[static_cast<std::size_t>(RowOf(variable))];
+}
+
+std::uint32_t ChoiceNamed(InitVar variable, std::string_view choice) {
+  const InitVariableInfo& info = InfoOf(variable);
+  for (std::size_t i = 0; i < info.choices.size(); ++i) {
+    if (info.choices[i] == choice) return static_cast<std::uint32_t>(i);
+  }
+  throw std::logic_error(std::string(info.name) + " has no choice " + std::string(choice));
+}
+
+void InitVariables::set(InitVar variable, std::uint32_t value) {
+  InitVariable& v = (*this)[variable];
   v.value = value;
-  v.text = VariableText(kTable[static_cast<std::size_t>(index)], value);
+  v.text = VariableText(InfoOf(variable), value);
 }
 
 void InitVariables::resetAll() {
-  for (int i = 0; i < kInitVariableCount; ++i) set(i, kUndefined);
+  for (int row = 0; row < kInitVariableCount; ++row) set(VariableAt(row), kUndefined);
 }
 
 }  // namespace rvx

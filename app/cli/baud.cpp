@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/cli/command_line.hpp"
+#include "app/cli/json_output.hpp"
 #include "wizard/baud_planner.hpp"
 #include "wizard/variable_entry.hpp"
 
@@ -29,6 +30,7 @@ int RunBaud(int argc, char** argv, std::ostream& out, std::ostream& err) {
                                     {"dpll", required_argument, nullptr, 'd'},
                                     {"async-factor", required_argument, nullptr, 'a'},
                                     {"no-ctr", no_argument, nullptr, 'n'},
+                                    {"json", no_argument, nullptr, 'j'},
                                     {"help", no_argument, nullptr, 'h'},
                                     {nullptr, 0, nullptr, 0}};
   bool asynchronous = true;
@@ -37,6 +39,7 @@ int RunBaud(int argc, char** argv, std::ostream& out, std::ostream& err) {
   std::uint32_t asyncFactor = 0;
   bool asyncFactorGiven = false;
   bool ctrNotUsed = false;
+  bool json = false;
   const auto take = [&](int option, const char* text) -> std::optional<std::string> {
     const std::string_view value = text != nullptr ? text : "";
     const auto bad = [value](std::string_view name) {
@@ -45,6 +48,9 @@ int RunBaud(int argc, char** argv, std::ostream& out, std::ostream& err) {
     switch (option) {
       case 'n':
         ctrNotUsed = true;
+        return std::nullopt;
+      case 'j':
+        json = true;
         return std::nullopt;
       case 'p':
         if (value != "async" && value != "hdlc") return bad("--protocol");
@@ -76,7 +82,8 @@ int RunBaud(int argc, char** argv, std::ostream& out, std::ostream& err) {
   if (positional.size() > 2)
     return UsageError(err, "baud", "unexpected argument: " + std::string(positional[2]));
   const std::optional<std::uint32_t> rate = parseNumber(positional[0]);
-  if (!rate || *rate == 0) return UsageError(err, "baud", "bad RATE: " + std::string(positional[0]));
+  if (!rate || *rate == 0)
+    return UsageError(err, "baud", "bad RATE: " + std::string(positional[0]));
   const std::optional<std::uint32_t> clock = parseNumber(positional[1]);
   if (!clock) return UsageError(err, "baud", "bad CLOCK: " + std::string(positional[1]));
   if (*clock < *rate) return UsageError(err, "baud", "CLOCK is below RATE");
@@ -93,6 +100,10 @@ int RunBaud(int argc, char** argv, std::ostream& out, std::ostream& err) {
     err << "rvx: baud: no combination of dividers is slow enough for " << *rate << " from "
         << *clock << "\n";
     return 1;
+  }
+  if (json) {
+    PutBaudJson(out, request, asynchronous, plan);
+    return 0;
   }
   out << "Clock plan: " << static_cast<int>(request.plan) << " (" << ClockPlanText(request.plan)
       << ")\n"

@@ -5,8 +5,10 @@
 #include <string>
 
 #include "app/cli/baud.hpp"
+#include "app/cli/check.hpp"
 #include "app/cli/command_line.hpp"
 #include "app/cli/decode.hpp"
+#include "app/cli/diff.hpp"
 #include "app/cli/generate.hpp"
 #include "app/cli/show.hpp"
 #include "app/shell/app.hpp"
@@ -23,6 +25,10 @@ int RunCommandLine(int argc, char** argv) {
     return RunDecode(argc - 1, argv + 1, std::cin, std::cout, std::cerr);
   if (std::strcmp(command, "show") == 0) return RunShow(argc - 1, argv + 1, std::cout, std::cerr);
   if (std::strcmp(command, "baud") == 0) return RunBaud(argc - 1, argv + 1, std::cout, std::cerr);
+  if (std::strcmp(command, "check") == 0)
+    return RunCheck(argc - 1, argv + 1, std::cin, std::cout, std::cerr);
+  if (std::strcmp(command, "diff") == 0)
+    return RunDiff(argc - 1, argv + 1, std::cin, std::cout, std::cerr);
   const bool version = std::strcmp(command, "--version") == 0;
   const bool help = std::strcmp(command, "--help") == 0 || std::strcmp(command, "-h") == 0;
   if (argc == 2 && version) {

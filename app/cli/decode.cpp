@@ -1,123 +1,69 @@
 #include "app/cli/decode.hpp"
 
-#include <bitset>
-#include <cctype>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "app/cli/command_line.hpp"
+#include "app/cli/json_output.hpp"
+#include "app/cli/level_options.hpp"
 #include "app/cli/sequence_input.hpp"
 #include "device/model.hpp"
 #include "editor/display_lines.hpp"
+#include "files/register_dump.hpp"
 
 namespace rvx {
 namespace {
 
-std::string_view trim(std::string_view text) {
-  const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r'; };
-  while (!text.empty() && blank(text.front())) text.remove_prefix(1);
-  while (!text.empty() && blank(text.back())) text.remove_suffix(1);
-  return text;
-}
-
-// Register names are upper case; the user may type them in either case.
-std::optional<int> registerNamed(std::string_view name) {
-  std::string upper(name);
-  for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return FindRegister(upper);
-}
-
-// 1 to 4 hexadecimal digits, with an optional 0x.
-std::optional<std::uint16_t> wordFrom(std::string_view text) {
-  if (text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X'))
-    text.remove_prefix(2);
-  if (text.empty() || text.size() > 4) return std::nullopt;
-  return FromHexText(text);
-}
-
-// The words given so far over the reset values; a register given again takes
-// its last word.
-struct Dump {
-  RegisterValues words = ResetValues();
-  std::bitset<kRegisterCount> named;
-  bool faulty = false;
-};
-
-// Takes one "REG=VALUE" or "REG VALUE" pair. `where` prefixes a message (the
-// line of standard input, empty for an argument).
-void take(Dump& dump, std::string_view pair, const std::string& where, std::ostream& err) {
-  const auto fault = [&](const std::string& message) {
-    PutMessage(err, "decode: " + where + message);
-    dump.faulty = true;
-  };
-  std::size_t split = pair.find('=');
-  if (split == std::string_view::npos) split = pair.find_first_of(" \t");
-  if (split == std::string_view::npos) return fault("REG=VALUE expected: " + std::string(pair));
-  const std::string_view name = trim(pair.substr(0, split));
-  const std::string_view value = trim(pair.substr(split + 1));
-  if (name.empty()) return fault("REG=VALUE expected: " + std::string(pair));
-  const std::optional<int> index = registerNamed(name);
-  if (!index) return fault("unknown register: " + std::string(name));
-  const std::optional<std::uint16_t> word = wordFrom(value);
-  if (!word)
-    return fault("bad value for " + std::string(RegisterAt(*index).name) + ": " +
-                 std::string(value) + " (1 to 4 hexadecimal digits)");
-  dump.words[static_cast<std::size_t>(*index)] = *word;
-  dump.named.set(static_cast<std::size_t>(*index));
-}
-
-std::optional<std::uint16_t> levelFrom(std::string_view text) {
-  if (text == "1") return 1;
-  if (text == "2") return 2;
-  if (text == "3") return 3;
-  return std::nullopt;
+void putErrors(const RegisterDumpReader& reader, std::ostream& err) {
+  for (const DumpError& error : reader.errors()) PutMessage(err, "decode: " + DumpErrorText(error));
 }
 
 }  // namespace
 
 int RunDecode(int argc, char** argv, std::istream& in, std::ostream& out, std::ostream& err) {
-  static const option kOptions[] = {{"rx-level", required_argument, nullptr, 'r'},
-                                    {"tx-level", required_argument, nullptr, 't'},
+  static const option kOptions[] = {kRxLevelOption,
+                                    kTxLevelOption,
+                                    {"json", no_argument, nullptr, 'j'},
                                     {"help", no_argument, nullptr, 'h'},
                                     {nullptr, 0, nullptr, 0}};
   LevelSelections levels;
-  const auto takeLevel = [&](int option, const char* value) -> std::optional<std::string> {
-    const std::optional<std::uint16_t> level = levelFrom(value);
-    if (!level)
-      return std::string(option == 'r' ? "--rx-level" : "--tx-level") +
-             " takes 1, 2 or 3: " + value;
-    (option == 'r' ? levels.rx : levels.tx) = *level;
+  bool json = false;
+  const auto take = [&](int option, const char* value) -> std::optional<std::string> {
+    if (option != 'j') return TakeLevelOption(option, value, levels);
+    json = true;
     return std::nullopt;
   };
-  if (auto status = ReadOptions(argc, argv, "decode", ":h", kOptions, takeLevel, out, err))
+  if (auto status = ReadOptions(argc, argv, "decode", ":h", kOptions, take, out, err))
     return *status;
 
-  Dump dump;
+  RegisterDumpReader reader;
   if (optind < argc) {
     for (int i = optind; i < argc; ++i) {
       const std::string_view pair = argv[i];
-      if (pair.find('=') == std::string_view::npos)
+      if (pair.find('=') == std::string_view::npos) {
+        putErrors(reader, err);
         return UsageError(err, "decode", "REG=VALUE expected: " + std::string(pair));
-      take(dump, pair, "", err);
+      }
+      reader.takePair(pair);
     }
-    // Bad pairs among the arguments are a usage error; bad lines of a dump
-    // are not.
-    if (dump.faulty) PutUsageHint(err);
   } else {
-    std::string line;
-    for (int number = 1; std::getline(in, line); ++number) {
-      std::string_view text = line;
-      text = trim(text.substr(0, text.find('#')));
-      if (!text.empty()) take(dump, text, "line " + std::to_string(number) + ": ", err);
-    }
-    if (in.bad()) {
+    if (!ReadRegisterDump(in, reader)) {
       err << "rvx: decode: cannot read standard input\n";
       return 1;
     }
   }
-  if (dump.faulty) return 2;
+  putErrors(reader, err);
+  // Bad pairs among the arguments are a usage error; bad lines of a dump
+  // are not.
+  if (!reader.errors().empty() && optind < argc) PutUsageHint(err);
+  if (!reader.errors().empty()) return 2;
+  const RegisterDump& dump = reader.dump();
+  if (json) {
+    PutRegistersJson(out, dump.words, dump.named, levels);
+    return OutputStatus(out, err, "decode");
+  }
 
   bool first = true;
   for (const Register& reg : Registers()) {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/cli/command_line.hpp"
+#include "app/cli/json_output.hpp"
 #include "app/cli/sequence_input.hpp"
 #include "device/model.hpp"
 #include "editor/register_summary_text.hpp"
@@ -42,23 +43,23 @@ void putSummary(std::ostream& out, const RegisterValues& values) {
 }
 
 // Lists the file at `path`; std::bad_alloc when the sequence does not fit.
-int Show(const std::string& path, bool values, std::ostream& out, std::ostream& err) {
+int Show(const std::string& path, bool values, bool json, std::ostream& out, std::ostream& err) {
   CodeSequence sequence;
   LevelSelections levels;
   if (auto error = LoadSequenceFile(path, sequence, levels)) {
     PutMessage(err, *error);
     return 1;
   }
+  if (json) {
+    PutSequenceJson(out, path, sequence, values);
+    return OutputStatus(out, err, "show");
+  }
   LevelSelections listingLevels;
   const SequenceListing listing(sequence, listingLevels);
   for (std::size_t row = 1; row <= listing.rowCount(); ++row) PutLine(out, listing.rowLine(row));
   if (values) {
-    RegisterValues end{};
     LevelSelections replayLevels;
-    Replay replay(sequence, replayLevels);
-    while (replay.ReplayEntry(end) != nullptr) {
-    }
-    putSummary(out, end);
+    putSummary(out, ReplayToEnd(sequence, replayLevels));
   }
   return OutputStatus(out, err, "show");
 }
@@ -67,11 +68,13 @@ int Show(const std::string& path, bool values, std::ostream& out, std::ostream& 
 
 int RunShow(int argc, char** argv, std::ostream& out, std::ostream& err) {
   static const option kOptions[] = {{"values", no_argument, nullptr, 'v'},
+                                    {"json", no_argument, nullptr, 'j'},
                                     {"help", no_argument, nullptr, 'h'},
                                     {nullptr, 0, nullptr, 0}};
   bool values = false;
-  const auto takeValues = [&](int, const char*) -> std::optional<std::string> {
-    values = true;
+  bool json = false;
+  const auto takeValues = [&](int option, const char*) -> std::optional<std::string> {
+    (option == 'j' ? json : values) = true;
     return std::nullopt;
   };
   if (auto status = ReadOptions(argc, argv, "show", ":h", kOptions, takeValues, out, err))
@@ -81,7 +84,7 @@ int RunShow(int argc, char** argv, std::ostream& out, std::ostream& err) {
     return UsageError(err, "show", std::string("unexpected argument: ") + argv[optind + 1]);
 
   try {
-    return Show(argv[optind], values, out, err);
+    return Show(argv[optind], values, json, out, err);
   } catch (const std::bad_alloc&) {
     err << "rvx: show: out of memory\n";
     return 1;

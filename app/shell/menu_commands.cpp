@@ -19,8 +19,8 @@ namespace {
 using C = ShellCommand;
 using Result = CommandResult;
 
-// A command that cannot be cancelled.
-template <void (*Run)(App&)>
+// A command that cannot be cancelled (whatever it returns is not needed).
+template <auto Run>
 Result done(App& app) {
   Run(app);
   return Result::Done;

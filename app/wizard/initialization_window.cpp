@@ -48,9 +48,9 @@ namespace {
 // acceptEntry: the typed or picked text becomes the variable's value. A text
 // starting with '<' (the "< Your Value >" line) is refused and the cursor
 // stays; any other text stores a number, a name's index, or Undefined.
-bool acceptEntry(App& app, int variable) {
+bool acceptEntry(App& app, InitVar variable) {
   InitVariables& variables = app.initializationWindow->variables;
-  const InitVariableInfo& info = InitVariableTable()[static_cast<std::size_t>(variable)];
+  const InitVariableInfo& info = InfoOf(variable);
   const std::string& text = variables[variable].text;
   const std::optional<std::uint32_t> value = EntryValue(info, text);
   if (!value) return false;
@@ -127,8 +127,8 @@ void buildInitializationWindow(App& app) {
   const auto table = InitVariableTable();
   for (int i = 0; i < kInitVariableCount; ++i) {
     const InitVariableInfo& info = table[static_cast<std::size_t>(i)];
-    init.variables.set(i, kUndefined);
-    InitVariable& variable = init.variables[i];
+    init.variables.set(VariableAt(i), kUndefined);
+    InitVariable& variable = init.variables[VariableAt(i)];
     window.write(i, kNameColumn, info.name);
 
     s.lists.push_back(PopupPickList(kPickOneTitle, choiceItems(info)));
@@ -141,7 +141,7 @@ void buildInitializationWindow(App& app) {
     spec.explanation = std::string(info.explanation);
     spec.accessCode = 43;
     spec.pickList = &s.lists.back();
-    spec.check = [&app, i](EntryField&, Key) { return acceptEntry(app, i); };
+    spec.check = [&app, i](EntryField&, Key) { return acceptEntry(app, VariableAt(i)); };
     // The first key typed replaces the whole text: 9600 typed over
     // "Undefined" is 9600, not "9600fined".
     spec.clearOnType = true;
@@ -160,51 +160,53 @@ void resetAllVariables(App& app) {
   for (std::size_t i = 0; i < init.state().form->size(); ++i) init.state().form->field(i).draw();
 }
 
-void showVariableValue(App& app, int variable) {
+void showVariableValue(App& app, InitVar variable) {
   InitializationWindow& init = *app.initializationWindow;
   InitVariable& v = init.variables[variable];
-  v.text = VariableText(InitVariableTable()[static_cast<std::size_t>(variable)], v.value);
+  v.text = VariableText(InfoOf(variable), v.value);
   if (!init.state().form) return;
-  init.state().form->field(static_cast<std::size_t>(variable)).draw(kNormalColour);
+  init.state().form->field(static_cast<std::size_t>(RowOf(variable))).draw(kNormalColour);
 }
 
-void highlightVariable(App& app, int variable, bool on) {
+void highlightVariable(App& app, InitVar variable, bool on) {
   InitializationWindow::State& s = app.initializationWindow->state();
   if (!s.form) return;
-  if (on) s.window->ensureVisible(variable);
-  s.form->field(static_cast<std::size_t>(variable)).draw(on ? kCurrentColour : kNormalColour);
+  if (on) s.window->ensureVisible(RowOf(variable));
+  s.form->field(static_cast<std::size_t>(RowOf(variable)))
+      .draw(on ? kCurrentColour : kNormalColour);
 }
 
-StepEnd askVariable(App& app, int variable) {
+StepEnd askVariable(App& app, InitVar variable) {
   InitializationWindow::State& s = app.initializationWindow->state();
-  s.onlyVariable = variable;
-  const Key end = runForm(app, variable);
+  s.onlyVariable = RowOf(variable);
+  const Key end = runForm(app, RowOf(variable));
   s.onlyVariable = -1;
   // An entry left with Esc shows the stored value again.
   showVariableValue(app, variable);
   return end == kKeyAbort ? StepEnd::Abort : StepEnd::Accept;
 }
 
-void runFunctionEditor(App& app) {
+std::optional<Implementation> runFunctionEditor(App& app) {
   InitializationWindow& init = *app.initializationWindow;
   CodeSequence& sequence = *app.sequence;
   sequence.setCurrent(sequence.tail());
   const Key end = runForm(app, 0);
   const int chosen = init.state().chosen;
   if (end == kKeyAbort || chosen < 0) {
-    for (int i = 0; i < kInitVariableCount; ++i) showVariableValue(app, i);
-    return;
+    for (int i = 0; i < kInitVariableCount; ++i) showVariableValue(app, VariableAt(i));
+    return std::nullopt;
   }
   RegisterValues before{};
   RegisterValues after{};
   const SequenceOutcome outcome = ValuesAround(sequence, app.device.levels, before, after);
   if (outcome != SequenceOutcome::Done) {
     for (int i = 0; i < BeepCount(outcome); ++i) app.screen.beep();
-    return;
+    return std::nullopt;
   }
   ScreenSteps steps(app);
   Dialogue dialogue(app.device, sequence, init.variables, init.functionState, steps);
-  implementVariable(dialogue, chosen, after);
+  const bool done = implementVariable(dialogue, VariableAt(chosen), after);
+  return Implementation{VariableAt(chosen), done};
 }
 
 }  // namespace rvx

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 
 #include "wizard/dialogue.hpp"
 #include "wizard/init_variables.hpp"
@@ -37,17 +38,22 @@ void resetAllVariables(App& app);
 
 // Edit -> Functions: the Initialization window as a form from the first
 // variable; Enter on a variable accepts its text and implements it at the end
-// of the code sequence, Esc leaves (values accepted before stay).
-void runFunctionEditor(App& app);
+// of the code sequence, Esc leaves (values accepted before stay). Which
+// variable was implemented, if any, and whether it was done or abandoned.
+struct Implementation {
+  InitVar variable;
+  bool done;
+};
+std::optional<Implementation> runFunctionEditor(App& app);
 
 // The variable's text rewritten from its value, and its field drawn in its
 // normal colour.
-void showVariableValue(App& app, int variable);
+void showVariableValue(App& app, InitVar variable);
 
 // A routine's question: the Initialization window's form on this variable
 // only; Enter accepts the value typed or picked, Esc abandons.
-StepEnd askVariable(App& app, int variable);
+StepEnd askVariable(App& app, InitVar variable);
 // The variable's row brought into view and drawn highlighted, or back to normal.
-void highlightVariable(App& app, int variable, bool on);
+void highlightVariable(App& app, InitVar variable, bool on);
 
 }  // namespace rvx

@@ -36,11 +36,11 @@ void ScreenSteps::highlightField(const Field& field, bool on) {
   HighlightFieldRow(m_app, field, on);
 }
 
-void ScreenSteps::highlightVariable(int variable, bool on) {
+void ScreenSteps::highlightVariable(InitVar variable, bool on) {
   rvx::highlightVariable(m_app, variable, on);
 }
 
-void ScreenSteps::showVariable(int variable) {
+void ScreenSteps::showVariable(InitVar variable) {
   showVariableValue(m_app, variable);
 }
 
@@ -49,7 +49,7 @@ StepEnd ScreenSteps::editField(const Field& field) {
                                                                    : StepEnd::Accept;
 }
 
-StepEnd ScreenSteps::editVariable(int variable) {
+StepEnd ScreenSteps::editVariable(InitVar variable) {
   return askVariable(m_app, variable);
 }
 

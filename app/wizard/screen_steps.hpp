@@ -19,10 +19,10 @@ class ScreenSteps : public DialogueView {
   bool askYesNo(std::string_view label, std::string_view question) override;
   void showChanges(const ChangeSet& changes) override;
   void highlightField(const Field& field, bool on) override;
-  void highlightVariable(int variable, bool on) override;
-  void showVariable(int variable) override;
+  void highlightVariable(InitVar variable, bool on) override;
+  void showVariable(InitVar variable) override;
   StepEnd editField(const Field& field) override;
-  StepEnd editVariable(int variable) override;
+  StepEnd editVariable(InitVar variable) override;
   void beep(int count) override;
 
  private:

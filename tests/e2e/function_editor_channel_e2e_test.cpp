@@ -14,68 +14,19 @@
 #include <vector>
 
 #include "device/model.hpp"
+#include "e2e/function_editor_steps.hpp"
 #include "e2e/tmux_session.hpp"
 #include "support/shell.hpp"
 
 namespace {
 
 using namespace std::chrono_literals;
+using rvx::e2e::answerRoutine;
+using rvx::e2e::implement;
 using rvx::e2e::openFilesMenu;
 using rvx::e2e::quit;
 using rvx::e2e::TmuxSession;
 using rvx::testing::ReadFile;
-
-constexpr const char* kBackInMenu =
-    "Edit Initialization variables (at the end of the current Code Sequence)";
-
-std::string lastLine(const std::string& screen) {
-  std::string text = screen;
-  while (!text.empty() && text.back() == '\n') text.pop_back();
-  const auto start = text.rfind('\n');
-  return start == std::string::npos ? text : text.substr(start + 1);
-}
-
-// Sends keys and waits until the screen shows their effect.
-void sendAndWait(const TmuxSession& session, const std::string& keys) {
-  const std::string before = session.capture();
-  session.send(keys);
-  const auto end = std::chrono::steady_clock::now() + 3s;
-  while (std::chrono::steady_clock::now() < end && session.capture() == before)
-    std::this_thread::sleep_for(20ms);
-}
-
-// Answers a routine until it is done and the menu is back: a step pause with
-// Space, a Y/N question with y, a question whose explanation line is in
-// `answers` with its keys, any other question with the first name of its
-// list (a pop-up opens on the value as it stands, which may be none of its
-// names). Returns the explanation lines of the questions asked.
-std::vector<std::string> answerRoutine(const TmuxSession& session,
-                                       const std::map<std::string, std::string>& answers) {
-  std::vector<std::string> asked;
-  for (int step = 0; step < 200; ++step) {
-    const std::string status = lastLine(session.capture());
-    if (status.starts_with(kBackInMenu)) return asked;
-    std::string keys = "C-Home C-Home Enter";
-    if (status.find("any key to proceed step by step") != std::string::npos) {
-      keys = "Space";
-    } else if (status.starts_with("??? ")) {
-      keys = "y";
-    } else {
-      asked.push_back(status);
-      for (const auto& [explanation, answer] : answers)
-        if (status.starts_with(explanation)) keys = answer;
-    }
-    sendAndWait(session, keys);
-  }
-  ADD_FAILURE() << "the routine did not end:\n" << session.capture();
-  return asked;
-}
-
-// Edit -> Functions, then the keys that choose and implement a variable.
-void implement(const TmuxSession& session, const std::string& keys, bool fromBar) {
-  ASSERT_TRUE(rvx::e2e::openFunctions(session, fromBar));
-  sendAndWait(session, keys);
-}
 
 std::string runCommand(const std::string& command) {
   return rvx::e2e::run(command + " 2>&1");

@@ -59,7 +59,7 @@ TEST_F(ApplyCommands, ClosesTheSetRunsApplyActionsAndShowsNullCommand) {
 using Implement = DialogueFixture;
 
 // Sets a field, applies, sets another, then is abandoned at a question.
-int applyThenAbandon(Dialogue& d) {
+void applyThenAbandon(Dialogue& d) {
   d.stepSetField(RoutineField("TxMode"), NamedCode(RoutineField("TxMode"), "HDLC"), "one");
   d.stepSetField(RoutineField("RxCommand"), NamedCode(RoutineField("RxCommand"), "SelectReqLevel"),
                  "two");
@@ -67,8 +67,7 @@ int applyThenAbandon(Dialogue& d) {
   d.stepSetField(RoutineField("RxMode"), NamedCode(RoutineField("RxMode"), "HDLC"), "three");
   d.state().brg0Programmed = true;
   d.state().brg1Programmed = true;
-  if (d.stepAskField(RoutineField("TxCharLength"), "ask") == StepEnd::Abort) return 1;
-  return 0;
+  d.stepAskField(RoutineField("TxCharLength"), "ask");
 }
 
 TEST_F(Implement, AbandonedAfterApplyingRestoresEverything) {
@@ -80,11 +79,11 @@ TEST_F(Implement, AbandonedAfterApplyingRestoresEverything) {
   const CommandSetList before = CommandSets(sequence);
   const RegisterValues start = valuesAtEnd();
   const LevelSelections levels = device.levels;
-  variables[var::Protocol].value = 1;
+  variables[InitVar::Protocol].value = 1;
   state.interruptsAsked = true;
 
   view.setScript({testing::EscAtField("TxCharLength")});
-  implementVariable(dialogue, var::Protocol, start, applyThenAbandon);
+  EXPECT_FALSE(implementVariable(dialogue, InitVar::Protocol, start, applyThenAbandon));
 
   EXPECT_TRUE(view.scriptDone());
   EXPECT_EQ(CommandSets(sequence), before);
@@ -95,8 +94,8 @@ TEST_F(Implement, AbandonedAfterApplyingRestoresEverything) {
   EXPECT_FALSE(state.brg0Programmed);
   EXPECT_FALSE(state.brg1Programmed);
   EXPECT_TRUE(state.interruptsAsked);
-  EXPECT_EQ(variables[var::Protocol].value, kUndefined);
-  EXPECT_EQ(variables[var::Protocol].text, "Undefined     ");
+  EXPECT_EQ(variables[InitVar::Protocol].value, kUndefined);
+  EXPECT_EQ(variables[InitVar::Protocol].text, "Undefined     ");
   // The fields shown are those of the restored state.
   for (const Field& field : AllFields()) {
     ASSERT_EQ(device.state(field).accessState == AccessState::Accessible,
@@ -108,13 +107,13 @@ TEST_F(Implement, AbandonedAfterApplyingRestoresEverything) {
 
 TEST_F(Implement, DoneCommitsTheLastSet) {
   view.setScript({AskField("TxCharLength", "7Bits")});
-  variables[var::Protocol].value = 1;
-  implementVariable(dialogue, var::Protocol, valuesAtEnd(), applyThenAbandon);
+  variables[InitVar::Protocol].value = 1;
+  EXPECT_TRUE(implementVariable(dialogue, InitVar::Protocol, valuesAtEnd(), applyThenAbandon));
   EXPECT_EQ(CommandSets(sequence), (CommandSetList{{"TxMode=HDLC", "RxCommand=SelectReqLevel"},
                                                    {"RxMode=HDLC", "TxCharLength=7Bits"}}));
   EXPECT_EQ(device.levels.rx, 3);
   EXPECT_TRUE(state.brg0Programmed);
-  EXPECT_EQ(variables[var::Protocol].value, 1u);
+  EXPECT_EQ(variables[InitVar::Protocol].value, 1u);
   EXPECT_EQ(valuesAtEnd(), device.words);
 }
 
@@ -139,7 +138,7 @@ TEST(ImplementUnwinding, LeavesNothingOfTheImplementation) {
     const CommandSetList before = CommandSets(rig.sequence);
     const RegisterValues start = rig.valuesAtEnd();
     const LevelSelections levels = rig.device.levels;
-    rig.variables[var::Protocol].value = 1;
+    rig.variables[InitVar::Protocol].value = 1;
     rig.view.pauses = 0;
     if (c.pause) {
       rig.view.unwindAtPause = *c.pause;
@@ -148,7 +147,7 @@ TEST(ImplementUnwinding, LeavesNothingOfTheImplementation) {
       rig.view.setScript({testing::UnwindAtField("TxCharLength")});
     }
 
-    EXPECT_THROW(implementVariable(rig.dialogue, var::Protocol, start, applyThenAbandon),
+    EXPECT_THROW(implementVariable(rig.dialogue, InitVar::Protocol, start, applyThenAbandon),
                  testing::ScriptUnwind);
 
     EXPECT_EQ(rig.view.pauses, c.pause.value_or(4));
@@ -158,41 +157,40 @@ TEST(ImplementUnwinding, LeavesNothingOfTheImplementation) {
     EXPECT_EQ(rig.device.levels, levels);
     EXPECT_FALSE(rig.state.brg0Programmed);
     EXPECT_FALSE(rig.state.brg1Programmed);
-    EXPECT_EQ(rig.variables[var::Protocol].value, kUndefined);
-    EXPECT_EQ(rig.variables[var::Protocol].text, "Undefined     ");
+    EXPECT_EQ(rig.variables[InitVar::Protocol].value, kUndefined);
+    EXPECT_EQ(rig.variables[InitVar::Protocol].text, "Undefined     ");
     EXPECT_EQ(rig.view.openNotes, 0);
   }
 }
 
 TEST_F(Implement, VariableWithoutRoutineChangesNothing) {
-  variables[var::UseDPLL].value = 1;
+  variables[InitVar::UseDPLL].value = 1;
   ChangeField(device, FieldNamed("TxMode"), Code(FieldNamed("TxMode"), "HDLC"));
   const RegisterValues words = device.words;
-  implementVariable(dialogue, var::UseDPLL, ResetValues());
+  implementVariable(dialogue, InitVar::UseDPLL, ResetValues());
   EXPECT_EQ(sequence.CountEntries(), 1u);
   EXPECT_EQ(device.words, words);
-  EXPECT_EQ(variables[var::UseDPLL].value, 1u);
+  EXPECT_EQ(variables[InitVar::UseDPLL].value, 1u);
   EXPECT_TRUE(view.notes.empty());
 }
 
-int pausesAndQuestions(Dialogue& d) {
+void pausesAndQuestions(Dialogue& d) {
   d.stepNote("first");
   d.stepNote("second");
-  d.stepSetVariable(var::UseDPLL, 1, "third");
+  d.stepSetVariable(InitVar::UseDPLL, 1, "third");
   d.stepQuestion("fourth", " Really ? (Y/N) ");
-  return 0;
 }
 
 TEST_F(Implement, EscAtTheFirstPauseIsFastModeForTheRestOnly) {
   view.setPauseKeys({false});
-  implementVariable(dialogue, var::TSA, valuesAtEnd(), pausesAndQuestions);
+  implementVariable(dialogue, InitVar::TSA, valuesAtEnd(), pausesAndQuestions);
   EXPECT_EQ(view.pauses, 1);
   EXPECT_TRUE(view.asked.empty());  // the question was answered No unasked
   EXPECT_EQ(view.notes, (std::vector<std::string>{"first", "second", "third", "fourth"}));
-  EXPECT_EQ(variables[var::UseDPLL].value, 1u);
+  EXPECT_EQ(variables[InitVar::UseDPLL].value, 1u);
 
   view.setScript({testing::Confirm(false, " Really ? (Y/N) ")});
-  implementVariable(dialogue, var::TSA, valuesAtEnd(), pausesAndQuestions);
+  implementVariable(dialogue, InitVar::TSA, valuesAtEnd(), pausesAndQuestions);
   EXPECT_EQ(view.pauses, 1 + 3);
   EXPECT_EQ(view.asked, std::vector<std::string>{"question ???  Really ? (Y/N) "});
   EXPECT_TRUE(view.scriptDone());

@@ -24,6 +24,13 @@ TEST(InitVariableTable, NamesChoicesAndExplanationsInDisplayOrder) {
   EXPECT_EQ(table[8].choices.back(), "< Your Value >");
   // Only the two rate variables are numbers.
   for (int i = 0; i < kInitVariableCount; ++i) EXPECT_EQ(table[i].numeric, i == 7 || i == 8) << i;
+  // The values BaudRate asks for and StatusIntEnable only hold a value for
+  // other routines; every other variable has a routine of its own.
+  for (int i = 0; i < kInitVariableCount; ++i) {
+    const bool heldOnly = (i >= RowOf(InitVar::ExtClockRate) && i <= RowOf(InitVar::BRG_X)) ||
+                          VariableAt(i) == InitVar::StatusIntEnable;
+    EXPECT_EQ(table[i].routine == nullptr, heldOnly) << table[i].name;
+  }
 }
 
 TEST(InitVariableTable, ManualReferencesStandInColumn69) {
@@ -41,12 +48,12 @@ TEST(InitVariables, TextOfEachKindOfValue) {
   EXPECT_EQ(VariableText(table[5], 1), "HDLC          ");
   EXPECT_EQ(VariableText(table[7], 16384), "16384         ");
   InitVariables variables;
-  EXPECT_EQ(variables[0].text, std::string(14, ' '));
-  variables[3].value = 2;
+  EXPECT_EQ(variables[InitVar::Configuration].text, std::string(14, ' '));
+  variables[InitVar::Processor].value = 2;
   variables.resetAll();
   for (int i = 0; i < kInitVariableCount; ++i) {
-    EXPECT_EQ(variables[i].value, kUndefined);
-    EXPECT_EQ(variables[i].text, "Undefined     ");
+    EXPECT_EQ(variables[VariableAt(i)].value, kUndefined);
+    EXPECT_EQ(variables[VariableAt(i)].text, "Undefined     ");
   }
 }
 

@@ -35,15 +35,15 @@ struct Answer {
   std::string field;         // Field: the field expected to be asked
   std::string valueName;     // Field: a named value; empty when `number` is used
   std::uint32_t number = 0;  // Field or Variable: the value given
-  int variable = -1;         // Variable: the variable expected to be asked
+  InitVar variable{};        // Variable: the variable expected to be asked
   bool escape = false;       // Field or Variable: Esc instead of a value
   bool unwind = false;       // throw ScriptUnwind instead of answering
   bool yes = false;          // YesNo
   std::string question;      // YesNo: the question expected (empty: any)
 };
 
-// Answers for the script, e.g. {AskField("TxStopBitsAsync", "One"), AskVariable(var::ModemControl,
-// 0)}.
+// Answers for the script, e.g. {AskField("TxStopBitsAsync", "One"),
+// AskVariable(InitVar::ModemControl, 0)}.
 inline Answer FieldAnswer(std::string field) {
   Answer a;
   a.kind = Answer::Kind::Field;
@@ -73,14 +73,14 @@ inline Answer UnwindAtField(std::string field) {
   a.unwind = true;
   return a;
 }
-inline Answer AskVariable(int variable, std::uint32_t value) {
+inline Answer AskVariable(InitVar variable, std::uint32_t value) {
   Answer a;
   a.kind = Answer::Kind::Variable;
   a.variable = variable;
   a.number = value;
   return a;
 }
-inline Answer EscAtVariable(int variable) {
+inline Answer EscAtVariable(InitVar variable) {
   Answer a = AskVariable(variable, 0);
   a.escape = true;
   return a;
@@ -110,9 +110,9 @@ class ScriptedView : public DialogueView {
   std::vector<std::string> asked;  // "field TxMode", "variable 7", "question <label><text>"
   int pauses = 0;                  // pauses that waited for a key
   int beeps = 0;
-  int openNotes = 0;  // notes open now (0 between steps)
+  int openNotes = 0;           // notes open now (0 between steps)
   int questionsOverNotes = 0;  // Y/N questions asked while a note was on screen
-  ChangeSet shown;    // every change shown, together
+  ChangeSet shown;             // every change shown, together
 
   void openNote(std::string_view note) override {
     EXPECT_EQ(openNotes, 0) << "a note opened over another: " << note;
@@ -143,11 +143,10 @@ class ScriptedView : public DialogueView {
   }
   void showChanges(const ChangeSet& changes) override { shown |= changes; }
   void highlightField(const Field&, bool) override {}
-  void highlightVariable(int, bool) override {}
-  void showVariable(int variable) override {
+  void highlightVariable(InitVar, bool) override {}
+  void showVariable(InitVar variable) override {
     EXPECT_EQ(m_variables[variable].text,
-              VariableText(InitVariableTable()[static_cast<std::size_t>(variable)],
-                           m_variables[variable].value));
+              VariableText(InfoOf(variable), m_variables[variable].value));
   }
   StepEnd editField(const Field& field) override {
     asked.push_back("field " + std::string(field.name));
@@ -161,8 +160,8 @@ class ScriptedView : public DialogueView {
     shown |= ChangeField(m_device, field, value);
     return StepEnd::Accept;
   }
-  StepEnd editVariable(int variable) override {
-    asked.push_back("variable " + std::string(InitVariableTable()[variable].name));
+  StepEnd editVariable(InitVar variable) override {
+    asked.push_back("variable " + std::string(InfoOf(variable).name));
     const std::optional<Answer> a = next(Answer::Kind::Variable, asked.back());
     if (!a) return StepEnd::Abort;
     EXPECT_EQ(a->variable, variable) << "the routine asked another variable";
@@ -231,7 +230,7 @@ struct FieldValue {
 };
 
 // The answer choosing a named choice of a variable.
-inline Answer AskChoice(int variable, std::string_view choice) {
+inline Answer AskChoice(InitVar variable, std::string_view choice) {
   return AskVariable(variable, ChoiceNamed(variable, choice));
 }
 
@@ -259,12 +258,10 @@ class DialogueRig {
     dialogue.applyBaseline() = device.words;
   }
 
-  void set(int variable, std::string_view choice) {
+  void set(InitVar variable, std::string_view choice) {
     setValue(variable, ChoiceNamed(variable, choice));
   }
-  void setValue(int variable, std::uint32_t value) {
-    variables.set(variable, value);
-  }
+  void setValue(InitVar variable, std::uint32_t value) { variables.set(variable, value); }
 
   // Fields as an earlier set-up left them: one command set in the sequence,
   // which the sets of the implementation under test come after.
@@ -298,7 +295,7 @@ class DialogueRig {
   // answering from `script`, which must be used up (and the pauses from
   // `pauseKeys` when given). Afterwards no note and no set is left open, and
   // the live registers and level selections are those the sequence replays to.
-  void implement(int variable, std::vector<Answer> script, std::vector<bool> pauseKeys = {}) {
+  void implement(InitVar variable, std::vector<Answer> script, std::vector<bool> pauseKeys = {}) {
     m_setsBefore = CommandSets(sequence).size();
     view.notes.clear();
     view.asked.clear();

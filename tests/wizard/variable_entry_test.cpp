@@ -53,8 +53,8 @@ TEST(ParseNumber, DecimalHexadecimalAndSuffixes) {
 }
 
 TEST(MatchChoice, NameAtTheStartFollowedByEndOrBlank) {
-  const InitVariableInfo& protocol = InitVariableTable()[var::Protocol];
-  const InitVariableInfo& interface8 = InitVariableTable()[var::Interface8];
+  const InitVariableInfo& protocol = InfoOf(InitVar::Protocol);
+  const InitVariableInfo& interface8 = InfoOf(InitVar::Interface8);
   struct Case {
     const InitVariableInfo& variable;
     const char* text;
@@ -82,16 +82,16 @@ TEST(MatchChoice, NameAtTheStartFollowedByEndOrBlank) {
 }
 
 TEST(EntryValue, NumbersNamesAndTheRefusedPlaceholder) {
-  const auto table = InitVariableTable();
-  EXPECT_EQ(EntryValue(table[var::BaudRate], "0x10K         "), 16384u);
-  EXPECT_EQ(EntryValue(table[var::BaudRate], "64K           "), 64000u);
-  EXPECT_EQ(EntryValue(table[var::BaudRate], "fast          "), kUndefined);
-  EXPECT_EQ(EntryValue(table[var::BaudRate], "< Your Value >"), std::nullopt);
-  EXPECT_EQ(EntryValue(table[var::Protocol], "HDLC          "), 1u);
-  EXPECT_EQ(EntryValue(table[var::Protocol], "<HDLC         "), std::nullopt);
-  EXPECT_EQ(EntryValue(table[var::Protocol], "Other         "), kUndefined);
-  EXPECT_EQ(VariableText(table[var::BaudRate], *EntryValue(table[var::BaudRate], "0x10K")),
-            "16384         ");
+  EXPECT_EQ(EntryValue(InfoOf(InitVar::BaudRate), "0x10K         "), 16384u);
+  EXPECT_EQ(EntryValue(InfoOf(InitVar::BaudRate), "64K           "), 64000u);
+  EXPECT_EQ(EntryValue(InfoOf(InitVar::BaudRate), "fast          "), kUndefined);
+  EXPECT_EQ(EntryValue(InfoOf(InitVar::BaudRate), "< Your Value >"), std::nullopt);
+  EXPECT_EQ(EntryValue(InfoOf(InitVar::Protocol), "HDLC          "), 1u);
+  EXPECT_EQ(EntryValue(InfoOf(InitVar::Protocol), "<HDLC         "), std::nullopt);
+  EXPECT_EQ(EntryValue(InfoOf(InitVar::Protocol), "Other         "), kUndefined);
+  EXPECT_EQ(
+      VariableText(InfoOf(InitVar::BaudRate), *EntryValue(InfoOf(InitVar::BaudRate), "0x10K")),
+      "16384         ");
 }
 
 }  // namespace

@@ -1,4 +1,6 @@
+#include <charconv>
 #include <cstdio>
+#include <initializer_list>
 #include <string>
 
 #include "wizard/baud_planner.hpp"
@@ -8,26 +10,17 @@
 namespace rvx {
 namespace {
 
-// Values of the variables this routine reads (indexes of their names).
-constexpr std::uint32_t kAsynchronous = 0;
-constexpr std::uint32_t kHdlc = 1;
-constexpr std::uint32_t kRxCPin = 0;
-constexpr std::uint32_t kTxCPin = 1;
-constexpr std::uint32_t kRxOnly = 0;
-constexpr std::uint32_t kTxOnly = 1;
-constexpr std::uint32_t kRxAndTx = 2;
-constexpr std::uint32_t kNo = 0;
-constexpr std::uint32_t kYes = 1;
-constexpr std::uint32_t kCtrNotUsed = 1;
-constexpr std::uint32_t kBrg1 = 1;
-
 constexpr std::string_view kClockNote = "Establish clock signal";
 constexpr std::string_view kAutomaticNote = "\"Automatic\" lets the RVX make its own choice";
 
-// The choices of DPLL_X and Async_X as factors; 0 is Automatic, which is also
-// what a factor left Undefined gets.
-std::uint32_t factorOf(std::uint32_t choice, const std::uint32_t (&factors)[4]) {
-  return choice < 4 ? factors[choice] : 0;
+// The factor a DPLL_X or Async_X choice names ("16X" is 16); 0 for Automatic,
+// which is also what a factor left Undefined gets.
+std::uint32_t factorChosen(const Dialogue& d, InitVar variable) {
+  if (VariableUndefined(d, variable) || VariableIs(d, variable, "Automatic")) return 0;
+  const std::string_view name = InfoOf(variable).choices[d.value(variable)];
+  std::uint32_t factor = 0;
+  std::from_chars(name.data(), name.data() + name.size(), factor);
+  return factor;
 }
 
 std::string_view divisorName(std::uint32_t divisor) {
@@ -47,41 +40,30 @@ class BaudRateDialogue {
  public:
   explicit BaudRateDialogue(Dialogue& d) : m_d(d) {}
 
-  int run() {
-    const std::uint32_t protocol = m_d.value(var::Protocol);
-    if (protocol != kAsynchronous && protocol != kHdlc) {
-      m_d.stepNote("Set Protocol before setting baud rate");
-      return kAbandoned;
+  void run() {
+    if (!VariableIs(m_d, InitVar::Protocol, "Asynchronous") &&
+        !VariableIs(m_d, InitVar::Protocol, "HDLC"))
+      m_d.abandon("Set Protocol before setting baud rate");
+    // An unreadable rate is no rate either: no clock can be at least Undefined.
+    while (rate() == 0 || rate() == kUndefined)
+      m_d.stepAskVariable(InitVar::BaudRate, "Please, choose a correct baud rate");
+    while (clockRate() == kUndefined || clockRate() < rate()) {
+      m_d.stepAskVariable(InitVar::ExtClockRate,
+                          "Select External Clock Rate (must be >= Baud Rate)");
+      if (clockRate() != kUndefined && clockRate() >= rate()) askClockPin();
     }
-    while (m_d.value(var::BaudRate) == 0) {
-      if (AskVariableAborted(m_d, var::BaudRate, "Please, choose a correct baud rate"))
-        return kAbandoned;
-    }
-    while (m_d.value(var::ExtClockRate) == kUndefined ||
-           m_d.value(var::ExtClockRate) < m_d.value(var::BaudRate)) {
-      if (AskVariableAborted(m_d, var::ExtClockRate,
-                             "Select External Clock Rate (must be >= Baud Rate)"))
-        return kAbandoned;
-      if (m_d.value(var::ExtClockRate) > m_d.value(var::BaudRate)) {
-        if (AskVariableAborted(m_d, var::ExtClockPin, "Which pin for this External Clock?"))
-          return kAbandoned;
-        if (pin() == kRxCPin)
-          SetNamed(m_d, "RxC_PinControl", "InputPin", "Program RxC_Pin as input pin");
-        if (pin() == kTxCPin)
-          SetNamed(m_d, "TxC_PinControl", "InputPin", "Program TxC_Pin as input pin");
-      }
-    }
-    if (AskVariableAborted(m_d, var::ThisBaudRateFor,
-                           "Is this baud rate for the receiver, transmitter or both?"))
-      return kAbandoned;
-    if (setUpDpll() == kAbandoned) return kAbandoned;
-    if (chooseFactorRange() == kAbandoned) return kAbandoned;
-    if (AskVariableAborted(m_d, var::BRG_X,
-                           "Which Baud Rate Generator should the RVX set automatically?"))
-      return kAbandoned;
-    if (searchTimeConstant() == kAbandoned) return kAbandoned;
+    // The rate may have been typed in the window before, with no pin: the clock
+    // chain below is driven from a pin, so one has to be chosen.
+    while (VariableUndefined(m_d, InitVar::ExtClockPin)) askClockPin();
+    m_d.stepAskVariable(InitVar::ThisBaudRateFor,
+                        "Is this baud rate for the receiver, transmitter or both?");
+    setUpDpll();
+    chooseFactorRange();
+    m_d.stepAskVariable(InitVar::BRG_X,
+                        "Which Baud Rate Generator should the RVX set automatically?");
+    searchTimeConstant();
 
-    const std::uint32_t wanted = m_d.value(var::BaudRate);
+    const std::uint32_t wanted = rate();
     const std::uint32_t achieved = m_plan.achievedRate;
     if (achieved == wanted) {
       m_d.stepNote(summary(wanted, achieved));
@@ -92,100 +74,109 @@ class BaudRateDialogue {
       m_d.stepPause();
       const bool implement = m_d.view().askYesNo("!!!", " Implement ? (Y/N): ");
       m_d.view().closeNote();
-      if (!implement) return kAbandoned;
-      m_d.setVariableShown(var::BaudRate, achieved);
+      if (!implement) m_d.abandon();
+      m_d.setVariableShown(InitVar::BaudRate, achieved);
     }
     programCounter();
     programGenerator();
     programFinalDivider();
     programClockSources();
-    if (pin() == kRxCPin &&
-        AskAborted(m_d, "TxC_PinControl", "You can program this unused pin as an output pin"))
-      return kAbandoned;
-    if (pin() == kTxCPin &&
-        AskAborted(m_d, "RxC_PinControl", "You can program this unused pin as an output pin"))
-      return kAbandoned;
-    return kDone;
+    Ask(m_d, rxcPin() ? "TxC_PinControl" : "RxC_PinControl",
+        "You can program this unused pin as an output pin");
   }
 
  private:
-  std::uint32_t pin() const { return m_d.value(var::ExtClockPin); }
-  std::string_view pinName() const { return pin() == kRxCPin ? "RxC_Pin" : "TxC_Pin"; }
-  bool usesDpll() const { return m_d.value(var::UseDPLL) == kYes; }
+  std::uint32_t rate() const { return m_d.value(InitVar::BaudRate); }
+  std::uint32_t clockRate() const { return m_d.value(InitVar::ExtClockRate); }
+  // The external clock enters on /RxC or, otherwise, on /TxC.
+  bool rxcPin() const { return VariableIs(m_d, InitVar::ExtClockPin, "RxC_Pin"); }
+  std::string_view pinName() const { return rxcPin() ? "RxC_Pin" : "TxC_Pin"; }
+  bool usesDpll() const { return VariableIs(m_d, InitVar::UseDPLL, "Yes"); }
   // CTR_X left Undefined counts as Automatic_CTR0: the counter the search may
   // use is then also programmed.
-  bool ctrAutomatic() const { return m_d.value(var::CTR_X) != kCtrNotUsed; }
+  bool ctrAutomatic() const { return !VariableIs(m_d, InitVar::CTR_X, "NotUsed"); }
   // BRG_X left Undefined counts as Automatic_BRG0, so that the clocks are
   // never taken from a generator that was not programmed.
-  bool usesBrg0() const { return m_d.value(var::BRG_X) != kBrg1; }
+  bool usesBrg0() const { return !VariableIs(m_d, InitVar::BRG_X, "Automatic_BRG1"); }
+  bool baudRateFor(std::string_view direction) const {
+    return VariableIs(m_d, InitVar::ThisBaudRateFor, direction);
+  }
 
-  int setUpDpll() {
-    const std::uint32_t protocol = m_d.value(var::Protocol);
-    if (protocol == kHdlc && m_d.value(var::ThisBaudRateFor) == kTxOnly) {
+  // The pin the external clock enters on, programmed as an input. An answer
+  // that names no pin programs nothing (the caller asks again).
+  void askClockPin() {
+    m_d.stepAskVariable(InitVar::ExtClockPin, "Which pin for this External Clock?");
+    if (VariableIs(m_d, InitVar::ExtClockPin, "RxC_Pin"))
+      SetNamed(m_d, "RxC_PinControl", "InputPin", "Program RxC_Pin as input pin");
+    if (VariableIs(m_d, InitVar::ExtClockPin, "TxC_Pin"))
+      SetNamed(m_d, "TxC_PinControl", "InputPin", "Program TxC_Pin as input pin");
+  }
+
+  // The DPLL for this rate, or none (UseDPLL is then No).
+  void setUpDpll() {
+    const bool hdlc = VariableIs(m_d, InitVar::Protocol, "HDLC");
+    if (hdlc && baudRateFor("TxOnly")) {
       SetNamed(m_d, "DPLL_Mode", "Disabled", "No DPLL");
-      m_d.setVariableShown(var::UseDPLL, kNo);
-      return kDone;
+      SetVariableNamedShown(m_d, InitVar::UseDPLL, "No");
+      return;
     }
-    if (protocol == kHdlc) {
-      if (AskVariableAborted(m_d, var::UseDPLL, "Do you want to use the DPLL?")) return kAbandoned;
+    if (hdlc) {
+      m_d.stepAskVariable(InitVar::UseDPLL, "Do you want to use the DPLL?");
       if (!usesDpll()) {
         SetNamed(m_d, "DPLL_Mode", "Disabled", "Disable DPLL");
-        m_d.setVariableShown(var::UseDPLL, kNo);
-        return kDone;
+        SetVariableNamedShown(m_d, InitVar::UseDPLL, "No");
+        return;
       }
-      // NRZ, NRZB and both NRZI codes, then the two biphase mark / space codes,
-      // then biphase level and differential biphase level.
-      const std::uint16_t decode = m_d.fieldValue(RoutineField("RxDataDecode"));
-      const std::string_view mode = decode <= 3   ? "NRZ_NRZI"
-                                    : decode <= 5 ? "BiphasMarkSpac"
-                                                  : "BiphaseLevel";
+      const auto decodedAs = [this](std::initializer_list<std::string_view> codes) {
+        for (std::string_view code : codes)
+          if (FieldIs(m_d, "RxDataDecode", code)) return true;
+        return false;
+      };
+      const std::string_view mode = decodedAs({"NRZ", "NRZB", "NRZI_Mark", "NRZI_Space"})
+                                        ? "NRZ_NRZI"
+                                    : decodedAs({"BiphaseMark", "BiphaseSpace"}) ? "BiphasMarkSpac"
+                                                                                 : "BiphaseLevel";
       SetNamed(m_d, "DPLL_Mode", mode, "Set DPLL according to Rx Data decoding method");
       m_d.stepNote(
           "Be sure to receive a sufficient clock information prior to the opening flags, so the "
           "DPLL can synchronize...");
       m_d.stepNote("...check Rx idle condition, presence of Rx preamble");
       SetNamed(m_d, "DPLL_AdjSyncEdge", "BothEdges", "Default value");
-      if (m_d.value(var::ThisBaudRateFor) == kRxAndTx) {
+      if (baudRateFor("RxAndTx")) {
         m_d.stepNote(
             "The DPLL delivers the Tx clock: you must receive clock information at all times for "
             "transmitting!");
         m_d.stepNote("Check Rx idle condition");
       }
-      return kDone;
+      return;
     }
     SetNamed(m_d, "DPLL_Mode", "Disabled", "No DPLL with Asynchronous protocols");
-    m_d.setVariableShown(var::UseDPLL, kNo);
-    return kDone;
+    SetVariableNamedShown(m_d, InitVar::UseDPLL, "No");
   }
 
-  int chooseFactorRange() {
-    static constexpr std::uint32_t kDpllFactors[4] = {0, 8, 16, 32};
-    static constexpr std::uint32_t kAsyncFactors[4] = {0, 16, 32, 64};
+  void chooseFactorRange() {
     std::uint32_t dpllFactor = 0;
     std::uint32_t asyncFactor = 0;
-    const bool asynchronous = m_d.value(var::Protocol) == kAsynchronous;
+    const bool asynchronous = VariableIs(m_d, InitVar::Protocol, "Asynchronous");
     if (usesDpll()) {
-      if (AskVariableAborted(m_d, var::DPLL_X, kAutomaticNote)) return kAbandoned;
-      dpllFactor = factorOf(m_d.value(var::DPLL_X), kDpllFactors);
+      m_d.stepAskVariable(InitVar::DPLL_X, kAutomaticNote);
+      dpllFactor = factorChosen(m_d, InitVar::DPLL_X);
     } else if (asynchronous) {
-      if (AskVariableAborted(m_d, var::Async_X, kAutomaticNote)) return kAbandoned;
-      asyncFactor = factorOf(m_d.value(var::Async_X), kAsyncFactors);
+      m_d.stepAskVariable(InitVar::Async_X, kAutomaticNote);
+      asyncFactor = factorChosen(m_d, InitVar::Async_X);
     }
-    if (AskVariableAborted(m_d, var::CTR_X, kAutomaticNote)) return kAbandoned;
-    m_request = MakePlanRequest(m_d.value(var::BaudRate), m_d.value(var::ExtClockRate), usesDpll(),
-                                asynchronous, dpllFactor, asyncFactor, !ctrAutomatic());
-    return kDone;
+    m_d.stepAskVariable(InitVar::CTR_X, kAutomaticNote);
+    m_request = MakePlanRequest(rate(), clockRate(), usesDpll(), asynchronous, dpllFactor,
+                                asyncFactor, !ctrAutomatic());
   }
 
-  int searchTimeConstant() {
+  void searchTimeConstant() {
     m_plan = PlanBaudRate(m_request);
     if (m_plan.smallestDivider) m_d.stepNote("Smallest possible divider is selected");
     if (!m_plan.found) {
       m_d.view().beep(3);
-      m_d.stepNote("Please report your current settings to Telvo");
-      return kAbandoned;
+      m_d.abandon("Please report your current settings to Telvo");
     }
-    return kDone;
   }
 
   static std::string summary(std::uint32_t wanted, std::uint32_t achieved) {
@@ -252,9 +243,8 @@ class BaudRateDialogue {
     } else {
       source = pinName();
     }
-    const std::uint32_t direction = m_d.value(var::ThisBaudRateFor);
-    if (direction != kRxOnly) SetNamed(m_d, "TxClkSource", source, kClockNote);
-    if (direction != kTxOnly) SetNamed(m_d, "RxClkSource", source, kClockNote);
+    if (!baudRateFor("RxOnly")) SetNamed(m_d, "TxClkSource", source, kClockNote);
+    if (!baudRateFor("TxOnly")) SetNamed(m_d, "RxClkSource", source, kClockNote);
   }
 
   Dialogue& m_d;
@@ -264,8 +254,8 @@ class BaudRateDialogue {
 
 }  // namespace
 
-int BaudRateRoutine(Dialogue& dialogue) {
-  return BaudRateDialogue(dialogue).run();
+void BaudRateRoutine(Dialogue& dialogue) {
+  BaudRateDialogue(dialogue).run();
 }
 
 }  // namespace rvx

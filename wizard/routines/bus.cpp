@@ -14,21 +14,21 @@ bool sixteenBitBus(Dialogue& d) {
 // Explains what the /AS pin must see and, for a multiplexed bus, asks the shift
 // mode. `latchedByAS`: the 8-bit interface latches the address with /AS, so the
 // pin must not be tied to VDD and the advice to do so is left out.
-int checkAddressStrobe(Dialogue& d, bool latchedByAS) {
-  const bool multiplexed = sixteenBitBus(d) ? VariableIs(d, var::Interface16, "Multiplexed")
-                                            : VariableIs(d, var::Interface8, "Multiplexed");
+void checkAddressStrobe(Dialogue& d, bool latchedByAS) {
+  const bool multiplexed = sixteenBitBus(d) ? VariableIs(d, InitVar::Interface16, "Multiplexed")
+                                            : VariableIs(d, InitVar::Interface8, "Multiplexed");
   if (multiplexed) {
     d.stepNote("The KPX must see activity on its /AS pin for a multiplexed bus");
-    return AskAborted(d, "ShiftedAddr", " Select \"Shift Mode\"") ? kAbandoned : kDone;
+    Ask(d, "ShiftedAddr", " Select \"Shift Mode\"");
+  } else if (!latchedByAS) {
+    d.stepNote("The /AS pin of the KPX must be tied to VDD");
   }
-  if (!latchedByAS) d.stepNote("The /AS pin of the KPX must be tied to VDD");
-  return kDone;
 }
 
 }  // namespace
 
-int ConfigurationRoutine(Dialogue& d) {
-  if (!VariableIs(d, var::Configuration, "Defined")) return kAbandoned;
+void ConfigurationRoutine(Dialogue& d) {
+  if (!VariableIs(d, InitVar::Configuration, "Defined")) d.abandon();
   // Cleared before the first question: a new set-up starts with no interrupt
   // vectors asked and no generator programmed, even when it is abandoned.
   FunctionState& state = d.state();
@@ -36,18 +36,14 @@ int ConfigurationRoutine(Dialogue& d) {
   state.brg0Programmed = false;
   state.brg1Programmed = false;
 
-  if (AskAborted(d, "BusWidth", "8 or 16 bit bus choice")) return kAbandoned;
-  if (sixteenBitBus(d)) {
+  Ask(d, "BusWidth", "8 or 16 bit bus choice");
+  const InitVar interface = sixteenBitBus(d) ? InitVar::Interface16 : InitVar::Interface8;
+  if (sixteenBitBus(d))
     SetNamed(d, "SepAdd8BitBus", "No", "This field must be set to 0 for a 16-bit bus");
-    if (AskVariableAborted(d, var::Interface16, "Select a type of interface")) return kAbandoned;
-    if (d.runVariableRoutine(var::Interface16) == kAbandoned) return kAbandoned;
-  } else {
-    if (AskVariableAborted(d, var::Interface8, "Select a type of interface")) return kAbandoned;
-    if (d.runVariableRoutine(var::Interface8) == kAbandoned) return kAbandoned;
-  }
-  if (AskVariableAborted(d, var::Processor, "Which processor is used with the KPX?"))
-    return kAbandoned;
-  if (d.runVariableRoutine(var::Processor) == kAbandoned) return kAbandoned;
+  d.stepAskVariable(interface, "Select a type of interface");
+  d.runVariableRoutine(interface);
+  d.stepAskVariable(InitVar::Processor, "Which processor is used with the KPX?");
+  d.runVariableRoutine(InitVar::Processor);
   d.applyCommands();
 
   // The reset pulse: two command sets of its own, set then cleared.
@@ -62,21 +58,17 @@ int ConfigurationRoutine(Dialogue& d) {
                        "Change to Swapped Mode ? (Y/N) ")) {
       SetNamed(d, "ChannelCommand", "SwappedMemDat", "A command in CCAR selects the Swapped mode");
     }
-    if (AskAborted(d, "StatusOn",
-                   "For 16(8)-bit transfers on the 16-bit bus, select the \"Status on "
-                   "Words(Bytes)\" option")) {
-      return kAbandoned;
-    }
+    Ask(d, "StatusOn",
+        "For 16(8)-bit transfers on the 16-bit bus, select the \"Status on Words(Bytes)\" option");
   } else {
     SetNamed(d, "StatusOn", "Bytes", "For 8-bit transfers, select the \"Status on Bytes\" option");
   }
   d.applyCommands();
-  return kDone;
 }
 
-int Interface8Routine(Dialogue& d) {
-  const bool separate = VariableIs(d, var::Interface8, "Separate");
-  const bool separateLatch = VariableIs(d, var::Interface8, "SeparateLatch");
+void Interface8Routine(Dialogue& d) {
+  const bool separate = VariableIs(d, InitVar::Interface8, "Separate");
+  const bool separateLatch = VariableIs(d, InitVar::Interface8, "SeparateLatch");
   if (separate) {
     SetNamed(d, "SepAdd8BitBus", "Yes",
              "Tie /AS to VDD; the address will be latched at the falling edge of /CS or "
@@ -90,17 +82,17 @@ int Interface8Routine(Dialogue& d) {
         "When writing the BCR, make sure that AD14 is low and AD15 is high: tie them or use the "
         "right address");
   }
-  return checkAddressStrobe(d, separateLatch);
+  checkAddressStrobe(d, separateLatch);
 }
 
-int Interface16Routine(Dialogue& d) {
-  return checkAddressStrobe(d, false);
+void Interface16Routine(Dialogue& d) {
+  checkAddressStrobe(d, false);
 }
 
-int ProcessorRoutine(Dialogue& d) {
-  const bool telvo = VariableIs(d, var::Processor, "Telvo_K90xx");
-  const bool intel = VariableIs(d, var::Processor, "Intel_8x86");
-  const bool motorola = VariableIs(d, var::Processor, "Motorola_680x0");
+void ProcessorRoutine(Dialogue& d) {
+  const bool telvo = VariableIs(d, InitVar::Processor, "Telvo_K90xx");
+  const bool intel = VariableIs(d, InitVar::Processor, "Intel_8x86");
+  const bool motorola = VariableIs(d, InitVar::Processor, "Motorola_680x0");
 
   if (telvo || intel) {
     d.stepNote("Write the BCR to channel A to select a WAIT function for the WAIT//READY pin");
@@ -113,33 +105,28 @@ int ProcessorRoutine(Dialogue& d) {
   }
 
   if (telvo || motorola) {
-    SetVariableNamed(d, var::IntAckPin, "SITACK",
+    SetVariableNamed(d, InitVar::IntAckPin, "SITACK",
                      "Use the /SITACK pin for a status interrupt acknowledge signal");
   } else if (intel) {
-    SetVariableNamed(d, var::IntAckPin, "PITACK", "Use /PITACK pin...");
+    SetVariableNamed(d, InitVar::IntAckPin, "PITACK", "Use /PITACK pin...");
     SetNamed(d, "IntAckMode", "DoublePulse", "...for a double-pulsed interrupt acknowledge signal");
   } else {
-    if (AskVariableAborted(d, var::IntAckPin, "Status or Pulsed Interrupt acknowledge signal?")) {
-      return kAbandoned;
-    }
-    if (d.runVariableRoutine(var::IntAckPin) == kAbandoned) return kAbandoned;
+    d.stepAskVariable(InitVar::IntAckPin, "Status or Pulsed Interrupt acknowledge signal?");
+    d.runVariableRoutine(InitVar::IntAckPin);
   }
   d.stepNote("Note: tie any unused interrupt acknowledge pin to a high level");
-  return kDone;
 }
 
-int IntAckPinRoutine(Dialogue& d) {
-  if (!VariableIs(d, var::IntAckPin, "PITACK")) return kDone;
-  return AskAborted(d, "IntAckMode", "Single or double pulse?") ? kAbandoned : kDone;
+void IntAckPinRoutine(Dialogue& d) {
+  if (VariableIs(d, InitVar::IntAckPin, "PITACK")) Ask(d, "IntAckMode", "Single or double pulse?");
 }
 
-int ModemControlRoutine(Dialogue& d) {
-  if (AskAborted(d, "DCD_PinControl", "Select a function for the /DCD pin")) return kAbandoned;
-  if (AskAborted(d, "CTS_PinControl", "Select a function for the /CTS pin")) return kAbandoned;
+void ModemControlRoutine(Dialogue& d) {
+  Ask(d, "DCD_PinControl", "Select a function for the /DCD pin");
+  Ask(d, "CTS_PinControl", "Select a function for the /CTS pin");
   d.stepNote(
       "Other pins can be used as general purpose pins to implement other modem control signals "
       "(software controlled; see IOCR register)");
-  return kDone;
 }
 
 }  // namespace rvx

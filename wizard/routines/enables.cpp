@@ -29,59 +29,52 @@ constexpr std::array<InterruptSource, 6> kSources{{
 // Turns on the receiver or the transmitter. With modem control the pin decides:
 // an input pin lets the user choose between enabling now and enabling on the
 // modem signal; an output pin leaves the enable field alone.
-// True when the user left with Esc.
-bool enableDirection(Dialogue& d, std::string_view enableField, bool pinIsInput,
+void enableDirection(Dialogue& d, std::string_view enableField, bool pinIsInput,
                      std::string_view question, std::string_view note) {
-  if (VariableIs(d, var::ModemControl, "Yes")) {
-    if (pinIsInput) return AskAborted(d, enableField, question);
-    return false;
+  if (!VariableIs(d, InitVar::ModemControl, "Yes")) {
+    SetNamed(d, enableField, "Enable", note);
+  } else if (pinIsInput) {
+    Ask(d, enableField, question);
   }
-  SetNamed(d, enableField, "Enable", note);
-  return false;
 }
 
 }  // namespace
 
-int EnablesRoutine(Dialogue& d) {
-  for (int v : {var::Protocol, var::BaudRate, var::TxMethod, var::RxMethod}) {
+void EnablesRoutine(Dialogue& d) {
+  for (InitVar v : {InitVar::Protocol, InitVar::BaudRate, InitVar::TxMethod, InitVar::RxMethod}) {
     if (VariableUndefined(d, v)) {
-      d.stepNote(
+      d.abandon(
           "Set the other main variables (Protocol, BaudRate, TxMethod, RxMethod) before setting "
           "the \"Enable\" bits!");
-      return kAbandoned;
     }
   }
   const FunctionState& state = d.state();
   if (state.brg0Programmed) SetNamed(d, "BRG0_Enable", "Yes", "Enable Baud Rate Generator");
   if (state.brg1Programmed) SetNamed(d, "BRG1_Enable", "Yes", "Enable Baud Rate Generator");
-  if (VariableIs(d, var::UseDPLL, "Yes")) {
+  if (VariableIs(d, InitVar::UseDPLL, "Yes")) {
     SetNamed(d, "DPLL_SyncCmd", "ReSync", "Reset synchronization of the DPLL");
   }
   SetNamed(d, "ChannelCommand", "RxTxFIFO_Purge",
            "Purge the FIFOs - if any Status Block is enabled, this command prepares the device to "
            "receive the Status Block");
 
-  if (!VariableIs(d, var::RxMethod, "Disabled")) {
+  if (!VariableIs(d, InitVar::RxMethod, "Disabled")) {
     SetNamed(d, "RxCommand", "SelectFilLevel",
              "Select access to the receive FIFO fill level in the upper byte of RICR");
     const bool dcdInput =
         FieldIs(d, "DCD_PinControl", "DCD_Input") || FieldIs(d, "DCD_PinControl", "DCD_SYNC_Input");
-    if (enableDirection(d, "RxEnable", dcdInput,
-                        "Enable the Receiver (now or as soon as DCD is asserted)",
-                        "Enable the Receiver")) {
-      return kAbandoned;
-    }
+    enableDirection(d, "RxEnable", dcdInput,
+                    "Enable the Receiver (now or as soon as DCD is asserted)",
+                    "Enable the Receiver");
   }
-  if (!VariableIs(d, var::TxMethod, "Disabled")) {
+  if (!VariableIs(d, InitVar::TxMethod, "Disabled")) {
     SetNamed(d, "TxCommand", "SelectFilLevel",
              "Select access to the transmit FIFO fill level in the upper byte of TICR");
     const bool ctsInput =
         FieldIs(d, "CTS_PinControl", "CTS_Input") || FieldIs(d, "CTS_PinControl", "CTS_Input_");
-    if (enableDirection(d, "TxEnable", ctsInput,
-                        "Enable the Transmitter (now or as soon as CTS is asserted)",
-                        "Enable the Transmitter")) {
-      return kAbandoned;
-    }
+    enableDirection(d, "TxEnable", ctsInput,
+                    "Enable the Transmitter (now or as soon as CTS is asserted)",
+                    "Enable the Transmitter");
   }
 
   // The pending and under-service bits of exactly the enabled sources are
@@ -100,19 +93,17 @@ int EnablesRoutine(Dialogue& d) {
     SetNamed(d, "MasterIntEnable", "Yes", "Set the Master Interrupt Enable bit");
   }
 
-  if (VariableIs(d, var::RxMethod, "DMA")) {
+  if (VariableIs(d, InitVar::RxMethod, "DMA")) {
     SetNamed(d, "RxREQ_PinControl", "RxRequstOutput", "Enable Receive DMA requests");
   }
-  if (VariableIs(d, var::TxMethod, "DMA")) {
+  if (VariableIs(d, InitVar::TxMethod, "DMA")) {
     SetNamed(d, "TxREQ_PinControl", "TxRequstOutput", "Enable Transmit DMA requests");
   }
   d.applyCommands();
-  return kDone;
 }
 
-int TsaRoutine(Dialogue& d) {
+void TsaRoutine(Dialogue& d) {
   d.stepNote("The Time Slot Assigner is not available in the KPX device; choose the DKPX or RKPX");
-  return kDone;
 }
 
 }  // namespace rvx

@@ -1,6 +1,7 @@
 // The implementation routines of the initialization variables, each written
-// as a sequence of dialogue steps. A routine returns kAbandoned when the
-// implementation is abandoned and kDone when it is done.
+// as a straight sequence of dialogue steps. A routine that cannot go on (Esc at
+// a question, a prerequisite not met) throws Abandoned from the step; the
+// implement driver then undoes the whole implementation.
 #pragma once
 
 #include "wizard/dialogue.hpp"
@@ -8,23 +9,23 @@
 namespace rvx {
 
 // Bus interface and processor.
-int ConfigurationRoutine(Dialogue& dialogue);
-int Interface8Routine(Dialogue& dialogue);
-int Interface16Routine(Dialogue& dialogue);
-int ProcessorRoutine(Dialogue& dialogue);
-int IntAckPinRoutine(Dialogue& dialogue);
-int ModemControlRoutine(Dialogue& dialogue);
+void ConfigurationRoutine(Dialogue& dialogue);
+void Interface8Routine(Dialogue& dialogue);
+void Interface16Routine(Dialogue& dialogue);
+void ProcessorRoutine(Dialogue& dialogue);
+void IntAckPinRoutine(Dialogue& dialogue);
+void ModemControlRoutine(Dialogue& dialogue);
 
 // Protocol, and the clock and baud-rate plan.
-int ProtocolRoutine(Dialogue& dialogue);
-int BaudRateRoutine(Dialogue& dialogue);
+void ProtocolRoutine(Dialogue& dialogue);
+void BaudRateRoutine(Dialogue& dialogue);
 
 // Transmit and receive methods.
-int TxMethodRoutine(Dialogue& dialogue);
-int RxMethodRoutine(Dialogue& dialogue);
+void TxMethodRoutine(Dialogue& dialogue);
+void RxMethodRoutine(Dialogue& dialogue);
 
 // Enables and the time slot assigner.
-int EnablesRoutine(Dialogue& dialogue);
-int TsaRoutine(Dialogue& dialogue);
+void EnablesRoutine(Dialogue& dialogue);
+void TsaRoutine(Dialogue& dialogue);
 
 }  // namespace rvx

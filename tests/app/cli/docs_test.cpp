@@ -77,7 +77,8 @@ TEST(Docs, HelpAgreesWithThePage) {
   const std::set<std::string> fromHelp = matches(text, R"((?:Usage:|\n) +rvx ([a-z]+) )");
   const std::set<std::string> fromPage = pageSubcommands();
   EXPECT_EQ(fromHelp, fromPage);
-  EXPECT_EQ(fromPage, (std::set<std::string>{"baud", "decode", "generate", "show"}));
+  EXPECT_EQ(fromPage,
+            (std::set<std::string>{"baud", "check", "decode", "diff", "generate", "show"}));
 
   const std::set<std::string> helpOptions = matches(text, R"((--[a-z]+(?:-[a-z]+)*))");
   EXPECT_EQ(helpOptions, pageOptions());
@@ -124,7 +125,7 @@ TEST(Docs, CompletionLoadsAndCompletesSubcommandsFormatsAndOptions) {
     const char* expected;
   };
   const Case cases[] = {
-      {"rvx ''", "--help --version baud decode generate show "},
+      {"rvx ''", "--help --version baud check decode diff generate show "},
       {"rvx g", "generate "},
       {"rvx generate ''", "asm c-include c-mod c-out c-reset rvx "},
       {"rvx generate c-out ''", "A.RVX b.rvx sub "},
@@ -133,14 +134,20 @@ TEST(Docs, CompletionLoadsAndCompletesSubcommandsFormatsAndOptions) {
       {"rvx generate c-reset -o ''", "A.RVX b.rvx c.h sub "},
       {"rvx generate c-out A.RVX --", "--help --include --output "},
       {"rvx show ''", "A.RVX b.rvx sub "},
-      {"rvx show A.RVX -", "--values "},
+      {"rvx show A.RVX -", "--json --values "},
       {"rvx decode --rx-level ''", "1 2 3 "},
       {"rvx decode t", "TC0R= TC1R= TCCR= TCLR= TCSR= TDR= TICR= TMCR= TMDR= TMR= TSR= "},
-      {"rvx decode --", "--help --rx-level --tx-level "},
+      {"rvx decode --", "--help --json --rx-level --tx-level "},
       {"rvx baud 9600 9830400 --protocol ''", "async hdlc "},
       {"rvx baud 9600 9830400 --dpll ''", "16 32 8 auto no "},
       {"rvx baud 9600 9830400 --async-factor ''", "16 32 64 auto "},
-      {"rvx baud 9600 9830400 --", "--async-factor --dpll --no-ctr --protocol "},
+      {"rvx baud 9600 9830400 --", "--async-factor --dpll --json --no-ctr --protocol "},
+      {"rvx check ''", "A.RVX b.rvx sub "},
+      {"rvx check A.RVX ''", "A.RVX b.rvx c.h sub "},
+      {"rvx check A.RVX c.h ''", ""},
+      {"rvx check --tx-level ''", "1 2 3 "},
+      {"rvx diff --", "--help --json --rx-level --tx-level "},
+      {"rvx diff ''", "A.RVX b.rvx c.h sub "},
   };
   for (const Case& c : cases) EXPECT_EQ(complete(c.line, dir.string()), c.expected) << c.line;
 

@@ -127,7 +127,7 @@ std::vector<EntryLine> entryLines() {
                      // A routine's question on the first variable; its pop-up opens
                      // first and the first key typed replaces "Undefined".
                      screen.headless().addKeys(keys);
-                     EXPECT_THROW(askVariable(app, 0), ScriptExhausted);
+                     EXPECT_THROW(askVariable(app, InitVar::Configuration), ScriptExhausted);
                      return screen.headless().text(kVariablesTop, kVariableTextColumn,
                                                    kVariableTextWidth);
                    }});

@@ -177,13 +177,13 @@ TEST_F(FilesMenuTest, OpenRestoresTheSavedSequenceAndUndefinesTheVariables) {
   HeadlessScreen screen;
   App app(screen);
   StartUp(app);
-  app.initializationWindow->variables[0].value = 1;
+  app.initializationWindow->variables[InitVar::Configuration].value = 1;
   app.windows->get(WindowId::W_FctVars)->write(0, 19, "Changed       ");
   screen.headless().addKeys("Enter O Enter y \"DEMO\" Enter");
   EXPECT_THROW(RunMainMenu(app), ScriptExhausted);
   EXPECT_EQ(Entries(*app.sequence), saved);
   EXPECT_EQ(screen.shown().text(0, 65, 15), "\"DEMO.RVX\"     ");
-  EXPECT_EQ(app.initializationWindow->variables[0].value, kUndefined);
+  EXPECT_EQ(app.initializationWindow->variables[InitVar::Configuration].value, kUndefined);
   EXPECT_EQ(screen.shown().text(16, 36, 14), "Undefined     ") << "shown again";
   EXPECT_EQ(screen.shown().rowText(24), "Load Code Sequence from File");
   // The Register windows show the loaded sequence at its end at once.
@@ -219,14 +219,14 @@ TEST_F(FilesMenuTest, OpenOfABadOrMissingFileShowsWhyAndChangesNothing) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.typed);
     Program p;
-    p.app.initializationWindow->variables[0].value = 1;
+    p.app.initializationWindow->variables[InitVar::Configuration].value = 1;
     const std::vector<Entry> before = Entries(*p.app.sequence);
     // The script ends while the message waits for its key.
     const auto& s = p.run(std::string("Enter O Enter y \"") + c.typed + "\" Enter");
     EXPECT_EQ(s.rowText(24), c.message);
     EXPECT_EQ(Entries(*p.app.sequence), before);
     EXPECT_EQ(p.indicator(), " -- No File -- ");
-    EXPECT_EQ(p.app.initializationWindow->variables[0].value, 1u);
+    EXPECT_EQ(p.app.initializationWindow->variables[InitVar::Configuration].value, 1u);
     EXPECT_FALSE(p.promptOpen());
   }
   // The key ends the message; the status line is empty again.

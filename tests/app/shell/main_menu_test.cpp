@@ -200,7 +200,8 @@ TEST(MainMenu, NewAnsweredYesEmptiesTheSequenceNoKeepsIt) {
     program.app.sequence->AppendApply();
     program.app.windows->showFileNameIndicator("\"DEMO.RVX\"");
     // A variable that a routine had set, shown so in the Initialization window.
-    InitVariable& configuration = program.app.initializationWindow->variables[0];
+    InitVariable& configuration =
+        program.app.initializationWindow->variables[InitVar::Configuration];
     configuration.value = 1;
     program.app.windows->get(WindowId::W_FctVars)->write(0, 19, "Chosen        ");
     EXPECT_THROW(RunMainMenu(program.app), ScriptExhausted);

@@ -61,7 +61,7 @@ struct Program {
     screen.headless().setDrawObserver({});
     return screen.shown();
   }
-  InitVariable& variable(int index) { return app.initializationWindow->variables[index]; }
+  InitVariable& variable(InitVar v) { return app.initializationWindow->variables[v]; }
   // Whether some frame showed the note (its start) with this status line.
   // The frame the program showed last before it waited for the key after
   // the script's end (what a pop-up that is then closed again showed).
@@ -82,7 +82,7 @@ struct Program {
   App app{screen};
   std::vector<Frame> frames;
   // Variables the user set before, as (variable, value).
-  std::vector<std::pair<int, std::uint32_t>> given;
+  std::vector<std::pair<InitVar, std::uint32_t>> given;
 };
 
 constexpr const char* kPause = "Press any key to proceed step by step or ESC for fast mode";
@@ -91,11 +91,11 @@ TEST(FunctionEditor, EscAfterChangingBaudRateKeepsItAndImplementsNothing) {
   // Seven rows down to BaudRate; 9600 typed over "Undefined", then Down.
   Program program(std::string(kFunctions) + "Down Down Down Down Down Down Down \"9600\" Down Esc");
   const HeadlessBackend& s = program.runUntilScriptEnds();
-  EXPECT_EQ(program.variable(var::BaudRate).value, 9600u);
-  EXPECT_EQ(program.variable(var::BaudRate).text, "9600          ");
+  EXPECT_EQ(program.variable(InitVar::BaudRate).value, 9600u);
+  EXPECT_EQ(program.variable(InitVar::BaudRate).text, "9600          ");
   EXPECT_EQ(program.app.sequence->CountEntries(), 1u);
   EXPECT_EQ(program.app.device.words, ResetValues());
-  EXPECT_EQ(program.variable(var::ExtClockRate).value, kUndefined);
+  EXPECT_EQ(program.variable(InitVar::ExtClockRate).value, kUndefined);
   // The window scrolled to show BaudRate's row with its new value.
   EXPECT_NE(s.screenText().find("BaudRate          9600"), std::string::npos) << s.screenText();
 }
@@ -105,9 +105,27 @@ TEST(FunctionEditor, BaudRateBeforeProtocolIsRefusedWithANote) {
                   "Down Down Down Down Down Down Down \"64K\" Enter Space");
   program.runUntilScriptEnds();
   EXPECT_TRUE(program.shown("Set Protocol before setting baud rate", kPause));
-  EXPECT_EQ(program.variable(var::BaudRate).value, kUndefined);
-  EXPECT_EQ(program.variable(var::BaudRate).text, "Undefined     ");
+  EXPECT_EQ(program.variable(InitVar::BaudRate).value, kUndefined);
+  EXPECT_EQ(program.variable(InitVar::BaudRate).text, "Undefined     ");
   EXPECT_EQ(program.app.sequence->CountEntries(), 1u);
+}
+
+TEST(FunctionEditor, NegativeBaudRateIsAskedForAgainAndEscAbandons) {
+  // "-5" reads as no number: BaudRate is Undefined, and its routine asks for a
+  // rate rather than for a clock at least as fast as none.
+  Program program(std::string(kFunctions) + "Down Down Down Down Down Down Down \"-5\" Enter Esc");
+  program.given = {{InitVar::Protocol, 0}};
+  program.runUntilScriptEnds();
+  const auto noteShown = [&](std::string_view start) {
+    return std::any_of(program.frames.begin(), program.frames.end(),
+                       [&](const Frame& f) { return f.message.starts_with(start); });
+  };
+  EXPECT_TRUE(noteShown("Please, choose a correct"));
+  EXPECT_FALSE(noteShown("Select External Clock"));
+  EXPECT_EQ(program.variable(InitVar::BaudRate).value, kUndefined);
+  EXPECT_EQ(program.variable(InitVar::BaudRate).text, "Undefined     ");
+  EXPECT_EQ(program.app.sequence->CountEntries(), 1u);
+  EXPECT_EQ(program.app.device.words, ResetValues());
 }
 
 TEST(FunctionEditor, ProtocolHdlcFromTheMenu) {
@@ -129,8 +147,8 @@ TEST(FunctionEditor, ProtocolHdlcFromTheMenu) {
   EXPECT_TRUE(program.shown("Set mode for the Transmitter", kPause));
   EXPECT_TRUE(program.labelHighlighted(kPause));
   EXPECT_FALSE(program.shown("Apply commands to the device", kPause));
-  EXPECT_EQ(program.variable(var::Protocol).value, 1u);
-  EXPECT_EQ(program.variable(var::ModemControl).value, 0u);
+  EXPECT_EQ(program.variable(InitVar::Protocol).value, 1u);
+  EXPECT_EQ(program.variable(InitVar::ModemControl).value, 0u);
   EXPECT_EQ(testing::CommandSets(*program.app.sequence),
             (testing::CommandSetList{
                 {"TxMode=HDLC", "RxMode=HDLC", "RxCRC_Polynomial=CRC_16", "RxCRC_PresetVal=Ones",
@@ -144,7 +162,7 @@ TEST(FunctionEditor, YourValueCannotBePickedAndTypedTextIsReadBack) {
   Program refused(std::string(kFunctions) +
                   "Down Down Down Down Down Down Down End End End End End End Enter");
   refused.runUntilScriptEnds();
-  EXPECT_EQ(refused.variable(var::BaudRate).value, kUndefined);
+  EXPECT_EQ(refused.variable(InitVar::BaudRate).value, kUndefined);
   EXPECT_NE(refused.lastFrame().find("< Your Value >"), std::string::npos) << refused.lastFrame();
 
   // A hexadecimal rate shows in decimal once accepted; text that is no number
@@ -152,10 +170,10 @@ TEST(FunctionEditor, YourValueCannotBePickedAndTypedTextIsReadBack) {
   Program typed(std::string(kFunctions) + "Down Down Down Down Down Down Down \"0x10K\" Down " +
                 "\"fast\" Up Esc");
   typed.runUntilScriptEnds();
-  EXPECT_EQ(typed.variable(var::BaudRate).value, 16384u);
-  EXPECT_EQ(typed.variable(var::BaudRate).text, "16384         ");
-  EXPECT_EQ(typed.variable(var::ExtClockRate).value, kUndefined);
-  EXPECT_EQ(typed.variable(var::ExtClockRate).text, "Undefined     ");
+  EXPECT_EQ(typed.variable(InitVar::BaudRate).value, 16384u);
+  EXPECT_EQ(typed.variable(InitVar::BaudRate).text, "16384         ");
+  EXPECT_EQ(typed.variable(InitVar::ExtClockRate).value, kUndefined);
+  EXPECT_EQ(typed.variable(InitVar::ExtClockRate).text, "Undefined     ");
 }
 
 TEST(FunctionEditor, ARateThatCannotBeReadBeepsOnceAsItTurnsUndefined) {
@@ -174,15 +192,15 @@ TEST(FunctionEditor, ARateThatCannotBeReadBeepsOnceAsItTurnsUndefined) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.keys);
     Program program(std::string(kFunctions) + "Down Down Down Down Down Down Down " + c.keys);
-    program.given = {{var::BaudRate, 9600}};
+    program.given = {{InitVar::BaudRate, 9600}};
     program.runUntilScriptEnds();
-    EXPECT_EQ(program.variable(var::BaudRate).value, c.value);
+    EXPECT_EQ(program.variable(InitVar::BaudRate).value, c.value);
     EXPECT_EQ(program.screen.headless().bellCount(), c.beeps);
   }
   // Undefined kept with Enter on a list that opened on no name is no new number.
   Program kept(std::string(kFunctions) + "Down Down Down Down Down Down Down Down Enter Space");
   kept.runUntilScriptEnds();
-  EXPECT_EQ(kept.variable(var::ExtClockRate).value, kUndefined);
+  EXPECT_EQ(kept.variable(InitVar::ExtClockRate).value, kUndefined);
   EXPECT_EQ(kept.screen.headless().bellCount(), 0);
 }
 
@@ -191,12 +209,12 @@ TEST(FunctionEditor, PopUpsShowWhichNameIsHighlighted) {
   // (ThisBaudRateFor, which BaudRate asks first): double frame, white on
   // black, the highlighted name black on light grey, as in the Register editor.
   Program window(std::string(kFunctions) + "Down");
-  window.given = {{var::Interface8, 0}};
+  window.given = {{InitVar::Interface8, 0}};
   Program question(std::string(kFunctions) + "Down Down Down Down Down Down Down \"9600\" Enter");
-  question.given = {{var::Protocol, 0},
-                    {var::ExtClockRate, 9830400},
-                    {var::ExtClockPin, 0},
-                    {var::ThisBaudRateFor, 0}};
+  question.given = {{InitVar::Protocol, 0},
+                    {InitVar::ExtClockRate, 9830400},
+                    {InitVar::ExtClockPin, 0},
+                    {InitVar::ThisBaudRateFor, 0}};
   const struct {
     Program* program;
     const char* first;
@@ -228,14 +246,14 @@ TEST(FunctionEditor, PopUpsOpenOnTheValueShownAndEnterKeepsIt) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.rate);
     Program program(std::string(kFunctions) + "Down Down Down Down Down Down Down");
-    program.given = {{var::Protocol, 0},
-                     {var::BaudRate, c.rate},
-                     {var::ExtClockRate, 9830400},
-                     {var::ExtClockPin, 0},
-                     {var::ThisBaudRateFor, 2},
-                     {var::Async_X, 1},
-                     {var::CTR_X, 0},
-                     {var::BRG_X, 0}};
+    program.given = {{InitVar::Protocol, 0},
+                     {InitVar::BaudRate, c.rate},
+                     {InitVar::ExtClockRate, 9830400},
+                     {InitVar::ExtClockPin, 0},
+                     {InitVar::ThisBaudRateFor, 2},
+                     {InitVar::Async_X, 1},
+                     {InitVar::CTR_X, 0},
+                     {InitVar::BRG_X, 0}};
     program.runUntilScriptEnds();
     const CellGrid& popup = program.frames.back().cells;
     for (int row = 16; row <= 21; ++row)
@@ -248,9 +266,9 @@ TEST(FunctionEditor, PopUpsOpenOnTheValueShownAndEnterKeepsIt) {
                         "Enter");             // TxC_PinControl
     implemented.given = program.given;
     implemented.runUntilScriptEnds();
-    EXPECT_EQ(implemented.variable(var::BaudRate).value, c.rate);
-    EXPECT_EQ(implemented.variable(var::ThisBaudRateFor).value, 2u);
-    EXPECT_EQ(implemented.variable(var::Async_X).value, 1u);
+    EXPECT_EQ(implemented.variable(InitVar::BaudRate).value, c.rate);
+    EXPECT_EQ(implemented.variable(InitVar::ThisBaudRateFor).value, 2u);
+    EXPECT_EQ(implemented.variable(InitVar::Async_X).value, 1u);
     EXPECT_EQ(implemented.app.device.FieldValue(*FindField("TimeConst0")), c.timeConstant);
     EXPECT_EQ(testing::CommandSets(*implemented.app.sequence).size(), 1u);
   }
@@ -260,7 +278,7 @@ TEST(FunctionEditor, PopUpsOpenOnTheValueShownAndEnterKeepsIt) {
   for (const std::uint32_t rate : {9615u, kUndefined}) {
     SCOPED_TRACE(rate);
     Program other(std::string(kFunctions) + "Down Down Down Down Down Down Down End");
-    other.given = {{var::BaudRate, rate}};
+    other.given = {{InitVar::BaudRate, rate}};
     other.runUntilScriptEnds();
     const CellGrid& popup = other.frames.back().cells;
     EXPECT_EQ(popup.rowBytes(16).substr(1, 4), "1200");
@@ -291,7 +309,7 @@ TEST(FunctionEditor, ProtocolImplementedAgainWithEnterAtEveryQuestionChangesNoth
   EXPECT_NE(std::find(sets[0].begin(), sets[0].end(), "TxCharLength=2Bits"), sets[0].end());
   EXPECT_EQ(testing::CommandSets(*twice.app.sequence), sets);
   EXPECT_EQ(twice.app.device.words, once.app.device.words);
-  EXPECT_EQ(twice.variable(var::ModemControl).value, 0u);
+  EXPECT_EQ(twice.variable(InitVar::ModemControl).value, 0u);
   EXPECT_EQ(twice.frames.back().status,
             "Edit Initialization variables (at the end of the current Code Sequence)");
 }
@@ -302,14 +320,14 @@ TEST(FunctionEditor, AVariableQuestionKeepsTheCursorOnItsVariable) {
   Program program(std::string(kFunctions) + "Down Down Down Down Down \"x\" Enter " +
                   "Down Up Down End Enter");
   program.runUntilScriptEnds();
-  EXPECT_EQ(program.variable(var::Protocol).value, kUndefined);
-  EXPECT_EQ(program.variable(var::ModemControl).value, 0u);
+  EXPECT_EQ(program.variable(InitVar::Protocol).value, kUndefined);
+  EXPECT_EQ(program.variable(InitVar::ModemControl).value, 0u);
   EXPECT_EQ(program.app.sequence->CountEntries(), 1u);
   // Back in the menu, with the Edit pull-down's "Functions" highlighted.
   EXPECT_EQ(program.frames.back().status,
             "Edit Initialization variables (at the end of the current Code Sequence)");
-  EXPECT_EQ(program.variable(var::BaudRate).value, kUndefined);
-  EXPECT_EQ(program.variable(var::Interface16).value, kUndefined);
+  EXPECT_EQ(program.variable(InitVar::BaudRate).value, kUndefined);
+  EXPECT_EQ(program.variable(InitVar::Interface16).value, kUndefined);
 }
 
 TEST(FunctionEditor, F1ShowsTheHelpOfTheWindowAsked) {
@@ -348,7 +366,7 @@ TEST(FunctionEditor, TxMethodInterruptAnsweredByKeys) {
                   "Space "          // TxD_PinControl := TxDataOutput
                   "Space");         // apply
   const HeadlessBackend& s = program.runUntilScriptEnds();
-  EXPECT_EQ(program.variable(var::TxMethod).value, 2u) << s.screenText();
+  EXPECT_EQ(program.variable(InitVar::TxMethod).value, 2u) << s.screenText();
   EXPECT_EQ(
       testing::CommandSets(*program.app.sequence),
       (testing::CommandSetList{

@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include "screen/backend/headless.hpp"
 #include "app/shell/app.hpp"
 #include "app/shell/startup.hpp"
+#include "screen/backend/headless.hpp"
 
 namespace rvx {
 namespace {
@@ -25,8 +25,8 @@ TEST(InitializationWindow, StartUpShowsEveryVariableUndefined) {
     EXPECT_EQ(shown.attr(row, 17 + 19), 0x1F);
   }
   for (int i = 0; i < kInitVariableCount; ++i) {
-    EXPECT_EQ(app.initializationWindow->variables[i].value, kUndefined);
-    EXPECT_EQ(app.initializationWindow->variables[i].text, "Undefined     ");
+    EXPECT_EQ(app.initializationWindow->variables[VariableAt(i)].value, kUndefined);
+    EXPECT_EQ(app.initializationWindow->variables[VariableAt(i)].text, "Undefined     ");
   }
 }
 

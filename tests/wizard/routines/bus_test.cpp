@@ -38,8 +38,8 @@ TEST(ConfigurationRoutine, BusInterfaceProcessorResetPulseAndDataFormat) {
   const std::vector<std::string> kResetOff = {"ChannelReset=No"};
   const ConfigurationCase cases[] = {
       {"8-bit Separate, Telvo",
-       {AskField("BusWidth", "8BitBus"), AskChoice(var::Interface8, "Separate"),
-        AskChoice(var::Processor, "Telvo_K90xx")},
+       {AskField("BusWidth", "8BitBus"), AskChoice(InitVar::Interface8, "Separate"),
+        AskChoice(InitVar::Processor, "Telvo_K90xx")},
        {},
        {"field BusWidth", "variable Interface8", "variable Processor"},
        {{"SepAdd8BitBus=Yes"}, kResetOn, kResetOff},
@@ -51,8 +51,8 @@ TEST(ConfigurationRoutine, BusInterfaceProcessorResetPulseAndDataFormat) {
        "SITACK"},
       // The address latched with /AS: no advice to tie /AS to VDD.
       {"8-bit SeparateLatch, Motorola",
-       {AskField("BusWidth", "8BitBus"), AskChoice(var::Interface8, "SeparateLatch"),
-        AskChoice(var::Processor, "Motorola_680x0")},
+       {AskField("BusWidth", "8BitBus"), AskChoice(InitVar::Interface8, "SeparateLatch"),
+        AskChoice(InitVar::Processor, "Motorola_680x0")},
        {},
        {"field BusWidth", "variable Interface8", "variable Processor"},
        {{"SepAdd8BitBus=Yes"}, kResetOn, kResetOff},
@@ -61,8 +61,8 @@ TEST(ConfigurationRoutine, BusInterfaceProcessorResetPulseAndDataFormat) {
        {kTieToVdd, kSeparateNote},
        "SITACK"},
       {"8-bit Multiplexed asks the shift mode",
-       {AskField("BusWidth", "8BitBus"), AskChoice(var::Interface8, "Multiplexed"),
-        AskField("ShiftedAddr", "ShiftRightMode"), AskChoice(var::Processor, "Telvo_K90xx")},
+       {AskField("BusWidth", "8BitBus"), AskChoice(InitVar::Interface8, "Multiplexed"),
+        AskField("ShiftedAddr", "ShiftRightMode"), AskChoice(InitVar::Processor, "Telvo_K90xx")},
        {},
        {"field BusWidth", "variable Interface8", "field ShiftedAddr", "variable Processor"},
        {{"ShiftedAddr=ShiftRightMode"}, kResetOn, kResetOff},
@@ -70,8 +70,8 @@ TEST(ConfigurationRoutine, BusInterfaceProcessorResetPulseAndDataFormat) {
        {kTieToVdd, kAd14Note},
        "SITACK"},
       {"8-bit NotMultiplexed, Intel needs no question",
-       {AskField("BusWidth", "8BitBus"), AskChoice(var::Interface8, "NotMultiplexed"),
-        AskChoice(var::Processor, "Intel_8x86")},
+       {AskField("BusWidth", "8BitBus"), AskChoice(InitVar::Interface8, "NotMultiplexed"),
+        AskChoice(InitVar::Processor, "Intel_8x86")},
        {},
        {"field BusWidth", "variable Interface8", "variable Processor"},
        {{"IntAckMode=DoublePulse"}, kResetOn, kResetOff},
@@ -79,8 +79,8 @@ TEST(ConfigurationRoutine, BusInterfaceProcessorResetPulseAndDataFormat) {
        {kAd14Note},
        "PITACK"},
       {"16-bit, Other asks IntAckPin and its pulse mode, swapped mode and status mode",
-       {AskField("BusWidth", "16BitBus"), AskChoice(var::Interface16, "NotMultiplexed"),
-        AskChoice(var::Processor, "Other"), AskChoice(var::IntAckPin, "PITACK"),
+       {AskField("BusWidth", "16BitBus"), AskChoice(InitVar::Interface16, "NotMultiplexed"),
+        AskChoice(InitVar::Processor, "Other"), AskChoice(InitVar::IntAckPin, "PITACK"),
         AskField("IntAckMode", "DoublePulse"), Confirm(true), AskField("StatusOn", "Words")},
        {},
        {"field BusWidth", "variable Interface16", "variable Processor", "variable IntAckPin",
@@ -97,9 +97,9 @@ TEST(ConfigurationRoutine, BusInterfaceProcessorResetPulseAndDataFormat) {
        {},
        "PITACK"},
       {"16-bit Multiplexed in fast mode: no swapped-mode question",
-       {AskField("BusWidth", "16BitBus"), AskChoice(var::Interface16, "Multiplexed"),
-        AskField("ShiftedAddr", "ShiftRightMode"), AskChoice(var::Processor, "Other"),
-        AskChoice(var::IntAckPin, "SITACK"), AskField("StatusOn", "Bytes")},
+       {AskField("BusWidth", "16BitBus"), AskChoice(InitVar::Interface16, "Multiplexed"),
+        AskField("ShiftedAddr", "ShiftRightMode"), AskChoice(InitVar::Processor, "Other"),
+        AskChoice(InitVar::IntAckPin, "SITACK"), AskField("StatusOn", "Bytes")},
        {false},
        {"field BusWidth", "variable Interface16", "field ShiftedAddr", "variable Processor",
         "variable IntAckPin", "field StatusOn"},
@@ -111,31 +111,31 @@ TEST(ConfigurationRoutine, BusInterfaceProcessorResetPulseAndDataFormat) {
   for (const ConfigurationCase& c : cases) {
     SCOPED_TRACE(c.name);
     DialogueRig rig;
-    rig.set(var::Configuration, "Defined");
+    rig.set(InitVar::Configuration, "Defined");
     rig.state.interruptsAsked = rig.state.brg0Programmed = rig.state.brg1Programmed = true;
-    rig.implement(var::Configuration, c.script, c.pauseKeys);
+    rig.implement(InitVar::Configuration, c.script, c.pauseKeys);
     EXPECT_EQ(rig.view.asked, c.asked);
     EXPECT_EQ(rig.newSets(), c.sets);
     for (std::string_view note : c.notesShown) EXPECT_TRUE(rig.noted(note)) << note;
     for (std::string_view note : c.notesAbsent) EXPECT_FALSE(rig.noted(note)) << note;
-    EXPECT_TRUE(rig.variables[var::IntAckPin].text.starts_with(c.intAckPin));
+    EXPECT_TRUE(rig.variables[InitVar::IntAckPin].text.starts_with(c.intAckPin));
     // A new set-up starts with no interrupt vectors asked and no generator programmed.
     EXPECT_FALSE(rig.state.interruptsAsked);
     EXPECT_FALSE(rig.state.brg0Programmed);
     EXPECT_FALSE(rig.state.brg1Programmed);
     EXPECT_EQ(rig.valueOf("ChannelReset"), "No");
     EXPECT_EQ(rig.valueOf("ChannelCommand"), "NullCommand");
-    EXPECT_EQ(rig.variables[var::Configuration].value, 1u);
+    EXPECT_EQ(rig.variables[InitVar::Configuration].value, 1u);
   }
 }
 
 TEST(ConfigurationRoutine, ResetPulseSetsComeBetweenBusAndDataFormatSets) {
   // The pulse forms two sets of its own even when nothing comes before or after it.
   DialogueRig rig;
-  rig.set(var::Configuration, "Defined");
-  rig.implement(var::Configuration,
-                {AskField("BusWidth", "8BitBus"), AskChoice(var::Interface8, "NotMultiplexed"),
-                 AskChoice(var::Processor, "Telvo_K90xx")});
+  rig.set(InitVar::Configuration, "Defined");
+  rig.implement(InitVar::Configuration,
+                {AskField("BusWidth", "8BitBus"), AskChoice(InitVar::Interface8, "NotMultiplexed"),
+                 AskChoice(InitVar::Processor, "Telvo_K90xx")});
   EXPECT_EQ(rig.newSets(), (testing::CommandSetList{{"ChannelReset=Yes"}, {"ChannelReset=No"}}));
   const std::vector<std::string> notes = rig.notes();
   const auto at = [&](std::string_view note) {
@@ -151,12 +151,12 @@ TEST(ConfigurationRoutine, ResetPulseSetsComeBetweenBusAndDataFormatSets) {
 TEST(ConfigurationRoutine, SixteenBitBusClearsTheSeparateAddressBit) {
   DialogueRig rig;
   rig.preset({{"SepAdd8BitBus", "Yes"}});
-  rig.set(var::Configuration, "Defined");
+  rig.set(InitVar::Configuration, "Defined");
   rig.liveMatchesSequence = false;
-  rig.implement(
-      var::Configuration,
-      {AskField("BusWidth", "16BitBus"), AskChoice(var::Interface16, "NotMultiplexed"),
-       AskChoice(var::Processor, "Telvo_K90xx"), Confirm(false), AskField("StatusOn", "Bytes")});
+  rig.implement(InitVar::Configuration, {AskField("BusWidth", "16BitBus"),
+                                         AskChoice(InitVar::Interface16, "NotMultiplexed"),
+                                         AskChoice(InitVar::Processor, "Telvo_K90xx"),
+                                         Confirm(false), AskField("StatusOn", "Bytes")});
   // The bit does not apply on a 16-bit bus, so no command names it (and the
   // generated BCR write leaves it out); the live word holds it cleared.
   EXPECT_EQ(rig.newSets(), (testing::CommandSetList{
@@ -170,7 +170,7 @@ TEST(ConfigurationRoutine, SixteenBitBusClearsTheSeparateAddressBit) {
 TEST(ConfigurationRoutine, UndefinedIsAbandonedSilently) {
   DialogueRig rig;
   rig.state.interruptsAsked = true;
-  rig.implement(var::Configuration, {});
+  rig.implement(InitVar::Configuration, {});
   EXPECT_TRUE(rig.view.notes.empty());
   EXPECT_TRUE(rig.newSets().empty());
   EXPECT_EQ(rig.sequence.CountEntries(), 1u);
@@ -180,17 +180,18 @@ TEST(ConfigurationRoutine, UndefinedIsAbandonedSilently) {
 TEST(ConfigurationRoutine, EscAfterTheResetPulseRemovesEverySetButKeepsTheFlagsCleared) {
   DialogueRig rig;
   rig.preset({{"BRG0_Enable", "Yes"}});
-  rig.set(var::Configuration, "Defined");
+  rig.set(InitVar::Configuration, "Defined");
   rig.state.interruptsAsked = true;
   rig.state.brg0Programmed = true;  // by an earlier baud-rate set-up still in the sequence
   const RegisterValues before = rig.device.words;
   const std::size_t entries = rig.sequence.CountEntries();
-  rig.implement(var::Configuration,
-                {AskField("BusWidth", "16BitBus"), AskChoice(var::Interface16, "NotMultiplexed"),
-                 AskChoice(var::Processor, "Telvo_K90xx"), Confirm(false), EscAtField("StatusOn")});
+  rig.implement(
+      InitVar::Configuration,
+      {AskField("BusWidth", "16BitBus"), AskChoice(InitVar::Interface16, "NotMultiplexed"),
+       AskChoice(InitVar::Processor, "Telvo_K90xx"), Confirm(false), EscAtField("StatusOn")});
   EXPECT_EQ(rig.sequence.CountEntries(), entries);
   EXPECT_EQ(rig.device.words, before);
-  EXPECT_EQ(rig.variables[var::Configuration].value, kUndefined);
+  EXPECT_EQ(rig.variables[InitVar::Configuration].value, kUndefined);
   EXPECT_FALSE(rig.state.interruptsAsked);
   // The generator set-up was not undone, so the flag that says so comes back.
   EXPECT_TRUE(rig.state.brg0Programmed);
@@ -199,28 +200,33 @@ TEST(ConfigurationRoutine, EscAfterTheResetPulseRemovesEverySetButKeepsTheFlagsC
 TEST(BusRoutines, ImplementedOnTheirOwn) {
   struct Case {
     const char* name;
-    int variable;
+    InitVar variable;
     const char* choice;
     std::vector<testing::Answer> script;
     std::vector<std::string> asked;
     testing::CommandSetList sets;
   };
   const Case cases[] = {
-      {"IntAckPin SITACK asks nothing and changes nothing", var::IntAckPin, "SITACK", {}, {}, {}},
+      {"IntAckPin SITACK asks nothing and changes nothing",
+       InitVar::IntAckPin,
+       "SITACK",
+       {},
+       {},
+       {}},
       {"IntAckPin PITACK asks the pulse mode",
-       var::IntAckPin,
+       InitVar::IntAckPin,
        "PITACK",
        {AskField("IntAckMode", "DoublePulse")},
        {"field IntAckMode"},
        {{"IntAckMode=DoublePulse"}}},
       {"Interface16 Multiplexed on a 16-bit bus",
-       var::Interface16,
+       InitVar::Interface16,
        "Multiplexed",
        {AskField("ShiftedAddr", "ShiftRightMode")},
        {"field ShiftedAddr"},
        {{"ShiftedAddr=ShiftRightMode"}}},
       {"ModemControl asks both pins, whatever its value",
-       var::ModemControl,
+       InitVar::ModemControl,
        "No",
        {AskField("DCD_PinControl", "DCD_SYNC_Input"), AskField("CTS_PinControl", "Output1")},
        {"field DCD_PinControl", "field CTS_PinControl"},
@@ -239,12 +245,12 @@ TEST(BusRoutines, ImplementedOnTheirOwn) {
 
 TEST(BusRoutines, EscAtAModemPinAbandons) {
   DialogueRig rig;
-  rig.set(var::ModemControl, "Yes");
-  rig.implement(var::ModemControl,
+  rig.set(InitVar::ModemControl, "Yes");
+  rig.implement(InitVar::ModemControl,
                 {AskField("DCD_PinControl", "Output1"), EscAtField("CTS_PinControl")});
   EXPECT_EQ(rig.sequence.CountEntries(), 1u);
   EXPECT_EQ(rig.valueOf("DCD_PinControl"), "DCD_Input");
-  EXPECT_EQ(rig.variables[var::ModemControl].value, kUndefined);
+  EXPECT_EQ(rig.variables[InitVar::ModemControl].value, kUndefined);
 }
 
 }  // namespace

@@ -119,17 +119,17 @@ TEST(EnablesRoutine, SwitchesOnWhatTheSetUpPrepared) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     DialogueRig rig;
-    rig.set(var::Protocol, "HDLC");
-    rig.setValue(var::BaudRate, 9600);
-    rig.set(var::TxMethod, c.txMethod);
-    rig.set(var::RxMethod, c.rxMethod);
-    rig.set(var::ModemControl, c.modemControl);
+    rig.set(InitVar::Protocol, "HDLC");
+    rig.setValue(InitVar::BaudRate, 9600);
+    rig.set(InitVar::TxMethod, c.txMethod);
+    rig.set(InitVar::RxMethod, c.rxMethod);
+    rig.set(InitVar::ModemControl, c.modemControl);
     rig.state.interruptsAsked = c.interruptsAsked;
     rig.state.brg0Programmed = c.brg0;
     rig.state.brg1Programmed = c.brg1;
     if (!c.preset.empty()) rig.preset(c.preset);
     const RegisterValues before = rig.device.words;
-    rig.implement(var::Enables, c.script);
+    rig.implement(InitVar::Enables, c.script);
     EXPECT_EQ(rig.newSets(), c.sets);
     EXPECT_EQ(rig.view.asked.size(), c.script.size());
     // Command fields are back at NullCommand once the sets are applied.
@@ -148,27 +148,28 @@ TEST(EnablesRoutine, SwitchesOnWhatTheSetUpPrepared) {
 TEST(EnablesRoutine, ReceiverAndTransmitterLevelSelectionsFollowTheFillCommands) {
   // From interrupt levels selected by the methods back to the fill levels.
   DialogueRig rig;
-  rig.set(var::Protocol, "Asynchronous");
-  rig.setValue(var::BaudRate, 9600);
-  rig.set(var::TxMethod, "Interrupt");
-  rig.set(var::RxMethod, "Disabled");
-  rig.set(var::ModemControl, "No");
+  rig.set(InitVar::Protocol, "Asynchronous");
+  rig.setValue(InitVar::BaudRate, 9600);
+  rig.set(InitVar::TxMethod, "Interrupt");
+  rig.set(InitVar::RxMethod, "Disabled");
+  rig.set(InitVar::ModemControl, "No");
   rig.preset({{"TxCommand", "SelectIntLevel"}});
   ASSERT_EQ(rig.device.levels.tx, 2);
-  rig.implement(var::Enables, {});
+  rig.implement(InitVar::Enables, {});
   EXPECT_EQ(rig.device.levels.tx, 1);
 }
 
 TEST(EnablesRoutine, NeedsTheMainVariables) {
-  for (int missing : {var::Protocol, var::BaudRate, var::TxMethod, var::RxMethod}) {
+  for (InitVar missing :
+       {InitVar::Protocol, InitVar::BaudRate, InitVar::TxMethod, InitVar::RxMethod}) {
     DialogueRig rig;
-    rig.set(var::Protocol, "HDLC");
-    rig.setValue(var::BaudRate, 9600);
-    rig.set(var::TxMethod, "Polling");
-    rig.set(var::RxMethod, "Polling");
+    rig.set(InitVar::Protocol, "HDLC");
+    rig.setValue(InitVar::BaudRate, 9600);
+    rig.set(InitVar::TxMethod, "Polling");
+    rig.set(InitVar::RxMethod, "Polling");
     rig.setValue(missing, kUndefined);
     rig.state.brg0Programmed = true;
-    rig.implement(var::Enables, {});
+    rig.implement(InitVar::Enables, {});
     EXPECT_EQ(rig.notes(), std::vector<std::string>{
                                "Set the other main variables (Protocol, BaudRate, TxMethod, "
                                "RxMethod) before setting the \"Enable\" bits!"});
@@ -178,14 +179,14 @@ TEST(EnablesRoutine, NeedsTheMainVariables) {
 
 TEST(EnablesRoutine, EscAtTheReceiverEnableAbandons) {
   DialogueRig rig;
-  rig.set(var::Protocol, "HDLC");
-  rig.setValue(var::BaudRate, 9600);
-  rig.set(var::TxMethod, "Polling");
-  rig.set(var::RxMethod, "Polling");
-  rig.set(var::ModemControl, "Yes");
+  rig.set(InitVar::Protocol, "HDLC");
+  rig.setValue(InitVar::BaudRate, 9600);
+  rig.set(InitVar::TxMethod, "Polling");
+  rig.set(InitVar::RxMethod, "Polling");
+  rig.set(InitVar::ModemControl, "Yes");
   rig.state.brg0Programmed = true;
   const RegisterValues before = rig.device.words;
-  rig.implement(var::Enables, {EscAtField("RxEnable")});
+  rig.implement(InitVar::Enables, {EscAtField("RxEnable")});
   EXPECT_EQ(rig.sequence.CountEntries(), 1u);
   EXPECT_EQ(rig.device.words, before);
   EXPECT_TRUE(rig.state.brg0Programmed);
@@ -193,14 +194,14 @@ TEST(EnablesRoutine, EscAtTheReceiverEnableAbandons) {
 
 TEST(TsaRoutine, OnlySaysTheDeviceHasNoTimeSlotAssigner) {
   DialogueRig rig;
-  rig.set(var::TSA, "TxRxTSA");
+  rig.set(InitVar::TSA, "TxRxTSA");
   const RegisterValues before = rig.device.words;
-  rig.implement(var::TSA, {});
+  rig.implement(InitVar::TSA, {});
   EXPECT_EQ(rig.notes(), std::vector<std::string>{"The Time Slot Assigner is not available in the "
                                                   "KPX device; choose the DKPX or RKPX"});
   EXPECT_EQ(rig.sequence.CountEntries(), 1u);
   EXPECT_EQ(rig.device.words, before);
-  EXPECT_EQ(rig.variables[var::TSA].value, 2u);
+  EXPECT_EQ(rig.variables[InitVar::TSA].value, 2u);
 }
 
 }  // namespace

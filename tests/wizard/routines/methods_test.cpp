@@ -14,8 +14,8 @@ using testing::EscAtField;
 
 // A rig with the prerequisites of both methods set.
 DialogueRig& Prepared(DialogueRig& rig, const char* protocol) {
-  rig.set(var::Protocol, protocol);
-  rig.setValue(var::BaudRate, 9600);
+  rig.set(InitVar::Protocol, protocol);
+  rig.setValue(InitVar::BaudRate, 9600);
   return rig;
 }
 
@@ -23,27 +23,27 @@ const CommandSetList kFinishReceiverSet = {{"RCC_FIFO_Clear=Reset", "RxCountLimi
 
 TEST(MethodRoutines, PrerequisitesAndInvalidMethod) {
   struct Case {
-    int variable;
+    InitVar variable;
     const char* protocol;  // null: Undefined
     bool baudRate;
     const char* method;  // null: Undefined
     const char* note;
   };
   const Case cases[] = {
-      {var::TxMethod, nullptr, true, "Polling",
+      {InitVar::TxMethod, nullptr, true, "Polling",
        "Set Protocol and BaudRate before programming TxMethod"},
-      {var::TxMethod, "HDLC", false, "Polling",
+      {InitVar::TxMethod, "HDLC", false, "Polling",
        "Set Protocol and BaudRate before programming TxMethod"},
-      {var::RxMethod, nullptr, true, "DMA",
+      {InitVar::RxMethod, nullptr, true, "DMA",
        "Set Protocol and BaudRate before programming RxMethod"},
-      {var::TxMethod, "HDLC", true, nullptr, "Select a valid entry"},
-      {var::RxMethod, "Asynchronous", true, nullptr, "Select a valid entry"},
+      {InitVar::TxMethod, "HDLC", true, nullptr, "Select a valid entry"},
+      {InitVar::RxMethod, "Asynchronous", true, nullptr, "Select a valid entry"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.note);
     DialogueRig rig;
-    if (c.protocol) rig.set(var::Protocol, c.protocol);
-    if (c.baudRate) rig.setValue(var::BaudRate, 9600);
+    if (c.protocol) rig.set(InitVar::Protocol, c.protocol);
+    if (c.baudRate) rig.setValue(InitVar::BaudRate, 9600);
     if (c.method) rig.set(c.variable, c.method);
     rig.implement(c.variable, {});
     EXPECT_EQ(rig.notes(), std::vector<std::string>{c.note});
@@ -53,7 +53,7 @@ TEST(MethodRoutines, PrerequisitesAndInvalidMethod) {
 }
 
 TEST(MethodRoutines, DisabledChangesNothingAndDoesNotFinishTheDirection) {
-  for (int variable : {var::TxMethod, var::RxMethod}) {
+  for (InitVar variable : {InitVar::TxMethod, InitVar::RxMethod}) {
     DialogueRig rig;
     Prepared(rig, "HDLC").set(variable, "Disabled");
     rig.preset({{"TxD_PinControl", "Output1"}});
@@ -69,11 +69,11 @@ TEST(MethodRoutines, DisabledChangesNothingAndDoesNotFinishTheDirection) {
 
 TEST(MethodRoutines, TxPollingWithoutStatusInterruptsGoesStraightToTheFinish) {
   DialogueRig rig;
-  Prepared(rig, "HDLC").set(var::TxMethod, "Polling");
+  Prepared(rig, "HDLC").set(InitVar::TxMethod, "Polling");
   rig.preset({{"TxD_PinControl", "Output1"}});
-  rig.implement(var::TxMethod,
-                {AskChoice(var::StatusIntEnable, "No"), AskField("TxActionAtEOT", "WaitForSendCmd"),
-                 AskField("TxStatBlockXfer", "1WordStatBlock")});
+  rig.implement(InitVar::TxMethod, {AskChoice(InitVar::StatusIntEnable, "No"),
+                                    AskField("TxActionAtEOT", "WaitForSendCmd"),
+                                    AskField("TxStatBlockXfer", "1WordStatBlock")});
   EXPECT_EQ(rig.view.asked,
             (std::vector<std::string>{"variable StatusIntEnable", "field TxActionAtEOT",
                                       "field TxStatBlockXfer"}));
@@ -96,10 +96,10 @@ TEST(MethodRoutines, TxPollingWithoutStatusInterruptsGoesStraightToTheFinish) {
 
 TEST(MethodRoutines, HdlcTransmitStatusInterruptsWithVectorsAskedOnYes) {
   DialogueRig rig;
-  Prepared(rig, "HDLC").set(var::TxMethod, "Polling");
+  Prepared(rig, "HDLC").set(InitVar::TxMethod, "Polling");
   rig.implement(
-      var::TxMethod,
-      {AskChoice(var::StatusIntEnable, "Yes"), AskField("IntVectControl", "Disabled"),
+      InitVar::TxMethod,
+      {AskChoice(InitVar::StatusIntEnable, "Yes"), AskField("IntVectControl", "Disabled"),
        AskField("LowerChainIntCtl", "Enabled"), AskField("TxPreambleSentIE", "No"),
        AskField("TxIdleSentIE", "No"), AskField("TxAbortSentIE", "No"),
        AskField("TxEOF_EOT_SentIE", "No"), AskField("TxCRC_SentIE", "No"),
@@ -149,8 +149,8 @@ TEST(MethodRoutines, AsynchronousSkipsHdlcQuestionsAndOffersParityOnlyWithParity
   for (const Case& c : cases) {
     SCOPED_TRACE(c.parity ? "parity checked" : "no parity");
     DialogueRig rig;
-    Prepared(rig, "Asynchronous").set(var::RxMethod, "Polling");
-    rig.set(var::StatusIntEnable, "Yes");
+    Prepared(rig, "Asynchronous").set(InitVar::RxMethod, "Polling");
+    rig.set(InitVar::StatusIntEnable, "Yes");
     if (c.parity) rig.preset({{"RxParity", "Enabled"}});
     std::vector<testing::Answer> script = {AskField("ExitHuntIE", "No"),
                                            AskField("RxBreakAbortIE", "Yes"),
@@ -163,7 +163,7 @@ TEST(MethodRoutines, AsynchronousSkipsHdlcQuestionsAndOffersParityOnlyWithParity
                                            AskField("BRG1_ZC_IE", "No"),
                                            AskField("RxStatBlockXfer", "NoStatusBlock")};
     if (c.parity) script.insert(script.begin() + 2, AskField("ParityErrorIE", "Yes"));
-    rig.implement(var::RxMethod, script);
+    rig.implement(InitVar::RxMethod, script);
     EXPECT_EQ(rig.view.asked, c.asked);
     EXPECT_EQ(rig.newSets(), c.sets);
     // StatusIntEnable already Yes: the interrupt vectors are not asked here.
@@ -177,10 +177,10 @@ TEST(MethodRoutines, AsynchronousSkipsHdlcQuestionsAndOffersParityOnlyWithParity
 
 TEST(MethodRoutines, AsynchronousTransmitterHasNoTransmitStatusQuestionsAndNoEndOfFrame) {
   DialogueRig rig;
-  Prepared(rig, "Asynchronous").set(var::TxMethod, "Polling");
-  rig.set(var::StatusIntEnable, "Yes");
+  Prepared(rig, "Asynchronous").set(InitVar::TxMethod, "Polling");
+  rig.set(InitVar::StatusIntEnable, "Yes");
   rig.implement(
-      var::TxMethod,
+      InitVar::TxMethod,
       {AskField("TxC_Interrupts", "RisingEdgeOnly"), AskField("TxREQ_Interrupts", "Disabled"),
        AskField("CTS_Interrupts", "Disabled"), AskField("BRG0_ZC_IE", "No"),
        AskField("BRG1_ZC_IE", "No"), AskField("TxStatBlockXfer", "NoStatusBlock")});
@@ -192,7 +192,7 @@ TEST(MethodRoutines, AsynchronousTransmitterHasNoTransmitStatusQuestionsAndNoEnd
 
 TEST(MethodRoutines, LevelQuestionsWordedForTheBusWidth) {
   struct Case {
-    int variable;
+    InitVar variable;
     const char* method;
     bool sixteenBit;
     const char* levelField;
@@ -219,14 +219,14 @@ TEST(MethodRoutines, LevelQuestionsWordedForTheBusWidth) {
                                 {"RxACK_PinControl=RxAckInput", "RxREQ_PinControl=Output1"},
                                 kFinishReceiverSet[0]};
   const Case cases[] = {
-      {var::TxMethod, "Interrupt", false, "TxFIFO_IntLevel", kEven8Tx, txInterrupt},
-      {var::TxMethod, "Interrupt", true, "TxFIFO_IntLevel", kEvenInt, txInterrupt},
-      {var::RxMethod, "Interrupt", false, "RxFIFO_IntLevel", kEven8Rx, rxInterrupt},
-      {var::RxMethod, "Interrupt", true, "RxFIFO_IntLevel", kEvenInt, rxInterrupt},
-      {var::TxMethod, "DMA", false, "TxFIFO_DMA_Level", kReq8, txDma},
-      {var::TxMethod, "DMA", true, "TxFIFO_DMA_Level", kEvenReq, txDma},
-      {var::RxMethod, "DMA", false, "RxFIFO_DMA_Level", kReq8, rxDma},
-      {var::RxMethod, "DMA", true, "RxFIFO_DMA_Level", kEvenReq, rxDma},
+      {InitVar::TxMethod, "Interrupt", false, "TxFIFO_IntLevel", kEven8Tx, txInterrupt},
+      {InitVar::TxMethod, "Interrupt", true, "TxFIFO_IntLevel", kEvenInt, txInterrupt},
+      {InitVar::RxMethod, "Interrupt", false, "RxFIFO_IntLevel", kEven8Rx, rxInterrupt},
+      {InitVar::RxMethod, "Interrupt", true, "RxFIFO_IntLevel", kEvenInt, rxInterrupt},
+      {InitVar::TxMethod, "DMA", false, "TxFIFO_DMA_Level", kReq8, txDma},
+      {InitVar::TxMethod, "DMA", true, "TxFIFO_DMA_Level", kEvenReq, txDma},
+      {InitVar::RxMethod, "DMA", false, "RxFIFO_DMA_Level", kReq8, rxDma},
+      {InitVar::RxMethod, "DMA", true, "RxFIFO_DMA_Level", kEvenReq, rxDma},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.levelField) + (c.sixteenBit ? " 16-bit" : " 8-bit"));
@@ -234,9 +234,9 @@ TEST(MethodRoutines, LevelQuestionsWordedForTheBusWidth) {
     Prepared(rig, "Asynchronous").set(c.variable, c.method);
     if (c.sixteenBit) rig.preset({{"BusWidth", "16BitBus"}});
     rig.state.interruptsAsked = true;
-    const bool tx = c.variable == var::TxMethod;
+    const bool tx = c.variable == InitVar::TxMethod;
     rig.implement(c.variable,
-                  {AskFieldNumber(c.levelField, 7), AskChoice(var::StatusIntEnable, "No"),
+                  {AskFieldNumber(c.levelField, 7), AskChoice(InitVar::StatusIntEnable, "No"),
                    AskField(tx ? "TxStatBlockXfer" : "RxStatBlockXfer", "NoStatusBlock")});
     EXPECT_EQ(rig.newSets(), c.sets);
     for (const char* wording : {kEven8Tx, kEven8Rx, kEvenInt, kReq8, kEvenReq})
@@ -250,14 +250,14 @@ TEST(MethodRoutines, LevelQuestionsWordedForTheBusWidth) {
 
 TEST(MethodRoutines, InterruptVectorsAreAskedOnlyOnceBetweenConfigurations) {
   DialogueRig rig;
-  Prepared(rig, "Asynchronous").set(var::TxMethod, "Interrupt");
-  rig.set(var::RxMethod, "Interrupt");
+  Prepared(rig, "Asynchronous").set(InitVar::TxMethod, "Interrupt");
+  rig.set(InitVar::RxMethod, "Interrupt");
   rig.implement(
-      var::TxMethod,
+      InitVar::TxMethod,
       {AskFieldNumber("TxFIFO_IntLevel", 3), AskField("IntVectControl", "Enabled"),
        AskFieldNumber("IntVectCtrlField", 0x20), AskField("VectIncludeStat", "Yes"),
        AskField("VIS_Level", "TxData_Above"), AskField("LowerChainIntCtl", "Disabled"),
-       AskChoice(var::StatusIntEnable, "No"), AskField("TxStatBlockXfer", "NoStatusBlock")});
+       AskChoice(InitVar::StatusIntEnable, "No"), AskField("TxStatBlockXfer", "NoStatusBlock")});
   EXPECT_EQ(rig.newSets(),
             (CommandSetList{{"TxCommand=SelectIntLevel"},
                             {"IntVectCtrlField=32", "LowerChainIntCtl=Disabled",
@@ -271,8 +271,8 @@ TEST(MethodRoutines, InterruptVectorsAreAskedOnlyOnceBetweenConfigurations) {
       "contains the interrupt vector with interrupt status"));
   EXPECT_TRUE(rig.state.interruptsAsked);
 
-  rig.implement(var::RxMethod,
-                {AskFieldNumber("RxFIFO_IntLevel", 3), AskChoice(var::StatusIntEnable, "No"),
+  rig.implement(InitVar::RxMethod,
+                {AskFieldNumber("RxFIFO_IntLevel", 3), AskChoice(InitVar::StatusIntEnable, "No"),
                  AskField("RxStatBlockXfer", "NoStatusBlock")});
   EXPECT_EQ(rig.view.asked,
             (std::vector<std::string>{"field RxFIFO_IntLevel", "variable StatusIntEnable",
@@ -287,11 +287,12 @@ TEST(MethodRoutines, InterruptVectorsAreAskedOnlyOnceBetweenConfigurations) {
 
 TEST(MethodRoutines, EscInsideTheInterruptVectorsEndsOnlyThatDialogue) {
   DialogueRig rig;
-  Prepared(rig, "Asynchronous").set(var::TxMethod, "Interrupt");
-  rig.implement(var::TxMethod, {AskFieldNumber("TxFIFO_IntLevel", 1), EscAtField("IntVectControl"),
-                                AskChoice(var::StatusIntEnable, "No"),
-                                AskField("TxStatBlockXfer", "NoStatusBlock")});
-  EXPECT_EQ(rig.variables[var::TxMethod].value, 2u);
+  Prepared(rig, "Asynchronous").set(InitVar::TxMethod, "Interrupt");
+  rig.implement(
+      InitVar::TxMethod,
+      {AskFieldNumber("TxFIFO_IntLevel", 1), EscAtField("IntVectControl"),
+       AskChoice(InitVar::StatusIntEnable, "No"), AskField("TxStatBlockXfer", "NoStatusBlock")});
+  EXPECT_EQ(rig.variables[InitVar::TxMethod].value, 2u);
   EXPECT_EQ(rig.newSets(),
             (CommandSetList{{"TxCommand=SelectIntLevel"},
                             {"IE_Command=SetIE", "TxDataIE=Yes", "TxFIFO_IntLevel=1"}}));
@@ -301,34 +302,34 @@ TEST(MethodRoutines, EscInsideTheInterruptVectorsEndsOnlyThatDialogue) {
 
 TEST(MethodRoutines, AbandonedAfterTheInterruptVectorsStillCountsThemAsAsked) {
   DialogueRig rig;
-  Prepared(rig, "Asynchronous").set(var::TxMethod, "Interrupt");
-  rig.implement(var::TxMethod,
+  Prepared(rig, "Asynchronous").set(InitVar::TxMethod, "Interrupt");
+  rig.implement(InitVar::TxMethod,
                 {AskFieldNumber("TxFIFO_IntLevel", 1), AskField("IntVectControl", "Disabled"),
-                 AskField("LowerChainIntCtl", "Enabled"), AskChoice(var::StatusIntEnable, "No"),
+                 AskField("LowerChainIntCtl", "Enabled"), AskChoice(InitVar::StatusIntEnable, "No"),
                  EscAtField("TxStatBlockXfer")});
   EXPECT_EQ(rig.sequence.CountEntries(), 1u);
   EXPECT_EQ(rig.valueOf("IntVectControl"), "Enabled");
-  EXPECT_EQ(rig.variables[var::TxMethod].value, kUndefined);
+  EXPECT_EQ(rig.variables[InitVar::TxMethod].value, kUndefined);
   EXPECT_TRUE(rig.state.interruptsAsked);
 }
 
 TEST(MethodRoutines, EscAfterAHalfWaySetRemovesItAndRestoresTheLevel) {
   DialogueRig rig;
-  Prepared(rig, "HDLC").set(var::RxMethod, "DMA");
+  Prepared(rig, "HDLC").set(InitVar::RxMethod, "DMA");
   const RegisterValues before = rig.device.words;
-  rig.implement(var::RxMethod, {EscAtField("RxFIFO_DMA_Level")});
+  rig.implement(InitVar::RxMethod, {EscAtField("RxFIFO_DMA_Level")});
   EXPECT_EQ(rig.sequence.CountEntries(), 1u);
   EXPECT_EQ(rig.device.words, before);
   EXPECT_EQ(rig.device.levels.rx, 1);
-  EXPECT_EQ(rig.variables[var::RxMethod].value, kUndefined);
+  EXPECT_EQ(rig.variables[InitVar::RxMethod].value, kUndefined);
 }
 
 TEST(MethodRoutines, GeneratorInterruptAlreadyEnabledIsNotAskedAgain) {
   DialogueRig rig;
-  Prepared(rig, "Asynchronous").set(var::TxMethod, "Polling");
-  rig.set(var::StatusIntEnable, "Yes");
+  Prepared(rig, "Asynchronous").set(InitVar::TxMethod, "Polling");
+  rig.set(InitVar::StatusIntEnable, "Yes");
   rig.preset({{"BRG0_ZC_IE", "Yes"}});
-  rig.implement(var::TxMethod,
+  rig.implement(InitVar::TxMethod,
                 {AskField("TxC_Interrupts", "Disabled"), AskField("TxREQ_Interrupts", "Disabled"),
                  AskField("CTS_Interrupts", "Disabled"), AskField("BRG1_ZC_IE", "No"),
                  AskField("TxStatBlockXfer", "NoStatusBlock")});
@@ -343,11 +344,12 @@ TEST(MethodRoutines, GeneratorInterruptAlreadyEnabledIsNotAskedAgain) {
 
 TEST(MethodRoutines, HdlcDmaInhibitsRequestsBetweenFrames) {
   DialogueRig rig;
-  Prepared(rig, "HDLC").set(var::TxMethod, "DMA");
-  rig.implement(var::TxMethod,
-                {AskFieldNumber("TxFIFO_DMA_Level", 15), AskField("TxDmaTrigger", "Inhibit"),
-                 AskChoice(var::StatusIntEnable, "No"), AskField("TxActionAtEOT", "WaitForSendCmd"),
-                 AskField("TxStatBlockXfer", "NoStatusBlock")});
+  Prepared(rig, "HDLC").set(InitVar::TxMethod, "DMA");
+  rig.implement(
+      InitVar::TxMethod,
+      {AskFieldNumber("TxFIFO_DMA_Level", 15), AskField("TxDmaTrigger", "Inhibit"),
+       AskChoice(InitVar::StatusIntEnable, "No"), AskField("TxActionAtEOT", "WaitForSendCmd"),
+       AskField("TxStatBlockXfer", "NoStatusBlock")});
   EXPECT_EQ(rig.newSets(), (CommandSetList{{"TxCommand=SelectReqLevel"},
                                            {"TxDmaTrigger=Inhibit", "TxACK_PinControl=TxAckInput",
                                             "TxREQ_PinControl=Output1", "TxFIFO_DMA_Level=15"},

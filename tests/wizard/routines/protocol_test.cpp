@@ -14,9 +14,9 @@ using testing::CommandSets;
 using testing::DialogueFixture;
 using testing::EscAtField;
 
-constexpr std::uint32_t kAsynchronous = 0;
-constexpr std::uint32_t kHdlc = 1;
-constexpr std::uint32_t kNo = 0;
+const std::uint32_t kAsynchronous = ChoiceNamed(InitVar::Protocol, "Asynchronous");
+const std::uint32_t kHdlc = ChoiceNamed(InitVar::Protocol, "HDLC");
+const std::uint32_t kNo = ChoiceNamed(InitVar::ModemControl, "No");
 
 struct ProtocolRoutine : DialogueFixture {
   std::vector<std::string> fieldsAsked() const {
@@ -42,7 +42,7 @@ TEST_F(ProtocolRoutine, AnswersDecideTheQuestionsThatFollow) {
        {AskField("TxStopBitsAsync", "One"), AskField("RxParity", "Disabled"),
         AskField("TxParity", "Enabled"), AskField("TxParitySense", "Odd"),
         AskField("RxCharLength", "7Bits"), AskField("TxCharLength", "7Bits"),
-        AskVariable(var::ModemControl, kNo)},
+        AskVariable(InitVar::ModemControl, kNo)},
        {"TxStopBitsAsync", "RxParity", "TxParity", "TxParitySense", "RxCharLength", "TxCharLength",
         "ModemControl"}},
       {"shaved stop bits, both parities enabled",
@@ -50,7 +50,7 @@ TEST_F(ProtocolRoutine, AnswersDecideTheQuestionsThatFollow) {
        {AskField("TxStopBitsAsync", "OneShaved"), AskFieldNumber("TxShavedBitLengt", 9),
         AskField("RxParity", "Enabled"), AskField("RxParitySense", "Even"),
         AskField("TxParity", "Disabled"), AskField("RxCharLength", "8Bits"),
-        AskField("TxCharLength", "8Bits"), AskVariable(var::ModemControl, kNo)},
+        AskField("TxCharLength", "8Bits"), AskVariable(InitVar::ModemControl, kNo)},
        {"TxStopBitsAsync", "TxShavedBitLengt", "RxParity", "RxParitySense", "TxParity",
         "RxCharLength", "TxCharLength", "ModemControl"}},
       {"two shaved stop bits ask the length too",
@@ -58,7 +58,7 @@ TEST_F(ProtocolRoutine, AnswersDecideTheQuestionsThatFollow) {
        {AskField("TxStopBitsAsync", "TwoShaved"), AskFieldNumber("TxShavedBitLengt", 3),
         AskField("RxParity", "Disabled"), AskField("TxParity", "Disabled"),
         AskField("RxCharLength", "8Bits"), AskField("TxCharLength", "8Bits"),
-        AskVariable(var::ModemControl, kNo)},
+        AskVariable(InitVar::ModemControl, kNo)},
        {"TxStopBitsAsync", "TxShavedBitLengt", "RxParity", "TxParity", "RxCharLength",
         "TxCharLength", "ModemControl"}},
       {"no preamble, no address search, idle line all ones",
@@ -68,7 +68,7 @@ TEST_F(ProtocolRoutine, AnswersDecideTheQuestionsThatFollow) {
         AskField("RxCharLength", "8Bits"), AskField("TxCharLength", "8Bits"),
         AskField("RxCRC_Polynomial", "CRC_16"), AskField("TxCRC_Polynomial", "CRC_16"),
         AskField("TxUnderCondHDLC", "Abort"), AskField("TxIdleLineCond", "AllOnes"),
-        AskVariable(var::ModemControl, kNo)},
+        AskVariable(InitVar::ModemControl, kNo)},
        {"TxPreambleEnHDLC", "RxAddSearchMode", "RxDataDecode", "TxDataEncoding", "RxCharLength",
         "TxCharLength", "RxCRC_Polynomial", "TxCRC_Polynomial", "TxUnderCondHDLC", "TxIdleLineCond",
         "ModemControl"}},
@@ -81,7 +81,7 @@ TEST_F(ProtocolRoutine, AnswersDecideTheQuestionsThatFollow) {
         AskField("TxCharLength", "8Bits"), AskField("RxCRC_Polynomial", "CRC_CCITT"),
         AskField("TxCRC_Polynomial", "CRC_CCITT"), AskField("TxUnderCondHDLC", "Flag"),
         AskField("TxIdleLineCond", "SYNC_FlagNorml"), AskField("SharZeroFlagHDLC", "Yes"),
-        AskVariable(var::ModemControl, kNo)},
+        AskVariable(InitVar::ModemControl, kNo)},
        {"TxPreambleEnHDLC", "TxPreamblPattern", "TxPreambleLength", "RxAddSearchMode", "RxAddress8",
         "RxDataDecode", "TxDataEncoding", "RxCharLength", "TxCharLength", "RxCRC_Polynomial",
         "TxCRC_Polynomial", "TxUnderCondHDLC", "TxIdleLineCond", "SharZeroFlagHDLC",
@@ -94,7 +94,7 @@ TEST_F(ProtocolRoutine, AnswersDecideTheQuestionsThatFollow) {
         AskField("RxCharLength", "8Bits"), AskField("TxCharLength", "8Bits"),
         AskField("RxCRC_Polynomial", "CRC_16"), AskField("TxCRC_Polynomial", "CRC_16"),
         AskField("TxUnderCondHDLC", "Abort"), AskField("TxIdleLineCond", "MarkIdle"),
-        AskVariable(var::ModemControl, kNo)},
+        AskVariable(InitVar::ModemControl, kNo)},
        {"TxPreambleEnHDLC", "RxAddSearchMode", "RxAddress8", "Rx16BitControl", "RxDataDecode",
         "TxDataEncoding", "RxCharLength", "TxCharLength", "RxCRC_Polynomial", "TxCRC_Polynomial",
         "TxUnderCondHDLC", "TxIdleLineCond", "ModemControl"}},
@@ -106,13 +106,13 @@ TEST_F(ProtocolRoutine, AnswersDecideTheQuestionsThatFollow) {
         AskField("TxDataEncoding", "NRZ"), AskField("RxCharLength", "8Bits"),
         AskField("TxCharLength", "8Bits"), AskField("RxCRC_Polynomial", "CRC_16"),
         AskField("TxCRC_Polynomial", "CRC_16"), AskField("TxUnderCondHDLC", "Abort"),
-        AskField("TxIdleLineCond", "AllZeros"), AskVariable(var::ModemControl, kNo)},
+        AskField("TxIdleLineCond", "AllZeros"), AskVariable(InitVar::ModemControl, kNo)},
        {"TxPreambleEnHDLC", "RxAddSearchMode", "RxAddress8", "Rx16BitControl", "RxLogContEnable",
         "RxDataDecode", "TxDataEncoding", "RxCharLength", "TxCharLength", "RxCRC_Polynomial",
         "TxCRC_Polynomial", "TxUnderCondHDLC", "TxIdleLineCond", "ModemControl"}},
       {"Undefined asks only about modem control",
        kUndefined,
-       {AskVariable(var::ModemControl, kNo)},
+       {AskVariable(InitVar::ModemControl, kNo)},
        {"ModemControl"}},
   };
   for (const Case& c : cases) {
@@ -120,10 +120,10 @@ TEST_F(ProtocolRoutine, AnswersDecideTheQuestionsThatFollow) {
     sequence.ClearCodeSequence();
     LoadRegisterValues(device, ResetValues());
     view.asked.clear();
-    variables[var::Protocol].value = c.protocol;
-    implement(var::Protocol, c.script);
+    variables[InitVar::Protocol].value = c.protocol;
+    implement(InitVar::Protocol, c.script);
     EXPECT_EQ(fieldsAsked(), c.asked);
-    EXPECT_EQ(variables[var::Protocol].value, c.protocol);
+    EXPECT_EQ(variables[InitVar::Protocol].value, c.protocol);
     if (c.protocol == kHdlc) {
       // Whatever the answers: both CRC units on and preset to ones, CRC sent at
       // the end of a frame.
@@ -140,14 +140,14 @@ TEST_F(ProtocolRoutine, AnswersDecideTheQuestionsThatFollow) {
 }
 
 TEST_F(ProtocolRoutine, HdlcAppendsOneSetOfWhatChanged) {
-  variables[var::Protocol].value = kHdlc;
-  implement(var::Protocol,
+  variables[InitVar::Protocol].value = kHdlc;
+  implement(InitVar::Protocol,
             {AskField("TxPreambleEnHDLC", "No"), AskField("RxAddSearchMode", "1ByteNoCntl"),
              AskFieldNumber("RxAddress8", 0x5A), AskField("RxDataDecode", "NRZ"),
              AskField("TxDataEncoding", "NRZ"), AskField("RxCharLength", "8Bits"),
              AskField("TxCharLength", "8Bits"), AskField("RxCRC_Polynomial", "CRC_16"),
              AskField("TxCRC_Polynomial", "CRC_CCITT"), AskField("TxUnderCondHDLC", "Abort"),
-             AskField("TxIdleLineCond", "AllOnes"), AskVariable(var::ModemControl, kNo)});
+             AskField("TxIdleLineCond", "AllOnes"), AskVariable(InitVar::ModemControl, kNo)});
   EXPECT_EQ(CommandSets(sequence),
             // CMR's fields, then RMR's, RSR's, TMR's and TCSR's, in list order;
             // answers equal to the reset values give no command.
@@ -162,17 +162,17 @@ TEST_F(ProtocolRoutine, HdlcAppendsOneSetOfWhatChanged) {
 }
 
 TEST_F(ProtocolRoutine, EscAtAQuestionAbandonsEverything) {
-  variables[var::Protocol].value = kAsynchronous;
-  implement(var::Protocol, {AskField("TxStopBitsAsync", "Two"), AskField("RxParity", "Enabled"),
-                            EscAtField("RxParitySense")});
+  variables[InitVar::Protocol].value = kAsynchronous;
+  implement(InitVar::Protocol, {AskField("TxStopBitsAsync", "Two"), AskField("RxParity", "Enabled"),
+                                EscAtField("RxParitySense")});
   EXPECT_EQ(sequence.CountEntries(), 1u);
   EXPECT_EQ(device.words, ResetValues());
-  EXPECT_EQ(variables[var::Protocol].value, kUndefined);
+  EXPECT_EQ(variables[InitVar::Protocol].value, kUndefined);
 }
 
 TEST_F(ProtocolRoutine, EscAtModemControlAbandons) {
-  variables[var::Protocol].value = kUndefined;
-  implement(var::Protocol, {testing::EscAtVariable(var::ModemControl)});
+  variables[InitVar::Protocol].value = kUndefined;
+  implement(InitVar::Protocol, {testing::EscAtVariable(InitVar::ModemControl)});
   EXPECT_EQ(sequence.CountEntries(), 1u);
 }
 

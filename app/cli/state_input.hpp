@@ -1,0 +1,34 @@
+// The register states that `check` and `diff` compare, read from the files
+// they were given: a code sequence file's state at its end, or a register
+// dump, from a file or from standard input ("-").
+#pragma once
+
+#include <istream>
+#include <string>
+#include <vector>
+
+#include "device/comparison.hpp"
+
+namespace rvx {
+
+// The messages of what could not be read, each to be printed after "rvx: ".
+using InputErrors = std::vector<std::string>;
+
+// What a code sequence file programs: the state after its whole sequence,
+// every register known, with the sequence's last level selections. "-" reads
+// the file from `in`.
+InputErrors LoadSequenceState(const std::string& path, std::istream& in, const std::string& command,
+                              RegisterState& state);
+
+// A dump read from `path`, or from `in` for "-": the registers it names are
+// known. A bad line is named as "PATH: line 3: ..." (for standard input
+// "COMMAND: line 3: ..."); a dump that names no register is refused too.
+InputErrors LoadDumpState(const std::string& path, std::istream& in, const std::string& command,
+                          RegisterState& state);
+
+// Either of the two, told apart by the first line: a code sequence file
+// starts with its header line. `isSequence` says which was read.
+InputErrors LoadAnyState(const std::string& path, std::istream& in, const std::string& command,
+                         RegisterState& state, bool& isSequence);
+
+}  // namespace rvx
