@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <map>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <string_view>
 
@@ -41,47 +42,66 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   Check(run.err.empty(), "baud planned with a message", run.err);
 
-  std::map<std::string, std::string> plan;
-  for (const std::string& line : rvx::testing::LinesOf(run.out)) {
-    const std::size_t colon = line.find(": ");
-    Check(colon != std::string::npos, "a plan line is not \"Name: value\"", run.out);
-    plan[line.substr(0, colon)] = line.substr(colon + 2);
+  // The plan as "Name: value" lines, or with --json as a document.
+  std::map<std::string, std::uint64_t> plan;
+  const bool json = run.out.starts_with('{');
+  if (json) {
+    const nlohmann::json document = nlohmann::json::parse(run.out, nullptr, false);
+    Check(document.is_object(), "baud --json wrote no JSON document", run.out);
+    for (const char* name :
+         {"factor", "ctr0Divisor", "finalDivider", "timeConstant", "achievedRate", "clock"}) {
+      Check(document.contains(name) && document[name].is_number_unsigned(),
+            "the plan's document lacks a number", name);
+      plan[name] = document[name].get<std::uint64_t>();
+    }
+  } else {
+    const char* const names[][2] = {{"Factor", "factor"},
+                                    {"CTR0 divisor", "ctr0Divisor"},
+                                    {"Final divider", "finalDivider"},
+                                    {"Time constant", "timeConstant"},
+                                    {"Achieved rate", "achievedRate"}};
+    for (const std::string& line : rvx::testing::LinesOf(run.out)) {
+      const std::size_t colon = line.find(": ");
+      Check(colon != std::string::npos, "a plan line is not \"Name: value\"", run.out);
+      for (const auto& [shown, name] : names)
+        if (line.substr(0, colon) == shown) plan[name] = std::stoull(line.substr(colon + 2));
+    }
+    Check(plan.size() == std::size(names), "the plan lacks a line", run.out);
   }
-  const auto number = [&](const std::string& name) -> std::uint64_t {
-    const auto found = plan.find(name);
-    Check(found != plan.end(), "the plan lacks a line", name);
-    return std::stoull(found->second);
-  };
-  const std::uint64_t factor = number("Factor");
-  const std::uint64_t ctr = number("CTR0 divisor");
-  const std::uint64_t last = number("Final divider");
-  const std::uint64_t timeConstant = number("Time constant");
-  const std::uint64_t achieved = number("Achieved rate");
+  const std::uint64_t factor = plan["factor"];
+  const std::uint64_t ctr = plan["ctr0Divisor"];
+  const std::uint64_t last = plan["finalDivider"];
+  const std::uint64_t timeConstant = plan["timeConstant"];
+  const std::uint64_t achieved = plan["achievedRate"];
   Check(OneOf(ctr, {1, 4, 8, 16, 32}), "a CTR0 divisor the counter does not have", run.out);
   Check(OneOf(last, {1, 8, 16, 32, 64}), "a final divider the channel does not have", run.out);
   Check(factor == ctr * last, "F is not the CTR0 divisor times the final divider", run.out);
   Check(timeConstant <= 65535, "a time constant beyond the BRG's 16 bits", run.out);
 
   // The clock is the second operand: the arguments that are no option.
-  std::vector<std::string> operands;
-  for (std::size_t i = 0; i < arguments.size(); ++i) {
-    const std::string& a = arguments[i];
-    if (a == "--") {
-      operands.insert(operands.end(), arguments.begin() + static_cast<long>(i) + 1,
-                      arguments.end());
-      break;
+  const auto clockOperand = [&arguments]() -> std::uint64_t {
+    std::vector<std::string> operands;
+    for (std::size_t i = 0; i < arguments.size(); ++i) {
+      const std::string& a = arguments[i];
+      if (a == "--") {
+        operands.insert(operands.end(), arguments.begin() + static_cast<long>(i) + 1,
+                        arguments.end());
+        break;
+      }
+      if (a.starts_with('-') && a.size() > 1) {
+        // A long option's value may be the next argument.
+        const bool takesValue = a.find('=') == std::string::npos && !a.starts_with("--n") &&
+                                !a.starts_with("--h") && !a.starts_with("--j") &&
+                                a.starts_with("--");
+        if (takesValue) ++i;
+        continue;
+      }
+      operands.push_back(a);
     }
-    if (a.starts_with('-') && a.size() > 1) {
-      // A long option's value may be the next argument.
-      const bool takesValue = a.find('=') == std::string::npos && !a.starts_with("--n") &&
-                              !a.starts_with("--h") && a.starts_with("--");
-      if (takesValue) ++i;
-      continue;
-    }
-    operands.push_back(a);
-  }
-  Check(operands.size() == 2, "a plan without RATE and CLOCK", run.out);
-  const std::uint64_t clock = *rvx::parseNumber(operands[1]);
+    Check(operands.size() == 2, "a plan without RATE and CLOCK");
+    return *rvx::parseNumber(operands[1]);
+  };
+  const std::uint64_t clock = json ? plan["clock"] : clockOperand();
   const std::uint64_t divisor = factor * (timeConstant + 1);
   Check(achieved == (clock + divisor / 2) / divisor, "the achieved rate is not the clock divided",
         run.out);
