@@ -35,9 +35,16 @@ inline bool LoadsAsSequence(std::string_view text) {
   return !LoadSequenceText(text, sequence, levels).has_value();
 }
 
-// Every register's word at the end of the sequence `text` (which loads), as
-// "REG=WORD" lines.
-inline std::string EndStateDump(std::string_view text) {
+// The state at the end of a sequence as a board that ran it would show it:
+// every register's word as "REG=WORD" lines, and the FIFO levels the
+// sequence selected last, which a dump does not tell.
+struct EndState {
+  std::string dump;
+  LevelSelections levels;
+};
+
+// The end state of the sequence `text` (which loads).
+inline EndState EndStateOf(std::string_view text) {
   CodeSequence sequence;
   LevelSelections levels;
   LoadSequenceText(text, sequence, levels);
@@ -46,13 +53,13 @@ inline std::string EndStateDump(std::string_view text) {
   Replay replay(sequence, replayLevels);
   while (replay.ReplayEntry(end) != nullptr) {
   }
-  std::string dump;
+  EndState state{{}, replayLevels};
   for (const Register& reg : Registers()) {
     char word[8];
     std::snprintf(word, sizeof word, "%04X", end[reg.index]);
-    dump += std::string(reg.name) + "=" + word + "\n";
+    state.dump += std::string(reg.name) + "=" + word + "\n";
   }
-  return dump;
+  return state;
 }
 
 }  // namespace rvx::fuzz

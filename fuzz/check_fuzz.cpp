@@ -70,7 +70,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   if (loads) {
     const auto programmed =
-        WithInput("check", {path, "-"}, fuzz::EndStateDump(sequenceText), RunCheck);
+        WithInput("check", {path, "-"}, fuzz::EndStateOf(sequenceText).dump, RunCheck);
     Check(programmed.status == 0, "a board holding the sequence's words fails the check",
           programmed.out + programmed.err);
   }

@@ -56,9 +56,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const nlohmann::json document = nlohmann::json::parse(json.out, nullptr, false);
     Check(!document.is_discarded(), "diff --json wrote no JSON document", json.out);
   }
-  // A sequence file and the dump of every word at its end hold one state.
+  // A sequence file and the dump of every word at its end, read at the FIFO
+  // levels the sequence selected last, hold one state.
   if (fuzz::LoadsAsSequence(aText)) {
-    const auto board = Diff({a, fuzz::InputFile(fuzz::EndStateDump(aText), "END.DUMP")});
+    const fuzz::EndState end = fuzz::EndStateOf(aText);
+    const auto board =
+        Diff({"--rx-level", std::to_string(end.levels.rx), "--tx-level",
+              std::to_string(end.levels.tx), a, fuzz::InputFile(end.dump, "END.DUMP")});
     Check(board.status == 0, "a sequence differs from the dump of its end state",
           board.out + board.err);
   }
