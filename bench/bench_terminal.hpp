@@ -1,9 +1,16 @@
 // What the benchmarks that measure a terminal backend's output share: its
-// options, a terminal that writes into a file, and the cells a frame changed.
+// options, a terminal that writes into a file, the cells a frame changed, and
+// what ncurses writes for the same frames.
 #pragma once
+
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "screen/backend/terminal.hpp"
 #include "screen/cells.hpp"
@@ -59,6 +66,38 @@ inline long ChangedCells(const CellGrid& before, const CellGrid& after) {
     for (int c = 0; c < after.cols(); ++c) changed += !(before.at(r, c) == after.at(r, c));
   }
   return changed;
+}
+
+// The bytes ncurses writes to change the first frame of each pair into the
+// second, summed (bench/ncurses_frames.cpp); -1 when it could not run.
+inline long NcursesBytes(const std::vector<std::pair<CellGrid, CellGrid>>& pairs) {
+  char name[] = "/tmp/rvx-frames-XXXXXX";
+  const int fd = mkstemp(name);
+  if (fd < 0) return -1;
+  close(fd);
+  {
+    std::ofstream out(name, std::ios::binary);
+    out << kScreenRows << ' ' << kScreenCols << ' ' << pairs.size() << '\n';
+    for (const auto& [before, after] : pairs) {
+      for (const CellGrid* frame : {&before, &after}) {
+        for (int r = 0; r < kScreenRows; ++r) {
+          for (int c = 0; c < kScreenCols; ++c) {
+            out.put(static_cast<char>(frame->at(r, c).ch));
+            out.put(static_cast<char>(frame->at(r, c).attr));
+          }
+        }
+      }
+    }
+  }
+  const std::string command = std::string("'") + RVX_NCURSES_FRAMES + "' " + name;
+  std::FILE* result = popen(command.c_str(), "r");
+  long bytes = -1;
+  if (result != nullptr) {
+    if (std::fscanf(result, "%ld", &bytes) != 1) bytes = -1;
+    pclose(result);
+  }
+  std::remove(name);
+  return bytes;
 }
 
 }  // namespace rvx::bench

@@ -9,9 +9,16 @@
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <string>
 #include <vector>
 
+#include "bench_terminal.hpp"
 #include "screen/backend/headless.hpp"
+#include "screen/backend/terminal.hpp"
+#include "screen/screen.hpp"
 #include "sequence/code_sequence.hpp"
 #include "sequence/listing.hpp"
 #include "app/sequence/code_sequence_window.hpp"
@@ -73,6 +80,94 @@ void BM_SequenceListingBuild(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(sequence.CountEntries()));
 }
 BENCHMARK(BM_SequenceListingBuild)->Unit(benchmark::kMillisecond);
+
+// Plays a script of keys to the program and shows its frames on a terminal
+// writing into a file. From the first frame in which rows moved on, it keeps
+// for every frame the bytes written and the frames before and after.
+class ScrollingTerminal : public Backend {
+ public:
+  explicit ScrollingTerminal(std::vector<Key> keys)
+      : m_terminal(m_file.options()), m_keys(std::move(keys)) {}
+
+  TerminalSize size() const override { return m_terminal.size(); }
+  void rowsMoved(const RowMove& move) override {
+    m_counting = true;
+    m_terminal.rowsMoved(move);
+  }
+  void draw(const CellGrid& cells, CursorState cursor) override {
+    std::fflush(m_file.output());
+    const long before = std::ftell(m_file.output());
+    m_terminal.draw(cells, cursor);
+    std::fflush(m_file.output());
+    if (m_counting) {
+      bytes += std::ftell(m_file.output()) - before;
+      pairs.push_back({m_last, cells});
+    }
+    m_last = cells;
+  }
+  std::optional<Key> readKey(std::optional<std::chrono::milliseconds>) override {
+    if (m_next == m_keys.size()) return kKeyEsc;
+    return m_keys[m_next++];
+  }
+  void beep() override {}
+
+  long bytes = 0;
+  std::vector<std::pair<CellGrid, CellGrid>> pairs;
+
+ private:
+  bench::FileTerminal m_file;
+  TerminalBackend m_terminal;
+  std::vector<Key> m_keys;
+  std::size_t m_next = 0;
+  bool m_counting = false;
+  CellGrid m_last;
+};
+
+// Down, PgDn and Up in the Code Sequence window once they scroll the listing
+// (from the first key that does: the keys before only move the highlight),
+// on xterm-256color: the bytes per key against ncurses' for the same frames.
+// Fails when more than ncurses'.
+void BM_CodeSequenceScrollBytes(benchmark::State& state) {
+  const Key key = static_cast<Key>(state.range(0));
+  const bool fromEnd = key == kKeyUp;
+  constexpr int kKeys = 60;
+  long bytes = 0;
+  long ncurses = 0;
+  std::size_t keys = 0;
+  for (auto _ : state) {
+    auto owner = std::make_unique<ScrollingTerminal>(std::vector<Key>(kKeys, key));
+    ScrollingTerminal& terminal = *owner;
+    Screen screen(std::move(owner));
+    App app(screen);
+    StartUp(app);
+    for (int set = 0; set < 40; ++set) {
+      app.sequence->AppendCommand(*FindField("TxMode"), static_cast<std::uint16_t>(set & 7));
+      app.sequence->AppendCommand(*FindField("TimeConst0"), static_cast<std::uint16_t>(set));
+      app.sequence->AppendApply();
+    }
+    app.sequence->setCurrent(fromEnd ? app.sequence->tail() : app.sequence->head());
+    RunCodeSequenceWindow(app, true);
+    bytes = terminal.bytes;
+    keys = terminal.pairs.size();
+    ncurses = bench::NcursesBytes(terminal.pairs);
+  }
+  if (keys == 0 || ncurses <= 0) {
+    state.SkipWithError("no key scrolled, or the ncurses reference did not run");
+    return;
+  }
+  state.counters["scrolling_keys"] = static_cast<double>(keys);
+  state.counters["bytes_per_key"] = static_cast<double>(bytes) / static_cast<double>(keys);
+  state.counters["ncurses_bytes_per_key"] =
+      static_cast<double>(ncurses) / static_cast<double>(keys);
+  if (bytes > ncurses) state.SkipWithError("more bytes per key than ncurses writes");
+}
+BENCHMARK(BM_CodeSequenceScrollBytes)
+    ->ArgName("key")
+    ->Arg(kKeyDown)
+    ->Arg(kKeyPgDn)
+    ->Arg(kKeyUp)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace rvx

@@ -4,6 +4,7 @@
 // composed screen handed to the display).
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -123,6 +124,9 @@ void BM_PickTxModeTerminalBytes(benchmark::State& state) {
     state.counters["bytes_per_key"] = static_cast<double>(cycling.bytesWritten) / keystrokes;
     state.counters["changed_cells_per_key"] =
         static_cast<double>(cycling.changedCells) / keystrokes;
+    state.counters["bytes_per_changed_cell"] =
+        static_cast<double>(cycling.bytesWritten) /
+        static_cast<double>(std::max(cycling.changedCells, 1L));
   }
 }
 BENCHMARK(BM_PickTxModeTerminalBytes)->UseManualTime()->Unit(benchmark::kMicrosecond);

@@ -51,6 +51,33 @@ constexpr std::string_view kHighAscii =
     "aBGpSsutFTOd8fen"
     "=+><()/~o..vn2# ";
 
+// Box drawing, shades, blocks and symbols by their shape, with the
+// alternate-set character that draws them.
+struct Alternate {
+  char32_t from;
+  char32_t to;
+  char ch;
+};
+constexpr Alternate kAlternates[] = {
+    {U'\u2500', U'\u2500', 'q'}, {U'\u2550', U'\u2550', 'q'},  // horizontal
+    {U'\u2502', U'\u2502', 'x'}, {U'\u2551', U'\u2551', 'x'},  // vertical
+    {U'\u250C', U'\u250C', 'l'}, {U'\u2552', U'\u2554', 'l'},  // top left
+    {U'\u2510', U'\u2510', 'k'}, {U'\u2555', U'\u2557', 'k'},  // top right
+    {U'\u2514', U'\u2514', 'm'}, {U'\u2558', U'\u255A', 'm'},  // bottom left
+    {U'\u2518', U'\u2518', 'j'}, {U'\u255B', U'\u255D', 'j'},  // bottom right
+    {U'\u251C', U'\u251C', 't'}, {U'\u255E', U'\u2560', 't'},  // left tee
+    {U'\u2524', U'\u2524', 'u'}, {U'\u2561', U'\u2563', 'u'},  // right tee
+    {U'\u252C', U'\u252C', 'w'}, {U'\u2564', U'\u2566', 'w'},  // top tee
+    {U'\u2534', U'\u2534', 'v'}, {U'\u2567', U'\u2569', 'v'},  // bottom tee
+    {U'\u253C', U'\u253C', 'n'}, {U'\u256A', U'\u256C', 'n'},  // cross
+    {U'\u2591', U'\u2593', 'a'}, {U'\u2588', U'\u2588', '0'},  // shades, block
+    {U'\u00B0', U'\u00B0', 'f'}, {U'\u00B1', U'\u00B1', 'g'}, {U'\u2264', U'\u2264', 'y'},
+    {U'\u2265', U'\u2265', 'z'}, {U'\u03C0', U'\u03C0', '{'}, {U'\u00A3', U'\u00A3', '}'},
+    {U'\u00B7', U'\u00B7', '~'}, {U'\u2219', U'\u2219', '~'}, {U'\u2666', U'\u2666', '`'},
+    {U'\u2192', U'\u2192', '+'}, {U'\u2190', U'\u2190', ','}, {U'\u2191', U'\u2191', '-'},
+    {U'\u2193', U'\u2193', '.'},
+};
+
 }  // namespace
 
 char32_t pcToUnicode(std::uint8_t code) {
@@ -65,6 +92,15 @@ char pcToAscii(std::uint8_t code) {
   if (code == 127) return '^';
   if (code < 128) return static_cast<char>(code);
   return kHighAscii[code - 128];
+}
+
+char pcToAlternate(std::uint8_t code) {
+  if (code < 0x80 && code >= 0x20) return 0;  // ASCII draws as itself
+  const char32_t ch = pcToUnicode(code);
+  for (const Alternate& a : kAlternates) {
+    if (ch >= a.from && ch <= a.to) return a.ch;
+  }
+  return 0;
 }
 
 void appendUtf8(std::string& out, char32_t ch) {

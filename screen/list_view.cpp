@@ -1,6 +1,7 @@
 #include "screen/list_view.hpp"
 
 #include <algorithm>
+#include <cstdlib>
 
 #include "screen/window.hpp"
 
@@ -73,6 +74,7 @@ bool ListView::moveTo(std::optional<std::size_t> target) {
   bringIntoView(*target);
   if (m_first != first) {
     drawRows();
+    rowsMovedFrom(first);
   } else {
     if (old) drawRow(*old);
     drawRow(*target);
@@ -143,8 +145,10 @@ bool ListView::scrollBy(long delta) {
   const auto target =
       static_cast<std::size_t>(std::clamp(static_cast<long>(m_first) + delta, 0L, last));
   if (target == m_first) return false;
+  const std::size_t first = m_first;
   m_first = target;
   drawRows();
+  rowsMovedFrom(first);
   return true;
 }
 
@@ -152,7 +156,17 @@ void ListView::scrollTo(std::size_t index) {
   const std::size_t first = m_first;
   m_first = index;
   clampFirst();
-  if (m_first != first) drawRows();
+  if (m_first != first) {
+    drawRows();
+    rowsMovedFrom(first);
+  }
+}
+
+void ListView::rowsMovedFrom(std::size_t first) {
+  if (m_window == nullptr) return;
+  const auto by = static_cast<long>(m_first) - static_cast<long>(first);
+  m_window->moveRows(m_top, m_top + m_height - 1,
+                     static_cast<int>(std::clamp(by, -100000L, 100000L)));
 }
 
 ListKey ListView::handleKey(Key key) {
@@ -195,10 +209,6 @@ void ListView::refresh() {
   }
   clampFirst();
   drawRows();
-}
-
-void ListView::rowChanged(std::size_t index) {
-  drawRow(index);
 }
 
 void ListView::drawRows() {

@@ -154,8 +154,6 @@ class ListView {
   // The source changed: the row count may differ, the rows in view are
   // drawn again and the highlight is kept on a selectable row.
   void refresh();
-  // One row's contents changed: it is drawn again if it is in view.
-  void rowChanged(std::size_t index);
 
   // Rows the source was asked to draw so far (what a key costs).
   std::size_t rowsDrawn() const { return m_rowsDrawn; }
@@ -169,6 +167,8 @@ class ListView {
   void clampFirst();
   void drawRows();
   void drawRow(std::size_t index);
+  // The rows in view moved since `first` was the first: tells the window.
+  void rowsMovedFrom(std::size_t first);
   void showPosition();
 
   const ListSource& m_source;

@@ -1,6 +1,7 @@
 #include "screen/menu.hpp"
 
 #include <algorithm>
+#include <array>
 
 #include "screen/screen.hpp"
 
@@ -203,102 +204,137 @@ void Menu::Rows::drawRow(std::size_t index, ListRow& row) const {
   row.write(1 + m_menu.m_style.padding, item.text);
 }
 
-Key runMenuBar(Screen& screen, Menu& bar, const MenuKeyHook& hook) {
-  if (!bar.shown()) bar.show(screen);
-  // A pull-down left open (by a run that ended in an exception) goes on.
-  Menu* pullDown = nullptr;
-  for (auto& barItem : bar.items()) {
-    if (barItem.pullDown && barItem.pullDown->shown()) pullDown = barItem.pullDown.get();
+class MenuRun {
+ public:
+  MenuRun(Screen& screen, Menu& bar) : m_screen(screen), m_bar(bar) {
+    if (!bar.shown()) bar.show(screen);
+    // A pull-down left open (by a run that ended in an exception) goes on.
+    for (auto& barItem : bar.items()) {
+      if (barItem.pullDown && barItem.pullDown->shown()) m_pullDown = barItem.pullDown.get();
+    }
   }
-  const auto describe = [&] {
-    const Menu& menu = pullDown != nullptr ? *pullDown : bar;
-    if (!menu.items().empty()) screen.showMessageLine(menu.highlightedItem().description);
-  };
-  const auto open = [&] {
-    const MenuItem& item = bar.highlightedItem();
+
+  Key run(const MenuKeyHook& hook) {
+    describe();
+    for (;;) {
+      Key key = m_screen.readKey();
+      if (hook) {
+        MenuRunState state{m_screen, m_bar, m_pullDown};
+        const auto passed = hook(state, key);
+        if (m_pullDown != nullptr && state.pullDown == nullptr) closePullDown();
+        if (!passed) {
+          describe();
+          continue;
+        }
+        key = *passed;
+      }
+      const MenuKey* row = MoveOf(MenuKeyTable(), key);
+      const auto move = row == nullptr          ? nullptr
+                        : m_pullDown != nullptr ? row->move.inPullDown
+                                                : row->move.onBar;
+      if (move != nullptr) {
+        if (const std::optional<Key> end = (this->*move)(key)) return *end;
+      } else {
+        current().highlightByKey(key);
+      }
+      describe();
+    }
+  }
+
+  // The table's moves.
+  std::optional<Key> upDown(Key key) {
+    m_pullDown->moveHighlight(key == kKeyUp ? -1 : 1);
+    return std::nullopt;
+  }
+  std::optional<Key> sidewaysOnBar(Key key) {
+    m_bar.moveHighlight(key == kKeyLeft ? -1 : 1);
+    return std::nullopt;
+  }
+  std::optional<Key> sidewaysFromPullDown(Key key) {
+    closePullDown();
+    m_bar.moveHighlight(key == kKeyLeft ? -1 : 1);
+    open();
+    return std::nullopt;
+  }
+  std::optional<Key> enterOnBar(Key key) {
+    if (m_bar.highlightedItem().pullDown) {
+      open();
+    } else if (runItem(m_bar, m_bar.highlighted())) {
+      return key;
+    }
+    return std::nullopt;
+  }
+  std::optional<Key> enterInPullDown(Key) {
+    if (runItem(*m_pullDown, m_pullDown->highlighted())) closePullDown();
+    return std::nullopt;
+  }
+  std::optional<Key> leaveBar(Key key) { return key; }
+  std::optional<Key> closeOnEsc(Key) {
+    closePullDown();
+    return std::nullopt;
+  }
+
+ private:
+  Menu& current() { return m_pullDown != nullptr ? *m_pullDown : m_bar; }
+  void describe() {
+    const Menu& menu = current();
+    if (!menu.items().empty()) m_screen.showMessageLine(menu.highlightedItem().description);
+  }
+  void open() {
+    const MenuItem& item = m_bar.highlightedItem();
     if (!item.pullDown) return;
-    pullDown = item.pullDown.get();
-    pullDown->show(screen);
-  };
-  const auto closePullDown = [&] {
-    if (pullDown == nullptr) return;
-    pullDown->hide();
-    pullDown = nullptr;
-  };
+    m_pullDown = item.pullDown.get();
+    m_pullDown->show(m_screen);
+  }
+  void closePullDown() {
+    if (m_pullDown == nullptr) return;
+    m_pullDown->hide();
+    m_pullDown = nullptr;
+  }
   // Runs an item's command; true when its menu level is to be left.
-  const auto runItem = [&](Menu& menu, std::size_t index) {
+  bool runItem(Menu& menu, std::size_t index) {
     const MenuItem& item = menu.items()[index];
     if (!item.command) return false;
     const MenuCommand command = item.command;
     const bool closeAfter = item.closeAfter;
-    const bool hide = item.hideWhileRunning && &menu == pullDown;
+    const bool hide = item.hideWhileRunning && &menu == m_pullDown;
     if (hide) menu.hide();
     const CommandResult result = command();
     const bool leave = closeAfter && result == CommandResult::Done;
-    if (hide && !leave) menu.show(screen);
+    if (hide && !leave) menu.show(m_screen);
     menu.redraw();
     return leave;
-  };
-
-  describe();
-  for (;;) {
-    Key key = screen.readKey();
-    if (hook) {
-      MenuRunState state{screen, bar, pullDown};
-      const auto passed = hook(state, key);
-      if (pullDown != nullptr && state.pullDown == nullptr) closePullDown();
-      if (!passed) {
-        describe();
-        continue;
-      }
-      key = *passed;
-    }
-    if (pullDown != nullptr) {
-      switch (key) {
-        case kKeyUp:
-          pullDown->moveHighlight(-1);
-          break;
-        case kKeyDown:
-          pullDown->moveHighlight(1);
-          break;
-        case kKeyLeft:
-        case kKeyRight:
-          closePullDown();
-          bar.moveHighlight(key == kKeyLeft ? -1 : 1);
-          open();
-          break;
-        case kKeyEnter:
-          if (runItem(*pullDown, pullDown->highlighted())) closePullDown();
-          break;
-        case kKeyEsc:
-          closePullDown();
-          break;
-        default:
-          pullDown->highlightByKey(key);
-          break;
-      }
-    } else {
-      switch (key) {
-        case kKeyLeft:
-        case kKeyRight:
-          bar.moveHighlight(key == kKeyLeft ? -1 : 1);
-          break;
-        case kKeyEnter:
-          if (bar.highlightedItem().pullDown) {
-            open();
-          } else if (runItem(bar, bar.highlighted())) {
-            return key;
-          }
-          break;
-        case kKeyEsc:
-          return key;
-        default:
-          bar.highlightByKey(key);
-          break;
-      }
-    }
-    describe();
   }
+
+  Screen& m_screen;
+  Menu& m_bar;
+  Menu* m_pullDown = nullptr;  // the open pull-down, or null while the bar has the keyboard
+};
+
+std::span<const MenuKey> MenuKeyTable() {
+  using R = MenuRun;
+  static constexpr std::array kTable{
+      MenuKey{.key = kKeyUp, .command = "Previous item", .move = {nullptr, &R::upDown}},
+      MenuKey{.key = kKeyDown, .command = "Next item", .move = {nullptr, &R::upDown}},
+      MenuKey{.key = kKeyLeft,
+              .command = "Previous bar item",
+              .move = {&R::sidewaysOnBar, &R::sidewaysFromPullDown}},
+      MenuKey{.key = kKeyRight,
+              .command = "Next bar item",
+              .move = {&R::sidewaysOnBar, &R::sidewaysFromPullDown}},
+      MenuKey{.key = kKeyEnter,
+              .command = "Open the pull-down or run the item",
+              .move = {&R::enterOnBar, &R::enterInPullDown}},
+      MenuKey{.key = kKeyEsc,
+              .command = "Leave the bar, or close the pull-down",
+              .move = {&R::leaveBar, &R::closeOnEsc}},
+  };
+  return kTable;
+}
+
+Key runMenuBar(Screen& screen, Menu& bar, const MenuKeyHook& hook) {
+  MenuRun run(screen, bar);
+  return run.run(hook);
 }
 
 }  // namespace rvx

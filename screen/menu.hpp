@@ -29,9 +29,11 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
+#include "screen/key_table.hpp"
 #include "screen/keys.hpp"
 #include "screen/list_view.hpp"
 #include "screen/window.hpp"
@@ -143,5 +145,19 @@ using MenuKeyHook = std::function<std::optional<Key>(MenuRunState& state, Key ke
 // Runs the bar until it is left; returns Esc, or the key that ran a
 // close-after bar item (Enter).
 Key runMenuBar(Screen& screen, Menu& bar, const MenuKeyHook& hook = {});
+
+// A run of the bar (runMenuBar), as the menus' key table works on it.
+class MenuRun;
+// What a key does on the bar and in an open pull-down (null: the key
+// highlights an item by hot key or first letter there). A move returns the
+// key runMenuBar ends with, or nothing to go on.
+struct MenuMove {
+  std::optional<Key> (MenuRun::*onBar)(Key key) = nullptr;
+  std::optional<Key> (MenuRun::*inPullDown)(Key key) = nullptr;
+  explicit constexpr operator bool() const { return onBar != nullptr || inPullDown != nullptr; }
+};
+using MenuKey = KeyCommand<MenuRun, MenuMove>;
+// The menus' own keys, seen after the run's key hook.
+std::span<const MenuKey> MenuKeyTable();
 
 }  // namespace rvx

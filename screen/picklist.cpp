@@ -1,6 +1,7 @@
 #include "screen/picklist.hpp"
 
 #include <algorithm>
+#include <array>
 
 #include "screen/screen.hpp"
 
@@ -137,31 +138,47 @@ bool PickListPopup::pageUp() {
   return moved(m_view.pageUp());
 }
 
-std::optional<PickResult> PickListPopup::handleKey(Key key) {
-  using Kind = PickResult::Kind;
-  switch (m_view.handleKey(key)) {
-    case ListKey::AtEnd:
-      m_screen.beep();
-      return std::nullopt;
-    case ListKey::Moved:
-      return std::nullopt;
-    case ListKey::Unhandled:
-      break;
-  }
+std::span<const PickListPopup::Keys> PickListPopup::keyTable() {
+  using P = PickListPopup;
+  static constexpr std::array kTable{
+      Keys{.key = kKeyEnd, .command = "Next selection", .move = &P::step},
+      Keys{.key = kKeyHome, .command = "Previous selection", .move = &P::step},
+      Keys{.key = kKeyCtrlEnd, .command = "A page of selections down", .move = &P::step},
+      Keys{.key = kKeyCtrlHome, .command = "A page of selections up", .move = &P::step},
+      Keys{.key = kKeyEnter, .command = "Accept current selection", .move = &P::choose},
+      Keys{.key = kKeyUp, .command = "Leave to the previous field", .move = &P::leave},
+      Keys{.key = kKeyDown, .command = "Leave to the next field", .move = &P::leave},
+      Keys{.key = kKeyEsc, .command = "Cancel", .move = &P::cancel},
+  };
+  return kTable;
+}
+
+// End and Home step through the names, Ctrl-End and Ctrl-Home a page at a
+// time; a step past either end beeps.
+std::optional<PickResult> PickListPopup::step(Key key) {
+  if (m_view.handleKey(key) == ListKey::AtEnd) m_screen.beep();
+  return std::nullopt;
+}
+
+// With no name highlighted Enter keeps the value as it is.
+std::optional<PickResult> PickListPopup::choose(Key key) {
   const std::optional<std::size_t> index = highlighted();
-  switch (key) {
-    case kKeyEnter:
-      return PickResult{index ? Kind::Chosen : Kind::Keep, index, key};
-    case kKeyUp:
-    case kKeyDown:
-      return PickResult{Kind::Leave, index, key};
-    case kKeyEsc:
-      return PickResult{Kind::Cancel, index, key};
-    default:
-      break;
-  }
-  if (isPrintable(key)) return PickResult{Kind::Type, index, key};
-  return PickResult{Kind::Other, index, key};
+  return PickResult{index ? PickResult::Kind::Chosen : PickResult::Kind::Keep, index, key};
+}
+
+std::optional<PickResult> PickListPopup::leave(Key key) {
+  return PickResult{PickResult::Kind::Leave, highlighted(), key};
+}
+
+std::optional<PickResult> PickListPopup::cancel(Key key) {
+  return PickResult{PickResult::Kind::Cancel, highlighted(), key};
+}
+
+std::optional<PickResult> PickListPopup::handleKey(Key key) {
+  if (const Keys* row = MoveOf(keyTable(), key)) return (this->*(row->move))(key);
+  using Kind = PickResult::Kind;
+  if (isPrintable(key)) return PickResult{Kind::Type, highlighted(), key};
+  return PickResult{Kind::Other, highlighted(), key};
 }
 
 }  // namespace rvx

@@ -27,6 +27,7 @@
 #include <string_view>
 #include <vector>
 
+#include "screen/key_table.hpp"
 #include "screen/keys.hpp"
 #include "screen/list_view.hpp"
 #include "screen/window.hpp"
@@ -109,8 +110,14 @@ class PickListPopup {
   bool pageDown();
   bool pageUp();
   // Handles the keys of the pop-up; nothing for a key that does not end it
-  // (a moving key).
+  // (a moving key). A key the table does not hold types when printable and
+  // is handed back as Other otherwise.
   std::optional<PickResult> handleKey(Key key);
+
+  using Move = std::optional<PickResult> (PickListPopup::*)(Key key);
+  using Keys = KeyCommand<PickListPopup, Move>;
+  // The pop-up's keys.
+  static std::span<const Keys> keyTable();
   Window* window() { return m_window; }
 
  private:
@@ -125,6 +132,11 @@ class PickListPopup {
     const PickList& m_list;
   };
   bool moved(bool done);
+  // The table's moves.
+  std::optional<PickResult> step(Key key);
+  std::optional<PickResult> choose(Key key);
+  std::optional<PickResult> leave(Key key);
+  std::optional<PickResult> cancel(Key key);
 
   Screen& m_screen;
   Names m_names;

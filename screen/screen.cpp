@@ -1,6 +1,7 @@
 #include "screen/screen.hpp"
 
 #include <algorithm>
+#include <cstdlib>
 
 namespace rvx {
 
@@ -70,6 +71,18 @@ void Screen::damage(int row, int lo, int hi) {
     span.hi = std::max(span.hi, hi);
   }
   m_damaged = true;
+}
+
+void Screen::rowsMoved(const RowMove& move) {
+  if (m_rowMovesMixed) return;
+  if (!m_rowMove) {
+    m_rowMove = move;
+  } else if (m_rowMove->top == move.top && m_rowMove->bottom == move.bottom) {
+    m_rowMove->by += move.by;
+  } else {
+    m_rowMove.reset();
+    m_rowMovesMixed = true;
+  }
 }
 
 void Screen::damageRect(int top, int left, int bottom, int right) {
@@ -162,8 +175,19 @@ void Screen::show() {
     }
     m_damaged = false;
   }
+  // Rows moved further than the rows in view keep nothing to move.
+  if (m_rowMove && m_rowMove->by != 0 &&
+      std::abs(m_rowMove->by) <= m_rowMove->bottom - m_rowMove->top)
+    m_backend->rowsMoved(*m_rowMove);
+  m_rowMove.reset();
+  m_rowMovesMixed = false;
   m_backend->draw(m_frame, now);
   m_shownCursor = now;
+  m_lastFrame = std::chrono::steady_clock::now();
+}
+
+void Screen::showProgress() {
+  if (std::chrono::steady_clock::now() - m_lastFrame >= m_progressDelay) show();
 }
 
 void Screen::resumeUpdates() {

@@ -71,6 +71,13 @@ class Screen {
   // call is for what must be seen while no key is awaited (a notice shown
   // during a long build, the closing panel).
   void show();
+  // Shows a frame of work in progress (a notice while something is built),
+  // but only once the program has been busy for longer than the progress
+  // delay since the last frame, long enough for a person to see it.
+  // Otherwise the frame waits for the next key wait like any other change,
+  // so work that is quick shows its result in one frame.
+  void showProgress();
+  void setProgressDelay(std::chrono::milliseconds delay) { m_progressDelay = delay; }
   // Suspends showing for a batch of drawing; calls nest. The result shows at
   // the next key wait after the last resume.
   void suspendUpdates() { ++m_suspended; }
@@ -151,6 +158,10 @@ class Screen {
   // they are composed again for the next frame. Clipped to the screen.
   void damage(int row, int lo, int hi);
   void damageRect(int top, int left, int bottom, int right);
+  // Screen rows moved as a whole since the last frame; the moves of a frame
+  // add up and are told to the backend with it. Moves of other rows in the
+  // same frame cancel them.
+  void rowsMoved(const RowMove& move);
   // Composes the cells of one screen row from `lo` to `hi` into `grid`, from
   // every window in z-order.
   void composeSpan(CellGrid& grid, int row, int lo, int hi) const;
@@ -175,6 +186,10 @@ class Screen {
   // first show() always draws.
   bool m_damaged = true;
   CursorState m_shownCursor;
+  std::chrono::steady_clock::time_point m_lastFrame = std::chrono::steady_clock::now();
+  std::chrono::milliseconds m_progressDelay{100};
+  std::optional<RowMove> m_rowMove;
+  bool m_rowMovesMixed = false;
   int m_suspended = 0;
   std::function<void(std::string_view)> m_messageLine;
   int m_accessLevel = 56;

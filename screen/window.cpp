@@ -1,6 +1,7 @@
 #include "screen/window.hpp"
 
 #include <algorithm>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -74,18 +75,8 @@ void Window::damageWhole() {
   m_screen.damageRect(top(), left(), bottom(), right());
 }
 
-void Window::setColours(const ColourSet& colours) {
-  m_spec.colours = colours;
-  damageWhole();
-}
-
 void Window::setTitle(std::string title) {
   m_spec.title = std::move(title);
-  damageWhole();
-}
-
-void Window::setScrollMarker(bool on) {
-  m_spec.scrollMarker = on;
   damageWhole();
 }
 
@@ -287,6 +278,21 @@ void Window::scrollTo(int firstRow, int firstCol) {
   m_firstCol = firstCol;
   clampScroll();
   if (m_firstRow != row || m_firstCol != col) damageWhole();
+  if (m_firstCol == col) viewMoved(row);
+}
+
+void Window::viewMoved(int firstRowBefore) {
+  const int by = m_firstRow - firstRowBefore;
+  if (by != 0) m_screen.rowsMoved({innerTop(), innerTop() + innerHeight() - 1, by});
+}
+
+void Window::moveRows(int top, int bottom, int by) {
+  // Told even when no row stays in view: it still changes what the moves
+  // of the same frame add up to.
+  top = std::max(top, m_firstRow);
+  bottom = std::min(bottom, m_firstRow + innerHeight() - 1);
+  if (by != 0)
+    m_screen.rowsMoved({innerTop() + top - m_firstRow, innerTop() + bottom - m_firstRow, by});
 }
 
 void Window::ensureVisible(int row, std::optional<int> col) {
@@ -300,6 +306,7 @@ void Window::ensureVisible(int row, std::optional<int> col) {
   }
   clampScroll();
   if (m_firstRow != firstRow || m_firstCol != firstCol) damageWhole();
+  if (m_firstCol == firstCol) viewMoved(firstRow);
 }
 
 int Window::verticalMarker() const {

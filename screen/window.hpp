@@ -110,11 +110,9 @@ class Window {
   int contentCols() const { return m_content.cols(); }
 
   const ColourSet& colours() const { return m_spec.colours; }
-  void setColours(const ColourSet& colours);
   const std::string& title() const { return m_spec.title; }
   void setTitle(std::string title);
   bool scrollMarker() const { return m_spec.scrollMarker; }
-  void setScrollMarker(bool on);
   // A window that shows a part of a longer list it draws on demand (a list
   // view) has a content buffer only as tall as its inner area; its vertical
   // marker then shows this position instead: `rows` in all, `first` at the
@@ -170,6 +168,10 @@ class Window {
   // Scrolls as little as needed for the content row (and column) to show.
   void ensureVisible(int row, std::optional<int> col = std::nullopt);
   bool rowVisible(int row) const { return row >= m_firstRow && row < m_firstRow + innerHeight(); }
+  // Content rows top to bottom now hold what rows top + by to bottom + by
+  // held (a list drawn into them moved up by `by` rows); the caller has
+  // written them. Lets the screen move the rows on a terminal that can.
+  void moveRows(int top, int bottom, int by);
 
   // The marker rows/columns as drawn on the border (0: none).
   int verticalMarker() const;
@@ -198,6 +200,9 @@ class Window {
   // toCol, as damaged (nothing when they are out of view).
   void damageContent(int row, int fromCol, int toCol);
   void damageWhole();
+  // The view scrolled vertically from `firstRowBefore`: the inner area's
+  // rows moved.
+  void viewMoved(int firstRowBefore);
   void newLine();
   void clampScroll();
 

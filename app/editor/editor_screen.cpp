@@ -1,14 +1,10 @@
 #include "app/editor/editor_screen.hpp"
 
-#include "app/editor/register_editor.hpp"
-#include "app/editor/register_summary.hpp"
-#include "screen/screen.hpp"
-#include "sequence/code_sequence.hpp"
 #include "app/shell/app.hpp"
-#include "app/shell/help_pages.hpp"
-#include "app/shell/key_sets.hpp"
 #include "app/shell/messages.hpp"
 #include "app/shell/windows.hpp"
+#include "screen/screen.hpp"
+#include "sequence/code_sequence.hpp"
 
 namespace rvx {
 
@@ -30,10 +26,11 @@ void EditorScreen::open(App& app) {
   m_windows->fields = &app.windows->open(WindowId::W_Fields);
 }
 
-// A box in the middle of the Register Detail window while its rows are built.
+// A box in the middle of the Register Detail window while its rows are built,
+// shown if that takes long enough to be seen.
 void EditorScreen::showNotice() {
   m_windows->shell->showInitializingNotice(*m_windows->fields);
-  m_windows->screen->show();
+  m_windows->screen->showProgress();
 }
 
 void EditorScreen::removeNotice() {
@@ -84,22 +81,6 @@ bool EditorScreen::askYesNo(App& app, std::string_view label, std::string_view q
 
 void EditorScreen::showExplanation(App& app, std::string_view text) {
   app.screen.showMessageLine(text);
-}
-
-ScopedKeySet EditorScreen::keySet(App& app, EditorKeySet set) {
-  // A Function-editor question on one field has its own, shorter help screen.
-  HotKeyAction help = set == EditorKeySet::RegisterEditor
-                          ? consumeKey([&app] { showRegistersHelp(app); })
-                          : consumeKey([&app] { showQuestionHelp(app); });
-  HotKeyAction summary = consumeKey([&app] { SummaryLive(app); });
-  // While each change is recorded at once there is nothing to abandon.
-  HotKeyAction abort = [&app](Key key) -> std::optional<Key> {
-    if (LiveRecording(app)) return std::nullopt;
-    return key;
-  };
-  return ScopedKeySet(
-      *app.keySets, set == EditorKeySet::RegisterEditor ? REGISTER_EDITOR_KEYS : FIELD_EDIT_KEYS,
-      {{kKeyF1, std::move(help)}, {kKeyF3, std::move(summary)}, {kKeyAbort, std::move(abort)}});
 }
 
 void EditorScreen::appendCommand(App& app, const Field& field, std::uint16_t value) {

@@ -6,10 +6,10 @@
 #include <memory>
 #include <string_view>
 
+#include "app/shell/layout.hpp"
 #include "device/model.hpp"
 #include "editor/display_lines.hpp"
 #include "screen/keys.hpp"
-#include "app/shell/key_sets.hpp"
 
 namespace rvx {
 
@@ -18,18 +18,7 @@ class Window;
 
 using Attr = std::uint8_t;
 
-// Colours of the editor's rows.
-inline constexpr Attr kNormalColour = 0x1F;         // white on blue
-inline constexpr Attr kCurrentRowColour = 0x70;     // black on light grey
-inline constexpr Attr kOwnerColour = 0x1E;          // yellow on blue: register of the current field
-inline constexpr Attr kNotAccessibleColour = 0x13;  // cyan on blue
-inline constexpr Attr kHeaderColour = 0x1E;  // register header rows of the Register Detail window
-inline constexpr Attr kNoticeColour = 0x9B;  // blinking light cyan on blue
-inline constexpr Attr kPopupColour = 0x0F;   // white on black
-inline constexpr Attr kPopupHighlight = 0x70;
-
 enum class Pane { Registers, Fields };
-enum class EditorKeySet { RegisterEditor, FieldEdit };
 
 class EditorScreen {
  public:
@@ -57,11 +46,6 @@ class EditorScreen {
   void beep(App& app);
   bool askYesNo(App& app, std::string_view label, std::string_view question);
   void showExplanation(App& app, std::string_view text);
-  // Pushes one of the editor's two key sets with its actions for the life of
-  // the returned object (an editing run): F1 help, F3 the register summary,
-  // Esc passed on unless each change is recorded at once. The other keys of
-  // the sets (Tab, PgDn, PgUp, F4, F8, Ctrl-Enter) go on to the editing run.
-  static ScopedKeySet keySet(App& app, EditorKeySet set);
   void appendCommand(App& app, const Field& field, std::uint16_t value);
 
   // Puts a window back at its scroll position when the scope ends.

@@ -6,7 +6,9 @@
 
 #include <memory>
 #include <optional>
+#include <span>
 
+#include "app/shell/key_sets.hpp"
 #include "editor/search.hpp"
 
 namespace rvx {
@@ -41,6 +43,13 @@ void BuildQuickSearch(App& app);
 //  - after Enter, Ctrl-Enter, Up, Down, PgUp or PgDn, nothing (the cursor
 //    stays on the last match); the run ends.
 std::optional<SearchPlace> RunQuickSearch(App& app, const SearchPlace& current);
+
+// The entry line's keys: QUICKSEARCH_KEYS (rows with a set name) and the
+// form's keys that leave the line.
+// A key's move is what comes of the search once the line has ended with it.
+using QuickSearchMove = std::optional<SearchPlace> (*)(App& app);
+using QuickSearchKey = KeyCommand<App, QuickSearchMove>;
+std::span<const QuickSearchKey> QuickSearchKeyTable();
 
 // Whether a search run is going on (between the first F4 and its end).
 bool QuickSearchActive(App& app);

@@ -5,13 +5,14 @@
 #include <utility>
 
 #include "app/editor/register_editor.hpp"
-#include "files/commands.hpp"
 #include "app/files/file_dialogue.hpp"
-#include "sequence/code_sequence.hpp"
-#include "sequence/replay.hpp"
 #include "app/shell/app.hpp"
 #include "app/shell/startup.hpp"
 #include "app/wizard/initialization_window.hpp"
+#include "files/commands.hpp"
+#include "sequence/code_sequence.hpp"
+#include "sequence/replay.hpp"
+#include "sequence/snapshot.hpp"
 
 namespace rvx {
 namespace {
@@ -61,48 +62,50 @@ bool RunFlow(App& app, Flow flow, std::function<void()> beforeSaving = nullptr) 
 
 }  // namespace
 
-CommandResult LoadCodeSequence(App& app) {
-  const bool loaded = RunFlow(app, [](FileCommandContext& c) { return rvx::LoadCodeSequence(c); });
+CommandResult OpenSequenceFile(App& app) {
+  const bool loaded = RunFlow(app, LoadCodeSequence);
   if (loaded) {
+    app.lastSaved = SequenceSnapshot::of(*app.sequence);
     resetAllVariables(app);
     // The Register windows show the loaded sequence at its end, the values
     // the next "Registers <F5>" starts from.
     RegisterValues before{};
     RegisterValues after = ResetValues();
     ValuesAround(*app.sequence, app.device.levels, before, after);
-    LoadRegisterValues(app, after);
+    app.registerEditor->loadValues(after);
   }
   return Result(loaded);
 }
 
-CommandResult SaveCodeSequence(App& app) {
-  return Result(RunFlow(app, [](FileCommandContext& c) { return rvx::SaveCodeSequence(c); }));
+CommandResult SaveSequenceFile(App& app) {
+  const bool saved = RunFlow(app, SaveCodeSequence);
+  if (saved) app.lastSaved = SequenceSnapshot::of(*app.sequence);
+  return Result(saved);
 }
 
-CommandResult SaveCOut(App& app) {
+CommandResult GenerateCOut(App& app) {
   return Result(RunFlow(app, [](FileCommandContext& c) { return SaveCSequence(c, CStyle::Out); }));
 }
 
-CommandResult SaveCModify(App& app) {
+CommandResult GenerateCModify(App& app) {
   return Result(
       RunFlow(app, [](FileCommandContext& c) { return SaveCSequence(c, CStyle::Modify); }));
 }
 
-CommandResult SaveAsm(App& app) {
-  return Result(RunFlow(app, [](FileCommandContext& c) { return rvx::SaveAsm(c); }));
+CommandResult GenerateAsm(App& app) {
+  return Result(RunFlow(app, SaveAsm));
 }
 
-CommandResult SaveCReset(App& app) {
+CommandResult GenerateCReset(App& app) {
   // Once the file is chosen the reset values become the live ones: the
   // statements name the fields' current values, and the windows keep showing
   // the reset values afterwards. A cancelled prompt leaves the values alone.
-  return Result(RunFlow(
-      app, [](FileCommandContext& c) { return rvx::SaveCReset(c); },
-      [&app] { LoadRegisterValues(app, ResetValues()); }));
+  return Result(
+      RunFlow(app, SaveCReset, [&app] { app.registerEditor->loadValues(ResetValues()); }));
 }
 
-CommandResult SaveCInclude(App& app) {
-  return Result(RunFlow(app, [](FileCommandContext& c) { return rvx::SaveCInclude(c); }));
+CommandResult GenerateCInclude(App& app) {
+  return Result(RunFlow(app, SaveCInclude));
 }
 
 }  // namespace rvx

@@ -13,17 +13,17 @@ namespace rvx {
 struct App;
 
 // "Open": after a loaded sequence every initialization variable is Undefined.
-CommandResult LoadCodeSequence(App& app);
-// "Save".
-CommandResult SaveCodeSequence(App& app);
-// "Save C / OUT" and "Save C / MOD".
-CommandResult SaveCOut(App& app);
-CommandResult SaveCModify(App& app);
-// "Save ASM".
-CommandResult SaveAsm(App& app);
-// "Save C (Reset)": the register windows show the reset values from then on.
-CommandResult SaveCReset(App& app);
-// "Save C (Include)".
-CommandResult SaveCInclude(App& app);
+// The loaded sequence counts as saved (App::lastSaved).
+CommandResult OpenSequenceFile(App& app);
+// "Save": the sequence written counts as saved.
+CommandResult SaveSequenceFile(App& app);
+// The generators, which do not count as saving the sequence: "Save C / OUT",
+// "Save C / MOD", "Save ASM", "Save C (Reset)" (the register windows show the
+// reset values from then on) and "Save C (Include)".
+CommandResult GenerateCOut(App& app);
+CommandResult GenerateCModify(App& app);
+CommandResult GenerateAsm(App& app);
+CommandResult GenerateCReset(App& app);
+CommandResult GenerateCInclude(App& app);
 
 }  // namespace rvx

@@ -1,12 +1,15 @@
 #include "app/files/file_dialogue.hpp"
 
+#include <array>
+
+#include "app/shell/app.hpp"
+#include "app/shell/fatal.hpp"
+#include "app/shell/key_sets.hpp"
+#include "app/shell/messages.hpp"
+#include "app/shell/windows.hpp"
 #include "files/file_name.hpp"
 #include "screen/form.hpp"
 #include "screen/screen.hpp"
-#include "app/shell/app.hpp"
-#include "app/shell/fatal.hpp"
-#include "app/shell/messages.hpp"
-#include "app/shell/windows.hpp"
 
 namespace rvx {
 namespace {
@@ -34,6 +37,20 @@ Window& openEntryView(Screen& screen, const Window& prompt) {
 
 }  // namespace
 
+// One field: Enter ends the form as Ctrl-Enter does; the arrows and Tab have
+// nowhere to go.
+std::span<const FileNameKey> FileNameKeyTable() {
+  static constexpr std::array kTable{
+      FileNameKey{.key = kKeyEnter, .command = "Accept the name", .entry = FormCommand::Done},
+      FileNameKey{.key = kKeyDone, .command = "Accept the name"},
+      FileNameKey{.key = kKeyEsc, .command = "Cancel"},
+      FileNameKey{.key = kKeyTab, .command = "Nothing", .entry = FormCommand::Ignore},
+      FileNameKey{.key = kKeyUp, .command = "Nothing", .entry = FormCommand::Ignore},
+      FileNameKey{.key = kKeyDown, .command = "Nothing", .entry = FormCommand::Ignore},
+  };
+  return kTable;
+}
+
 std::optional<std::string> ScreenFileDialogue::askFileName(std::string_view defaultExtension) {
   std::string& text = m_app.fileNameEntry;
   text.resize(kPathCapacity, ' ');
@@ -45,12 +62,7 @@ std::optional<std::string> ScreenFileDialogue::askFileName(std::string_view defa
   Window& view = openEntryView(m_app.screen, prompt);
 
   Form form(m_app.screen);
-  // One field: Enter ends the form as Ctrl-Enter does; the arrows and Tab
-  // have nowhere to go.
-  form.bindKey(kKeyEnter, FormCommand::Done);
-  form.bindKey(kKeyTab, FormCommand::Ignore);
-  form.bindKey(kKeyUp, FormCommand::Ignore);
-  form.bindKey(kKeyDown, FormCommand::Ignore);
+  BindEntryKeys(form, FileNameKeyTable());
   FieldSpec spec;
   spec.window = &view;
   spec.text = &text;

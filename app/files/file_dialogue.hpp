@@ -3,14 +3,20 @@
 #pragma once
 
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
 #include "files/commands.hpp"
+#include "screen/key_table.hpp"
 
 namespace rvx {
 
 struct App;
+
+// The file-name prompt's keys (its form's bindings).
+using FileNameKey = KeyCommand<App>;
+std::span<const FileNameKey> FileNameKeyTable();
 
 // Where the prompt's parts stand in W_Files (content coordinates).
 inline constexpr int kFilePromptRow = 1;

@@ -5,7 +5,10 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
+#include <span>
 
+#include "app/shell/key_sets.hpp"
 #include "screen/keys.hpp"
 #include "screen/list_view.hpp"
 #include "sequence/listing.hpp"
@@ -41,17 +44,43 @@ class ListingRows : public ListSource {
   std::uint8_t m_banner;
 };
 
+class CodeSequenceWindow;
+
+// What the window's hot keys work on: the window loop of RunCodeSequenceWindow,
+// and the opening in progress (null between openings).
+struct CodeSequenceLoop {
+  App& app;
+  bool editAllowed;
+  const CodeSequenceWindow* open = nullptr;
+};
+
+// What a key does in the window: its move while the window is open (nothing:
+// the window goes on; a key: the window closes with it), and once the window
+// has closed for it, the work done at the highlighted entry (true: the window
+// opens again on the changed sequence).
+struct CodeSequenceAction {
+  std::optional<Key> (CodeSequenceWindow::*inWindow)(Key key) = nullptr;
+  bool (*afterClose)(App& app, const SequenceEntry& cursor) = nullptr;
+  explicit constexpr operator bool() const { return inWindow != nullptr; }
+};
+using CodeSequenceKey = KeyCommand<CodeSequenceLoop, CodeSequenceAction>;
+
 // One opening of W_Cmds over a listing of the sequence: the highlight bar and
 // the keys that move it.
 class CodeSequenceWindow {
  public:
+  // The window's keys: CODE_SEQUENCE_KEYS (rows with a set name) and the keys
+  // the window reads itself.
+  static std::span<const CodeSequenceKey> keyTable();
+
   CodeSequenceWindow(App& app, Window& window, const SequenceListing& listing, bool editAllowed);
 
   // Moves the highlight bar to `entry`, scrolling as little as needed for its
   // row to show, and puts the window's cursor at the start of the bar.
   void MoveHighlight(const SequenceEntry& entry);
   // Reads keys until an action is asked for (F5, F6 or F7) or the window is to
-  // be left (kKeyNone); Esc first puts the bar back where it started.
+  // be left (kKeyNone); Esc first puts the bar back where it started. Keys the
+  // table does not hold are ignored.
   Key CodeSequenceKeys();
 
   const SequenceEntry& cursorEntry() const { return *m_cursor; }
@@ -62,6 +91,13 @@ class CodeSequenceWindow {
 
  private:
   void placeCursor();
+  // The table's moves.
+  std::optional<Key> jumpToMarker(Key key);
+  std::optional<Key> leaveWhereStarted(Key key);
+  std::optional<Key> leaveHere(Key key);
+  std::optional<Key> askEdit(Key key);
+  std::optional<Key> askDelete(Key key);
+  std::optional<Key> moveInList(Key key);
 
   App& m_app;
   Window& m_window;
@@ -70,6 +106,7 @@ class CodeSequenceWindow {
   ListingRows m_rows;
   ListView m_view;
   const SequenceEntry* m_cursor;
+  const SequenceEntry* m_started = nullptr;  // where the bar stood when CodeSequenceKeys began
 };
 
 }  // namespace rvx

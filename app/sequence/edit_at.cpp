@@ -16,24 +16,24 @@ void EditAtCurrent(App& app) {
     EditorBeep(app, 3);
     return;
   }
-  LoadRegisterValues(app, point->after);
-  SetLiveRecording(app, point->liveRecording);
-  int key = kEditorAbortKey;
+  app.registerEditor->loadValues(point->after);
+  app.registerEditor->setLiveRecording(point->liveRecording);
+  int key = kKeyAbort;
   try {
     key = RunRegisterEditor(app, point->startField);
   } catch (const TerminalSignal&) {
     // The terminal is going away and the program saves its sequence on the
     // way out: the run is kept as Ctrl-Enter would have kept it, the entry
     // being typed included, so that the saved sequence ends with it.
-    if (AcceptInterruptedRun(app)) {
-      SetLiveRecording(app, false);
+    if (app.registerEditor->acceptInterruptedRun()) {
+      app.registerEditor->setLiveRecording(false);
       FinishEditAtCurrent(sequence, *point, app.device.words, app.device.levels);
     }
     throw;
   }
-  SetLiveRecording(app, false);
-  if (key == kEditorAbortKey) {
-    LoadRegisterValues(app, point->after);  // every edit is discarded
+  app.registerEditor->setLiveRecording(false);
+  if (key == kKeyAbort) {
+    app.registerEditor->loadValues(point->after);  // every edit is discarded
     return;
   }
   EditorBeep(app,
@@ -44,7 +44,7 @@ void EditAtCurrent(App& app) {
   RegisterValues before{};
   RegisterValues after = point->after;
   ValuesAround(sequence, app.device.levels, before, after);
-  LoadRegisterValues(app, after);
+  app.registerEditor->loadValues(after);
 }
 
 void EditAtEnd(App& app) {

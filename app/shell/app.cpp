@@ -18,7 +18,7 @@ App::App(Screen& screen)
       windows(std::make_unique<ShellWindows>(screen)),
       keySets(std::make_unique<KeySetStack>(screen)),
       menu(std::make_unique<MainMenu>()),
-      registerEditor(std::make_unique<RegisterEditor>()),
+      registerEditor(std::make_unique<RegisterEditor>(*this)),
       quickSearch(std::make_unique<QuickSearch>()),
       initializationWindow(std::make_unique<InitializationWindow>()) {
   messages = std::make_unique<Messages>(screen, *windows);

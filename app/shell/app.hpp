@@ -12,6 +12,7 @@
 #include "device/model.hpp"
 #include "files/file_name.hpp"
 #include "sequence/recording.hpp"
+#include "sequence/snapshot.hpp"
 
 namespace rvx {
 
@@ -43,6 +44,9 @@ struct App {
   std::unique_ptr<InitializationWindow> initializationWindow;
   // Counts the main menu's F6 presses; the Register editor reads whether it is on.
   LiveRecordSwitch liveRecordSwitch;
+  // The code sequence as last loaded or saved as a code sequence file; Quit
+  // warns when the sequence no longer matches it.
+  SequenceSnapshot lastSaved;
   // The file-name prompt's text: blank at start-up, then whatever was typed
   // last, so every prompt starts from the previous entry.
   std::string fileNameEntry = std::string(kPathCapacity, ' ');

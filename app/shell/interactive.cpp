@@ -7,15 +7,14 @@
 #include <memory>
 #include <new>
 
+#include "app/shell/app.hpp"
+#include "app/shell/fatal.hpp"
+#include "app/shell/startup.hpp"
+#include "app/shell/terminal_check.hpp"
 #include "files/rescue.hpp"
 #include "screen/backend/terminal.hpp"
 #include "screen/screen.hpp"
 #include "sequence/code_sequence.hpp"
-#include "app/shell/app.hpp"
-#include "app/shell/fatal.hpp"
-#include "app/shell/main_menu.hpp"
-#include "app/shell/startup.hpp"
-#include "app/shell/terminal_check.hpp"
 
 namespace rvx {
 namespace {
@@ -74,9 +73,7 @@ int RunInteractive() {
   Screen screen(std::move(owner));
   App app(screen);
   try {
-    StartUp(app);
-    RunMainMenu(app);
-    const int status = ShutDown(app);
+    const int status = RunProgram(app);
     // The closing panel outlives the program on the terminal.
     terminal.keepFinalFrame();
     terminal.restore();

@@ -1,26 +1,22 @@
-// The six hot-key sets and the stack of sets in force. Only the top set's keys
-// are defined with the screen's hot-key dispatcher; pushing a set undefines the
-// keys of the one below, popping defines them again.
+// The six hot-key sets and the stack of sets in force. A window's set is the
+// rows of its key table (screen/key_table.hpp) that have a set name, pushed
+// with their actions bound to the window (HotKeysOf) while the window has the
+// keyboard; its form's bindings come from the same table (BindEntryKeys).
 //
-// The shell fixes which keys each set holds. The actions come with the push:
-// the loop that pushes a set says there what each key does, in one scoped
-// object that pops the set when the loop ends:
-//
-//   ScopedKeySet keys(*app.keySets, CODE_SEQUENCE_KEYS, {
-//       {kKeyF1, consumeKey([&] { showCodeSequenceHelp(app); })},
-//       {kKeyF3, consumeKey([&] { SummaryAtCursor(app); })},
-//   });
-//
-// A key of the set given no action is passed on unchanged, so the window's
-// own input routine sees it (the Register editor's Tab and PgDn).
+// Only the top set of the stack is defined with the screen's hot-key
+// dispatcher; pushing a set undefines the keys of the one below, popping
+// defines them again.
 #pragma once
 
 #include <cstddef>
 #include <optional>
 #include <span>
+#include <string>
 #include <string_view>
 #include <vector>
 
+#include "screen/form.hpp"
+#include "screen/key_table.hpp"
 #include "screen/keys.hpp"
 #include "screen/screen.hpp"
 
@@ -36,40 +32,47 @@ enum KeySetId : int {
 };
 inline constexpr int kKeySetCount = 6;
 
-struct KeySetKey {
+// A key of a pushed set with the action it runs.
+struct HotKey {
   Key key;
-  std::string_view errorName;  // completes "cannot define %s"
+  std::string_view name;  // completes "cannot define %s"
+  HotKeyAction action;    // null: the key is passed on
 };
+using HotKeys = std::vector<HotKey>;
 
-// The keys of a set, in definition order.
-std::span<const KeySetKey> KeysOf(KeySetId set);
+// The key set of a window's table, its actions bound to `context`, in table order.
+template <typename Context, typename Move>
+HotKeys HotKeysOf(std::span<const KeyCommand<Context, Move>> table, Context& context) {
+  HotKeys keys;
+  for (const auto& row : table) {
+    if (row.setName.empty()) continue;
+    for (Key k = row.key; k <= row.last(); ++k) {
+      HotKeyAction action;
+      if (row.hot != nullptr) {
+        action = [hot = row.hot, &context](Key pressed) { return hot(context, pressed); };
+      }
+      keys.push_back({k, row.setName, std::move(action)});
+    }
+  }
+  return keys;
+}
 
-// What one key of a pushed set does.
-struct KeyAction {
-  Key key;
-  HotKeyAction action;
-};
-using KeyActions = std::vector<KeyAction>;
-
-// An action that runs `work` and consumes the key.
-template <typename Work>
-HotKeyAction consumeKey(Work work) {
-  return [work = std::move(work)](Key) -> std::optional<Key> {
-    work();
-    return std::nullopt;
-  };
+// Binds the table's entry keys in the window's form.
+template <typename Context, typename Move>
+void BindEntryKeys(Form& form, std::span<const KeyCommand<Context, Move>> table) {
+  for (const auto& row : table) {
+    if (row.entry != FormCommand::Default) form.bindKey(row.key, row.entry);
+  }
 }
 
 class KeySetStack {
  public:
   explicit KeySetStack(Screen& screen);
 
-  // Undefines the top set's keys, pushes `set` and defines its keys, each with
-  // its action from `actions`, or else `others` (QuickSearch gives every key
-  // the same), or else none: the key is passed on. A key that cannot be
-  // defined stops the program ("cannot define F3"); an action for a key the
-  // set does not hold is a mistake in the program (std::invalid_argument).
-  void PushKeySet(KeySetId set, KeyActions actions = {}, HotKeyAction others = {});
+  // Undefines the top set's keys, pushes `set` and defines its keys with
+  // their actions. A key that cannot be defined stops the program ("cannot
+  // define F3").
+  void PushKeySet(KeySetId set, HotKeys keys);
   // Pops the top set and defines the keys of the new top; five beeps when
   // the stack is empty.
   void PopKeySet();
@@ -81,8 +84,7 @@ class KeySetStack {
  private:
   struct Pushed {
     KeySetId set;
-    KeyActions actions;
-    HotKeyAction others;
+    HotKeys keys;
   };
   void defineKeys(const Pushed& pushed);
   void undefineKeys(const Pushed& pushed);
@@ -91,12 +93,11 @@ class KeySetStack {
   std::vector<Pushed> m_stack;
 };
 
-// Pushes a set with its actions for the life of the object (a window loop).
+// Pushes a set for the life of the object (a window loop).
 class ScopedKeySet {
  public:
-  ScopedKeySet(KeySetStack& stack, KeySetId set, KeyActions actions = {}, HotKeyAction others = {})
-      : m_stack(stack) {
-    m_stack.PushKeySet(set, std::move(actions), std::move(others));
+  ScopedKeySet(KeySetStack& stack, KeySetId set, HotKeys keys) : m_stack(stack) {
+    m_stack.PushKeySet(set, std::move(keys));
   }
   ~ScopedKeySet() { m_stack.PopKeySet(); }
   ScopedKeySet(const ScopedKeySet&) = delete;

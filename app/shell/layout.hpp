@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <string_view>
 
+#include "screen/window.hpp"
+
 namespace rvx {
 
 enum class WindowId {
@@ -27,14 +29,12 @@ enum class WindowId {
 };
 inline constexpr int kWindowCount = 14;
 
-enum class BorderKind : std::uint8_t { None, Single, Double, Mixed };
-
 struct WindowLayout {
   WindowId id;
   std::string_view name;         // used in error texts
   std::string_view title;        // empty: none
   int top, left, bottom, right;  // outer edge, inclusive
-  BorderKind border;
+  BorderStyle border;
   bool scrollMarker;
   int contentRows;     // 0: the inner height
   int contentColumns;  // 0: the inner width
@@ -48,28 +48,28 @@ inline constexpr int kFieldsContentColumns = 61;
 inline constexpr int kFctVarsContentRows = 21;
 
 inline constexpr std::array<WindowLayout, kWindowCount> kWindowLayouts{{
-    {WindowId::W_Regs, "W_Regs", "[ Registers ]", 1, 0, 14, 15, BorderKind::Single, true,
+    {WindowId::W_Regs, "W_Regs", "[ Registers ]", 1, 0, 14, 15, BorderStyle::Single, true,
      kRegsContentRows, 0, 2},
-    {WindowId::W_Fields, "W_Fields", "[ Register Detail ]", 1, 16, 14, 79, BorderKind::Single, true,
+    {WindowId::W_Fields, "W_Fields", "[ Register Detail ]", 1, 16, 14, 79, BorderStyle::Single, true,
      kFieldsContentRows, 0, 2},
-    {WindowId::W_FctVars, "W_FctVars", "[ Initialization ]", 15, 16, 23, 52, BorderKind::Single,
+    {WindowId::W_FctVars, "W_FctVars", "[ Initialization ]", 15, 16, 23, 52, BorderStyle::Single,
      true, kFctVarsContentRows, 0, 2},
-    {WindowId::W_Search, "W_Search", "[ QuickSearch <F4> ]", 15, 53, 23, 79, BorderKind::Single,
+    {WindowId::W_Search, "W_Search", "[ QuickSearch <F4> ]", 15, 53, 23, 79, BorderStyle::Single,
      false, 0, 0, 2},
-    {WindowId::W_Blue, "W_Blue", "", 15, 0, 23, 15, BorderKind::None, false, 0, 0, 4},
-    {WindowId::W_PartName, "W_PartName", "", 0, 48, 0, 64, BorderKind::None, false, 0, 0, 5},
-    {WindowId::W_FileName, "W_FileName", "", 0, 65, 0, 79, BorderKind::None, false, 0, 0, 5},
-    {WindowId::W_Status, "W_Status", "", 24, 0, 24, 79, BorderKind::None, false, 0, 0, 5},
-    {WindowId::W_Message, "W_Message", "", 15, 53, 23, 79, BorderKind::Double, false, 0, 0, 6},
-    {WindowId::W_Help, "W_Help", "", 1, 0, 24, 79, BorderKind::Single, false, 0, 0, 2},
+    {WindowId::W_Blue, "W_Blue", "", 15, 0, 23, 15, BorderStyle::None, false, 0, 0, 4},
+    {WindowId::W_PartName, "W_PartName", "", 0, 48, 0, 64, BorderStyle::None, false, 0, 0, 5},
+    {WindowId::W_FileName, "W_FileName", "", 0, 65, 0, 79, BorderStyle::None, false, 0, 0, 5},
+    {WindowId::W_Status, "W_Status", "", 24, 0, 24, 79, BorderStyle::None, false, 0, 0, 5},
+    {WindowId::W_Message, "W_Message", "", 15, 53, 23, 79, BorderStyle::Double, false, 0, 0, 6},
+    {WindowId::W_Help, "W_Help", "", 1, 0, 24, 79, BorderStyle::Single, false, 0, 0, 2},
     // W_Cmds holds only what is in view: its list view draws the rows on
     // screen and places the scroll marker over the whole listing.
-    {WindowId::W_Cmds, "W_Cmds", "", 1, 0, 24, 79, BorderKind::Single, true, 0, 0, 2},
-    {WindowId::W_Files, "W_Files", "", 4, 20, 9, 60, BorderKind::Single, false, 5, 44, 1},
+    {WindowId::W_Cmds, "W_Cmds", "", 1, 0, 24, 79, BorderStyle::Single, true, 0, 0, 2},
+    {WindowId::W_Files, "W_Files", "", 4, 20, 9, 60, BorderStyle::Single, false, 5, 44, 1},
     // The About windows' bottom rows are those of the About box; the closing
     // panel is one row taller.
-    {WindowId::W_About1, "W_About1", "", 1, 9, 20, 71, BorderKind::Mixed, false, 0, 0, 8},
-    {WindowId::W_About2, "W_About2", "", 3, 11, 18, 69, BorderKind::Mixed, false, 0, 0, 9},
+    {WindowId::W_About1, "W_About1", "", 1, 9, 20, 71, BorderStyle::Mixed, false, 0, 0, 8},
+    {WindowId::W_About2, "W_About2", "", 3, 11, 18, 69, BorderStyle::Mixed, false, 0, 0, 9},
 }};
 
 constexpr const WindowLayout& LayoutOf(WindowId id) {
@@ -94,13 +94,16 @@ inline constexpr std::array<ColourSetValues, 10> kColourSets{{
     {0x1F, 0x0F, 0x0F, 0x4E, 0x0E, 0x4F},
 }};
 
-// The editors' colours beyond the colour sets.
+// The editors' row colours.
+inline constexpr std::uint8_t kNormalColour = 0x1F;         // registers, fields, variables
+inline constexpr std::uint8_t kCurrentRowColour = 0x70;     // the row under the cursor
+inline constexpr std::uint8_t kOwnerColour = 0x1E;          // register of the current field
+inline constexpr std::uint8_t kNotAccessibleColour = 0x13;  // cyan on blue
+inline constexpr std::uint8_t kHeaderColour =
+    0x1E;  // register header rows of the Register Detail window
+
+// The other colours beyond the colour sets.
 struct EditorColours {
-  std::uint8_t normalRow = 0x1F;       // registers, fields, variables
-  std::uint8_t highlightedRow = 0x1E;  // owner register; a variable set by a routine
-  std::uint8_t currentRow = 0x70;      // the row under the cursor
-  std::uint8_t notAccessibleRow = 0x13;
-  std::uint8_t registerHeader = 0x1E;  // header rows of the Register Detail window
   std::uint8_t statusText = 0x4F;
   std::uint8_t messageText = 0x0F;
   std::uint8_t initializingNotice = 0x9B;  // blinking light cyan on blue

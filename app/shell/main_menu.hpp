@@ -1,14 +1,15 @@
-// The main menu: the bar on the top row with its four pull-downs, the main
-// loop that runs it with the main menu's hot keys, the menu key handling
-// around it, and the menu's own commands ("New", Quit). What each item runs
-// is in menu_commands.hpp.
+// The main menu: the bar on the top row with its four pull-downs (built from
+// the menu tree, menu_tree.hpp), the main loop that runs it, the main menu's
+// key table, and the menu's own commands ("New", Quit).
 #pragma once
 
 #include <memory>
 #include <optional>
+#include <span>
 
-#include "screen/menu.hpp"
+#include "app/shell/key_sets.hpp"
 #include "app/shell/menu_tree.hpp"
+#include "screen/menu.hpp"
 
 namespace rvx {
 
@@ -30,13 +31,26 @@ class MainMenu {
 
  private:
   friend void BuildMenus(App& app);
-  friend std::optional<Key> menuKeyHook(App& app, MenuRunState& state, Key key);
+  friend struct MainMenuKeys;
   std::unique_ptr<Menu> m_bar;
   bool m_passingQuit = false;  // "Quit<ESC> " reached sideways from a pull-down
 };
 
-// The menu key handling applied to every key before the menus' own.
-std::optional<Key> menuKeyHook(App& app, MenuRunState& state, Key key);
+// What the main menu's keys work on: the program, and while the menus have
+// the keyboard their state (null for the hot keys, which also act while a
+// command that pushes no key set of its own runs).
+struct MainMenuKeys {
+  App& app;
+  MenuRunState* menus = nullptr;
+  // A sideways move out of a pull-down onto "Quit<ESC> " only highlights it;
+  // the next sideways move opens its neighbour's pull-down.
+  bool& passingQuit();
+};
+using MainMenuMove = std::optional<Key> (*)(MainMenuKeys& keys, Key key);
+using MainMenuKey = KeyCommand<MainMenuKeys, MainMenuMove>;
+// The main menu's keys: MAIN_MENU_KEYS (rows with a set name), then the keys
+// the menus see before their own handling (rows with a move).
+std::span<const MainMenuKey> MainMenuKeyTable();
 
 // Creates the bar, the pull-downs and every item, in menu-tree order.
 void BuildMenus(App& app);
@@ -47,7 +61,8 @@ void RunMainMenu(App& app);
 // "New": asks, then loads the reset values, empties the code sequence, resets
 // the initialization variables and shows that no file is loaded.
 void ResetCodeSequence(App& app);
-// Quit's question; true when it was answered Y.
+// Quit's question, which warns when the code sequence is not saved; true
+// when it was answered Y.
 bool ConfirmQuit(App& app);
 
 }  // namespace rvx

@@ -51,7 +51,9 @@ void StartUp(App& app) {
   app.sequence->ClearCodeSequence();  // only the reset entry
 
   app.messages->showVersionLine();
-  screen.show();  // the version line stays visible while the windows are built
+  // The version line stays visible while the windows are built, if that
+  // takes long enough to be seen.
+  screen.showProgress();
 
   windows.blankMixedBorder();
   windows.ShowNamePanel();

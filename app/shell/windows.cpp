@@ -9,20 +9,6 @@
 namespace rvx {
 namespace {
 
-BorderStyle toBorderStyle(BorderKind kind) {
-  switch (kind) {
-    case BorderKind::None:
-      return BorderStyle::None;
-    case BorderKind::Single:
-      return BorderStyle::Single;
-    case BorderKind::Double:
-      return BorderStyle::Double;
-    case BorderKind::Mixed:
-      return BorderStyle::Mixed;
-  }
-  return BorderStyle::None;
-}
-
 constexpr std::string_view kMemoryLines[] = {
     "  Available memory exceeded",
     "   Save your configuration",
@@ -70,7 +56,7 @@ Window* ShellWindows::tryOpen(WindowId id, int bottomRow) {
   spec.left = layout.left;
   spec.bottom = bottomRow >= 0 ? bottomRow : layout.bottom;
   spec.right = layout.right;
-  spec.border = toBorderStyle(layout.border);
+  spec.border = layout.border;
   spec.title = std::string(layout.title);
   spec.scrollMarker = layout.scrollMarker;
   spec.contentRows = layout.contentRows;

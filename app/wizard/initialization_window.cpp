@@ -1,5 +1,7 @@
 #include "app/wizard/initialization_window.hpp"
 
+#include <algorithm>
+#include <array>
 #include <optional>
 #include <vector>
 
@@ -14,6 +16,7 @@
 #include "app/shell/app.hpp"
 #include "app/shell/help_pages.hpp"
 #include "app/shell/key_sets.hpp"
+#include "app/shell/layout.hpp"
 #include "app/shell/windows.hpp"
 #include "app/wizard/screen_steps.hpp"
 #include "wizard/variable_entry.hpp"
@@ -21,10 +24,8 @@
 namespace rvx {
 
 namespace {
-constexpr int kNameColumn = 1;
+constexpr int kVariableNameColumn = 1;
 constexpr int kValueColumn = 19;
-constexpr std::uint8_t kNormalColour = 0x1F;
-constexpr std::uint8_t kCurrentColour = 0x70;
 }  // namespace
 
 struct InitializationWindow::State {
@@ -80,15 +81,29 @@ std::vector<PickItem> choiceItems(const InitVariableInfo& info) {
   return items;
 }
 
-// Enter (or the done key) accepts and ends the form on the variable; other
-// keys move between variables, except while a routine asks for one.
-NextStep afterEntry(InitializationWindow::State& s, Form& form, EntryField& left, Key key) {
-  if (key == kKeyEnter || key == kKeyDone) {
-    s.chosen = static_cast<int>(form.indexOf(left).value_or(0));
-    return NextStep::end(kKeyDone);
-  }
-  if (s.onlyVariable >= 0) return NextStep::stay();
+// Enter (or the done key) accepts and ends the form on the variable.
+NextStep implementChosen(App& app, Form& form, EntryField& left, Key) {
+  app.initializationWindow->state().chosen = static_cast<int>(form.indexOf(left).value_or(0));
+  return NextStep::end(kKeyDone);
+}
+
+// The arrows (and Tab) move between variables, except while a routine asks
+// for one.
+NextStep moveByKey(App& app, Form&, EntryField&, Key) {
+  if (app.initializationWindow->state().onlyVariable >= 0) return NextStep::stay();
   return NextStep::byKey();
+}
+
+// PgUp and PgDn move a window's height of variables, stopping at the first
+// and the last.
+NextStep moveByPage(App& app, Form& form, EntryField& left, Key key) {
+  InitializationWindow::State& s = app.initializationWindow->state();
+  if (s.onlyVariable >= 0) return NextStep::stay();
+  const int page = s.window->innerHeight();
+  const int last = static_cast<int>(form.size()) - 1;
+  const int here = static_cast<int>(form.indexOf(left).value_or(0));
+  const int target = std::clamp(here + (key == kKeyPgUp ? -page : page), 0, last);
+  return NextStep::goTo(form.field(static_cast<std::size_t>(target)));
 }
 
 // Runs the form from `start` with the window's key set; the key that ended it.
@@ -96,19 +111,62 @@ Key runForm(App& app, int start) {
   InitializationWindow::State& s = app.initializationWindow->state();
   s.chosen = -1;
   const ScopedKeySet keys(*app.keySets, INITIALIZATION_KEYS,
-                          {{kKeyF1, consumeKey([&app] { showInitializationHelp(app); })},
-                           {kKeyF3, consumeKey([&app] { SummaryLive(app); })},
-                           {kKeyAbort, [&app](Key key) -> std::optional<Key> {
-                              // While each change is recorded at once there is nothing to abandon.
-                              if (LiveRecording(app)) return std::nullopt;
-                              return key;
-                            }}});
+                          HotKeysOf(InitializationKeyTable(), app));
   const Key end = s.form->run(&s.form->field(static_cast<std::size_t>(start)));
   app.screen.hideCursor();
   return end;
 }
 
 }  // namespace
+
+std::span<const InitializationKey> InitializationKeyTable() {
+  using Passed = std::optional<Key>;
+  static constexpr std::array kTable{
+      InitializationKey{.key = kKeyF1,
+                        .command = "Context-sensitive help",
+                        .setName = "F1",
+                        .hot = [](App& app, Key) -> Passed {
+                          showInitializationHelp(app);
+                          return std::nullopt;
+                        }},
+      InitializationKey{.key = kKeyF3,
+                        .command = "View current register summary",
+                        .setName = "F3",
+                        .hot = [](App& app, Key) -> Passed {
+                          SummaryLive(app);
+                          return std::nullopt;
+                        }},
+      // While each change is recorded at once there is nothing to abandon.
+      InitializationKey{.key = kKeyAbort,
+                        .command = "Quit without saving",
+                        .setName = "'key.abort'",
+                        .hot = [](App& app, Key key) -> Passed {
+                          if (app.registerEditor->liveRecording()) return std::nullopt;
+                          return key;
+                        }},
+      InitializationKey{.key = kKeyEnter,
+                        .command = "Accept current value and implement",
+                        .move = implementChosen},
+      InitializationKey{.key = kKeyDone,
+                        .command = "Accept current value and implement",
+                        .move = implementChosen},
+      InitializationKey{
+          .key = kKeyUp, .command = "Move between initialization variables", .move = moveByKey},
+      InitializationKey{
+          .key = kKeyDown, .command = "Move between initialization variables", .move = moveByKey},
+      InitializationKey{
+          .key = kKeyTab, .command = "Go to next initialization variable", .move = moveByKey},
+      InitializationKey{.key = kKeyPgUp,
+                        .command = "Go to previous page of variables",
+                        .move = moveByPage,
+                        .entry = FormCommand::Accept},
+      InitializationKey{.key = kKeyPgDn,
+                        .command = "Go to next page of variables",
+                        .move = moveByPage,
+                        .entry = FormCommand::Accept},
+  };
+  return kTable;
+}
 
 void buildInitializationWindow(App& app) {
   InitializationWindow& init = *app.initializationWindow;
@@ -122,14 +180,17 @@ void buildInitializationWindow(App& app) {
   options.wrap = false;
   options.pickListStyle = kPopupStyle;
   s.form = std::make_unique<Form>(app.screen, options);
-  s.form->setPostFieldHook(
-      [&s](Form& form, EntryField& left, Key key) { return afterEntry(s, form, left, key); });
+  BindEntryKeys(*s.form, InitializationKeyTable());
+  s.form->setPostFieldHook([&app](Form& form, EntryField& left, Key key) {
+    const InitializationKey* row = MoveOf(InitializationKeyTable(), key);
+    return (row != nullptr ? row->move : moveByKey)(app, form, left, key);
+  });
   const auto table = InitVariableTable();
   for (int i = 0; i < kInitVariableCount; ++i) {
     const InitVariableInfo& info = table[static_cast<std::size_t>(i)];
     init.variables.set(VariableAt(i), kUndefined);
     InitVariable& variable = init.variables[VariableAt(i)];
-    window.write(i, kNameColumn, info.name);
+    window.write(i, kVariableNameColumn, info.name);
 
     s.lists.push_back(PopupPickList(kPickOneTitle, choiceItems(info)));
 
@@ -145,7 +206,7 @@ void buildInitializationWindow(App& app) {
     // The first key typed replaces the whole text: 9600 typed over
     // "Undefined" is 9600, not "9600fined".
     spec.clearOnType = true;
-    spec.onEnter = [](EntryField& field) { field.draw(kCurrentColour); };
+    spec.onEnter = [](EntryField& field) { field.draw(kCurrentRowColour); };
     spec.onLeave = [](EntryField& field) { field.draw(kNormalColour); };
     EntryField& field = s.form->add(std::move(spec));
     field.draw();
@@ -173,7 +234,7 @@ void highlightVariable(App& app, InitVar variable, bool on) {
   if (!s.form) return;
   if (on) s.window->ensureVisible(RowOf(variable));
   s.form->field(static_cast<std::size_t>(RowOf(variable)))
-      .draw(on ? kCurrentColour : kNormalColour);
+      .draw(on ? kCurrentRowColour : kNormalColour);
 }
 
 StepEnd askVariable(App& app, InitVar variable) {

@@ -4,7 +4,9 @@
 
 #include <memory>
 #include <optional>
+#include <span>
 
+#include "app/shell/key_sets.hpp"
 #include "wizard/dialogue.hpp"
 #include "wizard/init_variables.hpp"
 
@@ -28,6 +30,12 @@ class InitializationWindow {
  private:
   std::unique_ptr<State> m_state;
 };
+
+// Where the cursor goes after an accepted entry of `left` ended by `key`.
+using InitializationMove = NextStep (*)(App& app, Form& form, EntryField& left, Key key);
+using InitializationKey = KeyCommand<App, InitializationMove>;
+// The window's keys: INITIALIZATION_KEYS (rows with a set name) and its form's.
+std::span<const InitializationKey> InitializationKeyTable();
 
 // Fills the Initialization window at start-up (the window is already open, or is
 // opened here when it is not): every variable Undefined, its name and value shown.

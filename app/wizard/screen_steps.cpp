@@ -29,11 +29,11 @@ bool ScreenSteps::askYesNo(std::string_view label, std::string_view question) {
 }
 
 void ScreenSteps::showChanges(const ChangeSet& changes) {
-  ShowRegisterChanges(m_app, changes);
+  m_app.registerEditor->showChanges(changes);
 }
 
 void ScreenSteps::highlightField(const Field& field, bool on) {
-  HighlightFieldRow(m_app, field, on);
+  m_app.registerEditor->highlightFieldRow(field, on);
 }
 
 void ScreenSteps::highlightVariable(InitVar variable, bool on) {
@@ -45,8 +45,7 @@ void ScreenSteps::showVariable(InitVar variable) {
 }
 
 StepEnd ScreenSteps::editField(const Field& field) {
-  return RunRegisterEditorOnField(m_app, field) == kEditorAbortKey ? StepEnd::Abort
-                                                                   : StepEnd::Accept;
+  return RunRegisterEditorOnField(m_app, field) == kKeyAbort ? StepEnd::Abort : StepEnd::Accept;
 }
 
 StepEnd ScreenSteps::editVariable(InitVar variable) {

@@ -17,6 +17,16 @@ struct TerminalSize {
   friend bool operator==(const TerminalSize&, const TerminalSize&) = default;
 };
 
+// Rows top to bottom of the next frame show what rows top + by to bottom + by
+// showed in the frame before (at least over part of their width): the content
+// of a window moved by whole rows, up for a positive `by`.
+struct RowMove {
+  int top = 0;
+  int bottom = 0;
+  int by = 0;
+  friend bool operator==(const RowMove&, const RowMove&) = default;
+};
+
 class Backend {
  public:
   virtual ~Backend() = default;
@@ -25,6 +35,10 @@ class Backend {
   // Shows the composed screen. A backend may write only what differs from
   // the frame it showed last.
   virtual void draw(const CellGrid& cells, CursorState cursor) = 0;
+  // Announces, just before a draw, how rows of the frame moved since the
+  // frame before. A hint: the frame drawn next is whole in any case, and a
+  // backend that cannot move rows ignores it.
+  virtual void rowsMoved(const RowMove& /*move*/) {}
   // The next key. Without a wait it blocks until a key comes; with a wait it
   // returns nothing when none came in that time.
   virtual std::optional<Key> readKey(std::optional<std::chrono::milliseconds> wait) = 0;

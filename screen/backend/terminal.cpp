@@ -18,6 +18,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <exception>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "screen/charset.hpp"
@@ -78,8 +80,83 @@ std::string capability(const char* name) {
                                                                   : std::string(value);
 }
 
+// A capability string as the terminal takes it: padding turned into what
+// the terminal needs (nothing, on a terminal with flow control), appended to
+// `out` rather than written.
+std::string* s_sink = nullptr;
+
+extern "C" int appendToSink(int ch) {
+  s_sink->push_back(static_cast<char>(ch));
+  return ch;
+}
+
+void appendPadded(std::string& out, const char* value) {
+  if (value == nullptr || *value == '\0') return;
+  s_sink = &out;
+  tputs(value, 1, appendToSink);
+  s_sink = nullptr;
+}
+
+std::string padded(const std::string& value) {
+  std::string out;
+  appendPadded(out, value.c_str());
+  return out;
+}
+
+// A string capability with its parameters filled in; empty without the
+// capability.
+std::string formatted(const std::string& cap, int first, int second = 0) {
+  std::string out;
+  if (!cap.empty()) appendPadded(out, tiparm(cap.c_str(), first, second));
+  return out;
+}
+
 // ANSI colour numbers of the PC colours 0-7.
 constexpr std::array<int, 8> kPcToAnsi = {0, 4, 2, 6, 1, 5, 3, 7};
+
+// The length of the ECMA-48 SGR sequence (ESC [ parameters m) at the start
+// of `s`; 0 when none starts there.
+std::size_t sgrLength(std::string_view s) {
+  if (s.size() < 3 || s[0] != '\033' || s[1] != '[') return 0;
+  for (std::size_t i = 2; i < s.size(); ++i) {
+    if (s[i] == 'm') return i + 1;
+    if ((s[i] < '0' || s[i] > '9') && s[i] != ';') return 0;
+  }
+  return 0;
+}
+
+// Appends an attribute string to a change of attributes. SGR sequences that
+// follow each other are joined into one (ESC [ a m ESC [ b m says what
+// ESC [ a ; b m says), which most changes of colour are; `lastSgr` is where
+// the change's last SGR sequence starts when the change ends with one.
+void appendJoined(std::string& change, std::size_t& lastSgr, std::string_view piece) {
+  while (!piece.empty()) {
+    const std::size_t length = sgrLength(piece);
+    if (length == 0) {
+      change.push_back(piece.front());
+      piece.remove_prefix(1);
+      lastSgr = std::string::npos;
+      continue;
+    }
+    const std::string_view params = piece.substr(2, length - 3);
+    piece.remove_prefix(length);
+    if (lastSgr == std::string::npos || lastSgr > change.size()) {
+      lastSgr = change.size();
+      change += "\033[";
+      change += params;
+      change += 'm';
+      continue;
+    }
+    change.pop_back();                                // the 'm'
+    if (change.size() == lastSgr + 2) change += '0';  // ESC [ m resets
+    change += ';';
+    change += params.empty() ? std::string_view("0") : params;
+    change += 'm';
+  }
+}
+
+// Columns the kept cursor addresses are laid out for.
+constexpr std::size_t kMaxColumns = 1024;
 
 // How long what follows an Esc may take to arrive for the two to be one
 // sequence: short enough for the Esc key to act at once.
@@ -204,20 +281,51 @@ struct TerminalBackend::State {
   int cursorRow = 0;
   int cursorCol = 0;
   std::optional<bool> cursorShown;
-  // Terminal capabilities the frames use.
+  // Which character set the terminal draws in now, as far as known.
+  enum class Charset { Normal, Alternate, Unknown };
+  Charset charset = Charset::Unknown;
+  // Terminal capabilities the frames use: padded where they take no
+  // parameters, as in the description where they do.
   std::string showCursor;
   std::string hideCursor;
   std::string noAutoMargin;  // around the bottom right cell
   std::string autoMargin;
   bool writeLastCell = true;
+  std::string cursorAddress;  // parameters: row, column
+  std::string columnAddress;
+  std::string cursorRight;  // parameter: cells
+  std::string cursorRightOne;
+  std::string home;
+  std::string clear;
+  std::string allOff;  // every attribute and colour off
+  std::string bold;
+  std::string blink;
+  std::string reverse;
+  std::array<std::string, 16> foreground;  // by PC colour
+  std::array<std::string, 8> background;
+  std::string enableAlternate;
+  std::string enterAlternate;
+  std::string exitAlternate;
+  bool allOffEndsAlternate = false;
+  // The terminal's character for each character of the VT100's alternate
+  // set (0: it has none).
+  std::array<char, 128> alternate{};
+  // Clearing and scrolling fill with the current background colour.
+  bool backgroundErase = false;
+  std::string scrollRegion;  // parameters: top row, bottom row
+  std::string scrollUp;      // one row, at the region's bottom
+  std::string scrollUpBy;    // parameter: rows
+  std::string scrollDown;    // one row, at the region's top
+  std::string scrollDownBy;
+  std::string insertLine;
+  std::string insertLines;  // parameter: rows
+  std::string deleteLine;
+  std::string deleteLines;
+  // Formatted moves: by row * kMaxColumns + column, by column, by cells.
+  std::vector<std::string> addresses;
+  std::vector<std::string> columnAddresses;
+  std::vector<std::string> rightMoves;
 };
-
-int TerminalBackend::pendingSignal() {
-  return s_pendingSignal;
-}
-void TerminalBackend::clearPendingSignal() {
-  s_pendingSignal = 0;
-}
 
 TerminalBackend::MonoLook TerminalBackend::monoLook(std::uint8_t attr) {
   const int fg = foregroundOf(attr);
@@ -252,14 +360,6 @@ TerminalBackend::TerminalBackend(TerminalOptions options)
                         "\"");
   }
   set_term(m_state->screen);
-  m_state->showCursor = capability("cnorm");
-  m_state->hideCursor = capability("civis");
-  m_state->noAutoMargin = capability("rmam");
-  m_state->autoMargin = capability("smam");
-  // Without a way to keep the bottom right cell from scrolling the screen,
-  // it is left out unless the terminal does not scroll there.
-  m_state->writeLastCell = (!m_state->noAutoMargin.empty() && !m_state->autoMargin.empty()) ||
-                           tigetflag("xenl") > 0 || tigetflag("am") <= 0;
   m_state->hasOwnScreen = !capability("rmcup").empty();
   raw();
   noecho();
@@ -279,6 +379,7 @@ TerminalBackend::TerminalBackend(TerminalOptions options)
     m_colours = false;
   }
   setUpKeys();
+  setUpOutput();
 
   if (options.handleSignals) {
     struct sigaction action {};
@@ -324,10 +425,15 @@ void TerminalBackend::restore() {
   if (m_restored) return;
   m_restored = true;
   set_term(m_state->screen);
+  State& st = *m_state;
   // Curses did not draw the frames; the terminal is put where curses left
   // it (home, plain colours) so that its last moves land where they should,
   // and cleared unless the last frame is to stay.
-  writeOut(m_keepFinalFrame ? "\033[0m\033[H" : "\033[0m\033[H\033[2J");
+  std::string out = st.allOff;
+  if (!m_utf8) out += st.exitAlternate;
+  out += !st.home.empty() ? st.home : formatted(st.cursorAddress, 0, 0);
+  if (!m_keepFinalFrame) out += st.clear;
+  writeOut(out);
   if (!m_keepFinalFrame) {
     erase();
     refresh();
@@ -339,69 +445,101 @@ void TerminalBackend::restore() {
     refresh();
   }
   endwin();
-  if (m_keepFinalFrame && m_state->hasOwnScreen) {
+  if (m_keepFinalFrame && st.hasOwnScreen) {
     // The terminal's own screen is back; print the last frame on it, down to
     // the row above the final cursor row so that the terminal's next output
     // starts at row 23, column 0 of the printed frame.
+    forgetTerminalState();
     std::string text;
     for (int r = 0; r < std::min(kFinalCursorRow, m_frame.rows()); ++r) {
       int lastCol = m_frame.cols() - 1;
       while (lastCol >= 0 && m_frame.at(r, lastCol) == Cell{}) --lastCol;
-      int shownAttr = -1;
-      for (int c = 0; c <= lastCol; ++c) {
-        const Cell& cell = m_frame.at(r, c);
-        // Blanks of the empty screen take the terminal's own colours, so the
-        // panel stands on the terminal as the program left it.
-        const int attr = cell == Cell{} ? -2 : cell.attr;
-        if (attr != shownAttr) {
-          shownAttr = attr;
-          text += "\033[0";
-          if (attr < 0) {
-            // the terminal's own colours
-          } else if (m_colours) {
-            const int fg = foregroundOf(cell.attr);
-            const bool bright = (fg & kBright) != 0;
-            const int fgBase = bright && m_state->brightColours ? 90 : 30;
-            text += ';';
-            text += std::to_string(fgBase + kPcToAnsi[fg & 7]);
-            text += ';';
-            text += std::to_string(40 + kPcToAnsi[backgroundOf(cell.attr)]);
-            if (bright && !m_state->brightColours) text += ";1";
-            if (blinks(cell.attr)) text += ";5";
-          } else {
-            const MonoLook look = monoLook(cell.attr);
-            if (look.reverse) text += ";7";
-            if (look.bold) text += ";1";
-            if (look.blink) text += ";5";
-          }
-          text += "m";
-        }
-        if (m_utf8) {
-          appendUtf8(text, pcToUnicode(cell.ch));
-        } else {
-          text.push_back(pcToAscii(cell.ch));
-        }
+      for (int c = 0; c <= lastCol; ++c) appendCell(text, m_frame.at(r, c), true);
+      appendLook(text, kOwnColours);
+      if (!m_utf8 && st.charset != State::Charset::Normal) {
+        text += st.exitAlternate;
+        st.charset = State::Charset::Normal;
       }
-      text += "\033[0m\r\n";
+      text += "\r\n";
     }
-    std::fwrite(text.data(), 1, text.size(), m_state->output);
-    std::fflush(m_state->output);
+    std::fwrite(text.data(), 1, text.size(), st.output);
+    std::fflush(st.output);
   }
-  delscreen(m_state->screen);
+  delscreen(st.screen);
   // Signals that arrived while blocked reach the flag handlers first; only
   // then do the previous handlers come back.
-  if (m_state->masked) {
-    sigprocmask(SIG_SETMASK, &m_state->previousMask, nullptr);
-    m_state->masked = false;
+  if (st.masked) {
+    sigprocmask(SIG_SETMASK, &st.previousMask, nullptr);
+    st.masked = false;
   }
-  for (const auto& [signalNumber, previous] : m_state->previousHandlers) {
+  for (const auto& [signalNumber, previous] : st.previousHandlers) {
     sigaction(signalNumber, &previous, nullptr);
   }
-  m_state->previousHandlers.clear();
+  st.previousHandlers.clear();
   if (s_active == this) {
     s_active = nullptr;
     std::set_terminate(s_previousTerminate);
   }
+}
+
+void TerminalBackend::setUpOutput() {
+  State& st = *m_state;
+  st.showCursor = padded(capability("cnorm"));
+  st.hideCursor = padded(capability("civis"));
+  st.noAutoMargin = padded(capability("rmam"));
+  st.autoMargin = padded(capability("smam"));
+  // Without a way to keep the bottom right cell from scrolling the screen,
+  // it is left out unless the terminal does not scroll there.
+  st.writeLastCell = (!st.noAutoMargin.empty() && !st.autoMargin.empty()) ||
+                     tigetflag("xenl") > 0 || tigetflag("am") <= 0;
+  st.cursorAddress = capability("cup");
+  st.columnAddress = capability("hpa");
+  st.cursorRight = capability("cuf");
+  st.cursorRightOne = padded(capability("cuf1"));
+  st.home = padded(capability("home"));
+  st.clear = padded(capability("clear"));
+  st.allOff = padded(capability("sgr0"));
+  st.bold = padded(capability("bold"));
+  st.blink = padded(capability("blink"));
+  st.reverse = padded(capability("rev"));
+  if (st.reverse.empty()) st.reverse = padded(capability("smso"));
+  if (m_colours) {
+    // ANSI colours by their numbers; the older kind takes the PC's order.
+    const std::string ansiForeground = capability("setaf");
+    const std::string ansiBackground = capability("setab");
+    const std::string pcForeground = capability("setf");
+    const std::string pcBackground = capability("setb");
+    for (int pc = 0; pc < 16; ++pc) {
+      const int ansi = kPcToAnsi[pc & 7] + (pc & kBright);
+      st.foreground[pc] =
+          !ansiForeground.empty() ? formatted(ansiForeground, ansi) : formatted(pcForeground, pc);
+      if (pc < 8) {
+        st.background[pc] =
+            !ansiBackground.empty() ? formatted(ansiBackground, ansi) : formatted(pcBackground, pc);
+      }
+    }
+  }
+  st.enableAlternate = padded(capability("enacs"));
+  st.enterAlternate = padded(capability("smacs"));
+  st.exitAlternate = padded(capability("rmacs"));
+  if (!st.enterAlternate.empty() && !st.exitAlternate.empty()) {
+    const std::string pairs = capability("acsc");
+    for (std::size_t i = 0; i + 1 < pairs.size(); i += 2) {
+      const auto name = static_cast<unsigned char>(pairs[i]);
+      if (name < st.alternate.size()) st.alternate[name] = pairs[i + 1];
+    }
+    st.allOffEndsAlternate = st.allOff.find(st.exitAlternate) != std::string::npos;
+  }
+  st.backgroundErase = tigetflag("bce") > 0;
+  st.scrollRegion = capability("csr");
+  st.scrollUp = padded(capability("ind"));
+  st.scrollUpBy = capability("indn");
+  st.scrollDown = padded(capability("ri"));
+  st.scrollDownBy = capability("rin");
+  st.insertLine = padded(capability("il1"));
+  st.insertLines = capability("il");
+  st.deleteLine = padded(capability("dl1"));
+  st.deleteLines = capability("dl");
 }
 
 void TerminalBackend::setUpKeys() {
@@ -496,18 +634,23 @@ void TerminalBackend::showSizeNotice() {
   m_flushedValid = false;
 }
 
-// The SGR parameters that make a cell's attribute show, as the terminal can.
-TerminalBackend::Look TerminalBackend::lookOf(std::uint8_t attr) const {
+// How a cell's attribute shows, as the terminal can.
+TerminalBackend::Look TerminalBackend::lookOf(int attr) const {
   Look look;
+  if (attr < 0) {
+    look.own = true;
+    return look;
+  }
+  const auto a = static_cast<std::uint8_t>(attr);
   if (m_colours) {
-    const int fg = foregroundOf(attr);
+    const int fg = foregroundOf(a);
     const bool bright = (fg & kBright) != 0;
-    look.fg = (bright && m_state->brightColours ? 90 : 30) + kPcToAnsi[fg & 7];
-    look.bg = 40 + kPcToAnsi[backgroundOf(attr)];
+    look.fg = m_state->brightColours ? fg : fg & 7;
+    look.bg = backgroundOf(a);
     look.bold = bright && !m_state->brightColours;
-    look.blink = blinks(attr);
+    look.blink = blinks(a);
   } else {
-    const MonoLook mono = monoLook(attr);
+    const MonoLook mono = monoLook(a);
     look.reverse = mono.reverse;
     look.bold = mono.bold;
     look.blink = mono.blink;
@@ -515,77 +658,201 @@ TerminalBackend::Look TerminalBackend::lookOf(std::uint8_t attr) const {
   return look;
 }
 
-void TerminalBackend::appendLook(std::string& out, std::uint8_t attr) {
+void TerminalBackend::appendLook(std::string& out, int attr) {
+  State& st = *m_state;
   const Look look = lookOf(attr);
-  std::string params;
-  const auto add = [&params](int n) {
-    if (!params.empty()) params += ';';
-    params += std::to_string(n);
-  };
-  const std::optional<Look>& shown = m_state->shownLook;
-  // Bold, blink and reverse go off only with a reset of everything.
-  const bool reset = !shown || (shown->bold && !look.bold) || (shown->blink && !look.blink) ||
-                     (shown->reverse && !look.reverse);
-  if (reset) add(0);
-  if (look.bold && (reset || !shown->bold)) add(1);
-  if (look.blink && (reset || !shown->blink)) add(5);
-  if (look.reverse && (reset || !shown->reverse)) add(7);
-  if (look.fg != 0 && (reset || shown->fg != look.fg)) add(look.fg);
-  if (look.bg != 0 && (reset || shown->bg != look.bg)) add(look.bg);
-  if (!params.empty()) {
-    out += "\033[";
-    out += params;
-    out += 'm';
+  const std::optional<Look>& shown = st.shownLook;
+  // Attributes and colours go off only with everything; the terminal's own
+  // colours are had only that way, and left the same way.
+  const bool reset = !shown || shown->own != look.own || (shown->bold && !look.bold) ||
+                     (shown->blink && !look.blink) || (shown->reverse && !look.reverse);
+  std::string change;
+  std::size_t lastSgr = std::string::npos;
+  if (reset) {
+    appendJoined(change, lastSgr, st.allOff);
+    if (!st.enterAlternate.empty()) {
+      st.charset = st.allOffEndsAlternate ? State::Charset::Normal : State::Charset::Unknown;
+    }
   }
-  m_state->shownLook = look;
-  m_state->shownAttr = attr;
+  if (look.bold && (reset || !shown->bold)) appendJoined(change, lastSgr, st.bold);
+  if (look.blink && (reset || !shown->blink)) appendJoined(change, lastSgr, st.blink);
+  if (look.reverse && (reset || !shown->reverse)) appendJoined(change, lastSgr, st.reverse);
+  if (look.fg >= 0 && (reset || shown->fg != look.fg))
+    appendJoined(change, lastSgr, st.foreground[static_cast<std::size_t>(look.fg)]);
+  if (look.bg >= 0 && (reset || shown->bg != look.bg))
+    appendJoined(change, lastSgr, st.background[static_cast<std::size_t>(look.bg)]);
+  out += change;
+  st.shownLook = look;
+  st.shownAttr = attr;
 }
 
-bool TerminalBackend::showsAsIs(const Cell& cell) const {
-  if (m_state->shownAttr == cell.attr) return true;
+bool TerminalBackend::showsAsIs(const Cell& cell, int attr) const {
+  if (m_state->shownAttr == attr) return true;
   // A blank shows only its background: one in the background shown now
   // needs no change of colours.
   const std::optional<Look>& shown = m_state->shownLook;
-  return cell.ch == ' ' && m_colours && shown && !shown->reverse &&
-         shown->bg == lookOf(cell.attr).bg;
+  return cell.ch == ' ' && attr >= 0 && m_colours && shown && !shown->reverse && !shown->own &&
+         shown->bg == lookOf(attr).bg;
 }
 
-void TerminalBackend::appendCell(std::string& out, const Cell& cell) {
-  if (!showsAsIs(cell)) appendLook(out, cell.attr);
+void TerminalBackend::appendCharacter(std::string& out, std::uint8_t ch) {
   if (m_utf8) {
-    appendUtf8(out, pcToUnicode(cell.ch));
-  } else {
-    out.push_back(pcToAscii(cell.ch));
+    appendUtf8(out, pcToUnicode(ch));
+    return;
   }
+  State& st = *m_state;
+  const char name = pcToAlternate(ch);
+  const char drawn = name != 0 ? st.alternate[static_cast<unsigned char>(name)] : 0;
+  if (drawn != 0) {
+    if (st.charset != State::Charset::Alternate) out += st.enterAlternate;
+    st.charset = State::Charset::Alternate;
+    out.push_back(drawn);
+    return;
+  }
+  const char plain = pcToAscii(ch);
+  // A blank is blank in either set.
+  if (plain != ' ' && st.charset != State::Charset::Normal && !st.exitAlternate.empty()) {
+    out += st.exitAlternate;
+    st.charset = State::Charset::Normal;
+  }
+  out.push_back(plain);
+}
+
+void TerminalBackend::appendCell(std::string& out, const Cell& cell, bool ownBlanks) {
+  const int attr = ownBlanks && cell == Cell{} ? kOwnColours : cell.attr;
+  if (!showsAsIs(cell, attr)) appendLook(out, attr);
+  appendCharacter(out, cell.ch);
 }
 
 void TerminalBackend::appendMove(std::string& out, int row, int col) {
   State& s = *m_state;
   if (s.cursorKnown && s.cursorRow == row && s.cursorCol == col) return;
-  if (s.cursorKnown && s.cursorRow == row && col > s.cursorCol) {
-    // Forward on the same row: rewriting a few cells that show in the
-    // current colours is shorter than a move.
-    const int gap = col - s.cursorCol;
-    bool rewrite = gap <= 4;
-    for (int c = s.cursorCol; rewrite && c < col; ++c) {
-      const Cell& cell = m_frame.at(row, c);
-      rewrite = showsAsIs(cell) && cell.ch >= 0x20 && cell.ch < 0x7F;
+  // The shortest of the ways the terminal has to get there; the formatted
+  // strings are kept, as the same moves come again and again.
+  const auto cached = [](std::vector<std::string>& cache, std::size_t at, auto make) {
+    if (cache.size() <= at) cache.resize(at + 1);
+    if (cache[at].empty()) cache[at] = make();
+    return std::string_view(cache[at]);
+  };
+  std::string_view best = cached(
+      s.addresses, static_cast<std::size_t>(row) * kMaxColumns + static_cast<std::size_t>(col),
+      [&] { return formatted(s.cursorAddress, row, col); });
+  const auto consider = [&best](std::string_view way) {
+    if (!way.empty() && (best.empty() || way.size() < best.size())) best = way;
+  };
+  if (row == 0 && col == 0) consider(s.home);
+  std::string cells;
+  if (s.cursorKnown && s.cursorRow == row) {
+    consider(cached(s.columnAddresses, static_cast<std::size_t>(col),
+                    [&] { return formatted(s.columnAddress, col); }));
+    if (col > s.cursorCol) {
+      const int gap = col - s.cursorCol;
+      consider(gap == 1 && !s.cursorRightOne.empty()
+                   ? std::string_view(s.cursorRightOne)
+                   : cached(s.rightMoves, static_cast<std::size_t>(gap),
+                            [&] { return formatted(s.cursorRight, gap); }));
+      // Rewriting a few cells that show in the current colours and
+      // character set.
+      bool rewrite = gap <= 4;
+      for (int c = s.cursorCol; rewrite && c < col; ++c) {
+        const Cell& cell = m_frame.at(row, c);
+        rewrite = showsAsIs(cell, cell.attr) && cell.ch >= 0x20 && cell.ch < 0x7F &&
+                  (m_utf8 || cell.ch == ' ' || s.charset == State::Charset::Normal);
+        cells.push_back(static_cast<char>(cell.ch));
+      }
+      if (rewrite) consider(cells);
     }
-    if (rewrite) {
-      for (int c = s.cursorCol; c < col; ++c)
-        out.push_back(static_cast<char>(m_frame.at(row, c).ch));
-    } else {
-      out += "\033[" + std::to_string(gap) + "C";
-    }
-  } else {
-    out += "\033[" + std::to_string(row + 1) + ";" + std::to_string(col + 1) + "H";
   }
+  out += best;
   s.cursorKnown = true;
   s.cursorRow = row;
   s.cursorCol = col;
 }
 
+void TerminalBackend::rowsMoved(const RowMove& move) {
+  m_rowMove = move;
+}
+
+void TerminalBackend::appendRowMove(std::string& out) {
+  const std::optional<RowMove> announced = std::exchange(m_rowMove, std::nullopt);
+  if (!announced || !m_flushedValid) return;
+  const RowMove move = *announced;
+  const int rows = m_frame.rows();
+  const int cols = m_frame.cols();
+  const int span = move.bottom - move.top + 1;
+  if (move.top < 0 || move.bottom >= rows || move.by == 0 || std::abs(move.by) >= span) return;
+  State& s = *m_state;
+  const int n = std::abs(move.by);
+  const bool region =
+      !s.scrollRegion.empty() && (move.by > 0 ? !s.scrollUp.empty() || !s.scrollUpBy.empty()
+                                              : !s.scrollDown.empty() || !s.scrollDownBy.empty());
+  const bool lines = (!s.insertLine.empty() || !s.insertLines.empty()) &&
+                     (!s.deleteLine.empty() || !s.deleteLines.empty());
+  if (!region && !lines) return;
+  // Rows that come in are cleared in the current background: the plain
+  // colours', where the terminal clears so; unknown otherwise.
+  const bool clearedKnown = !m_colours || s.backgroundErase;
+  long without = 0;
+  long with = 0;
+  for (int r = move.top; r <= move.bottom; ++r) {
+    const int from = r + move.by;
+    const bool kept = from >= move.top && from <= move.bottom;
+    for (int c = 0; c < cols; ++c) {
+      const Cell& cell = m_frame.at(r, c);
+      without += !(m_flushed.at(r, c) == cell);
+      with += kept ? !(m_flushed.at(from, c) == cell) : !clearedKnown || !(cell == Cell{});
+    }
+  }
+  // What the moves themselves cost, in cells' worth of bytes.
+  constexpr long kMoveCost = 24;
+  if (with + kMoveCost >= without) return;
+
+  if (!showsAsIs(Cell{}, kDefaultAttr)) appendLook(out, kDefaultAttr);
+  const auto repeat = [&out](const std::string& one, const std::string& many, int times) {
+    if (!many.empty() && (times > 1 || one.empty())) {
+      out += formatted(many, times);
+    } else {
+      for (int i = 0; i < times; ++i) out += one;
+    }
+  };
+  const auto moveTo = [&](int row) {
+    s.cursorKnown = false;
+    appendMove(out, row, 0);
+  };
+  if (region) {
+    out += formatted(s.scrollRegion, move.top, move.bottom);
+    if (move.by > 0) {
+      moveTo(move.bottom);
+      repeat(s.scrollUp, s.scrollUpBy, n);
+    } else {
+      moveTo(move.top);
+      repeat(s.scrollDown, s.scrollDownBy, n);
+    }
+    out += formatted(s.scrollRegion, 0, size().rows - 1);
+  } else {
+    // Rows deleted on one side of the moving rows and inserted on the
+    // other: what lies outside them stays where it is.
+    moveTo(move.by > 0 ? move.top : move.bottom - n + 1);
+    repeat(s.deleteLine, s.deleteLines, n);
+    moveTo(move.by > 0 ? move.bottom - n + 1 : move.top);
+    repeat(s.insertLine, s.insertLines, n);
+  }
+  s.cursorKnown = false;
+
+  // The terminal now shows the rows moved.
+  CellGrid before = m_flushed;
+  for (int r = move.top; r <= move.bottom; ++r) {
+    const int from = r + move.by;
+    const bool kept = from >= move.top && from <= move.bottom;
+    for (int c = 0; c < cols; ++c) {
+      m_flushed.at(r, c) = kept ? before.at(from, c) : Cell{};
+      if (!kept && !clearedKnown) m_unknownRows[static_cast<std::size_t>(r)] = true;
+    }
+  }
+}
+
 void TerminalBackend::forgetTerminalState() {
+  m_state->charset = State::Charset::Unknown;
   m_state->shownLook.reset();
   m_state->shownAttr = -1;
   m_state->cursorKnown = false;
@@ -611,24 +878,39 @@ void TerminalBackend::writeOut(const std::string& out) {
 // terminal in one piece. Curses keeps the terminal's modes and reads keys.
 void TerminalBackend::paint(bool everything) {
   if (m_tooSmall) {
+    m_rowMove.reset();
     showSizeNotice();
     return;
   }
   State& s = *m_state;
+  std::string out;
+  out.reserve(everything ? 8192 : 512);
+  // Whether every cell is written, not only those that differ from m_flushed.
+  bool writeAll = false;
   if (everything || !m_flushedValid) {
     // Whatever curses showed (the size notice) goes, and curses has nothing
     // left to draw at its next key read.
     erase();
     refresh();
     forgetTerminalState();
+    m_rowMove.reset();
     everything = true;
+    if (!m_utf8) out += s.enableAlternate;
+    // Cleared in the plain colours, the screen shows what an empty frame
+    // does, unless the terminal clears to a background of its own.
+    appendLook(out, kDefaultAttr);
+    out += s.clear;
+    m_flushed.fill(Cell{});
+    writeAll = s.clear.empty() || (m_colours && !s.backgroundErase);
   }
-  std::string out;
-  out.reserve(everything ? 8192 : 512);
+  m_unknownRows.resize(static_cast<std::size_t>(kScreenRows), false);
+  appendRowMove(out);
   for (int r = 0; r < kScreenRows; ++r) {
+    const bool wholeRow = writeAll || m_unknownRows[static_cast<std::size_t>(r)];
+    m_unknownRows[static_cast<std::size_t>(r)] = false;
     for (int c = 0; c < kScreenCols; ++c) {
       const Cell& cell = m_frame.at(r, c);
-      if (!everything && m_flushed.at(r, c) == cell) continue;
+      if (!wholeRow && m_flushed.at(r, c) == cell) continue;
       const bool lastCell = r == kScreenRows - 1 && c == kScreenCols - 1;
       if (lastCell && !s.writeLastCell) continue;
       appendMove(out, r, c);

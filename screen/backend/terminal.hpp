@@ -19,6 +19,12 @@
 // large enough; the notice takes no keys but Ctrl-C, which ends the program
 // as SIGINT does. Ctrl-Z stops it as SIGTSTP does. Only cells that changed
 // since the last frame are written.
+//
+// Frames are written with the terminal's own strings from its terminal
+// description: cursor addressing, attributes and colours, clearing, the
+// alternate character set for line drawing where the locale is not UTF-8
+// (ASCII only where the terminal has no such set), and a scrolling region or
+// line insertion where rows of the screen move as a whole.
 #pragma once
 
 #include <csignal>
@@ -28,6 +34,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "screen/backend/backend.hpp"
 
@@ -72,6 +79,7 @@ class TerminalBackend : public Backend {
   std::optional<Key> readKey(std::optional<std::chrono::milliseconds> wait) override;
   std::optional<Key> pollKey() override;
   void beep() override;
+  void rowsMoved(const RowMove& move) override;
 
   // When set, ending leaves the last frame on the terminal (printed again
   // after the terminal's own screen is restored), for a closing panel.
@@ -81,10 +89,6 @@ class TerminalBackend : public Backend {
 
   bool usesColours() const { return m_colours; }
   bool usesUtf8() const { return m_utf8; }
-
-  // The termination signal that arrived (0: none). Set by the signal handler.
-  static int pendingSignal();
-  static void clearPendingSignal();
 
   // How a PC attribute shows on a terminal without colours.
   struct MonoLook {
@@ -96,21 +100,33 @@ class TerminalBackend : public Backend {
 
  private:
   struct State;
-  // SGR parameters of an attribute (0: none of that kind).
+  // How an attribute shows: colours by PC colour number (-1: none of that
+  // kind) and the terminal's attributes. `own`: the terminal's own colours
+  // and no attributes, as outside the program.
   struct Look {
-    int fg = 0;
-    int bg = 0;
+    int fg = -1;
+    int bg = -1;
     bool bold = false;
     bool blink = false;
     bool reverse = false;
+    bool own = false;
   };
+  // The attribute key of the terminal's own colours (see Look::own).
+  static constexpr int kOwnColours = -2;
   void setUpKeys();
+  void setUpOutput();
   void paint(bool everything);
-  Look lookOf(std::uint8_t attr) const;
-  void appendLook(std::string& out, std::uint8_t attr);
-  bool showsAsIs(const Cell& cell) const;
-  void appendCell(std::string& out, const Cell& cell);
+  Look lookOf(int attr) const;
+  void appendLook(std::string& out, int attr);
+  bool showsAsIs(const Cell& cell, int attr) const;
+  // One cell in its colours; with `ownBlanks`, blanks of the empty screen
+  // take the terminal's own colours.
+  void appendCell(std::string& out, const Cell& cell, bool ownBlanks = false);
+  void appendCharacter(std::string& out, std::uint8_t ch);
   void appendMove(std::string& out, int row, int col);
+  // Moves rows on the terminal as the last row move announced, when that is
+  // cheaper than writing them; m_flushed follows.
+  void appendRowMove(std::string& out);
   void forgetTerminalState();
   void writeOut(const std::string& out);
   void showSizeNotice();
@@ -135,6 +151,10 @@ class TerminalBackend : public Backend {
   CellGrid m_flushed;  // what the terminal shows now
   bool m_flushedValid = false;
   CursorState m_cursor;
+  std::optional<RowMove> m_rowMove;  // announced for the next frame
+  // Rows of m_flushed whose cells the terminal may show otherwise (cleared
+  // by a row move in a background of its own).
+  std::vector<bool> m_unknownRows;
   bool m_colours = false;
   bool m_utf8 = false;
   bool m_tooSmall = false;

@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 
 #include <filesystem>
+#include <ostream>
 #include <string>
 
 #include "e2e/tmux_session.hpp"
@@ -53,9 +54,16 @@ TEST(StartUpRefusal, StandardInputOrOutputNotATerminal) {
 }
 
 struct TermCase {
+  const char* name;  // the test's name
   const char* environment;
   const char* message;
 };
+
+// How a case shows in the list of tests (and in CTest's names): by its name,
+// not by the bytes of its pointers.
+void PrintTo(const TermCase& c, std::ostream* out) {
+  *out << c.name;
+}
 
 class TerminalType : public ::testing::TestWithParam<TermCase> {};
 
@@ -69,10 +77,11 @@ TEST_P(TerminalType, IsRefusedWithAMessageNamingIt) {
 
 INSTANTIATE_TEST_SUITE_P(
     DumbUnknownAndUnset, TerminalType,
-    ::testing::Values(TermCase{"TERM=dumb",
+    ::testing::Values(TermCase{"Dumb", "TERM=dumb",
                                "rvx: the terminal type \"dumb\" cannot move the cursor"},
-                      TermCase{"TERM=no-such-terminal",
+                      TermCase{"Unknown", "TERM=no-such-terminal",
                                "rvx: the terminal type \"no-such-terminal\" is not known"},
-                      TermCase{"-u TERM", "rvx: TERM is not set"}));
+                      TermCase{"Unset", "-u TERM", "rvx: TERM is not set"}),
+    [](const ::testing::TestParamInfo<TermCase>& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -137,11 +137,12 @@ inline ::testing::AssertionResult saveAs(const TmuxSession& session, const std::
   return session.shows("\"" + name + ".RVX\"");
 }
 
-// `escapes` Escapes back to the closing question, y, and the program ends
-// with status 0.
+// `escapes` Escapes back to the closing question (either form: with or
+// without the warning that the sequence is not saved), y, and the program
+// ends with status 0.
 inline ::testing::AssertionResult quit(const TmuxSession& session, int escapes = 1) {
   for (int i = 0; i < escapes; ++i) session.send("Escape");
-  if (auto asked = session.shows("Are you sure ? (Y/N)"); !asked) return asked;
+  if (auto asked = session.shows("Quit - "); !asked) return asked;
   session.send("y");
   const int status = session.waitForExit();
   if (status == 0) return ::testing::AssertionSuccess();

@@ -35,6 +35,46 @@ TEST(Charset, LineDrawingStandInsHaveTheShapeOfTheirCharacters) {
   }
 }
 
+// The alternate character set's lines, corners, tees and crosses, by the
+// ASCII shape they draw.
+char shapeOfAlternate(char ch) {
+  switch (ch) {
+    case 'x':
+      return '|';
+    case 'q':
+      return '-';
+    case 'l':
+    case 'k':
+    case 'm':
+    case 'j':
+    case 't':
+    case 'u':
+    case 'w':
+    case 'v':
+    case 'n':
+      return '+';
+    case 'a':
+    case '0':
+      return '#';
+    default:
+      return 0;
+  }
+}
+
+TEST(Charset, LineDrawingCodesDrawTheirShapeInTheAlternateSet) {
+  for (int code = 0xB0; code <= 0xDB; ++code) {
+    const auto pc = static_cast<std::uint8_t>(code);
+    EXPECT_EQ(shapeOfAlternate(pcToAlternate(pc)), pcToAscii(pc)) << std::hex << "code 0x" << code;
+  }
+  // Corners keep their corner: a frame drawn in the alternate set closes.
+  EXPECT_EQ(pcToAlternate(0xDA), 'l');
+  EXPECT_EQ(pcToAlternate(0xBB), 'k');
+  EXPECT_EQ(pcToAlternate(0xD4), 'm');
+  EXPECT_EQ(pcToAlternate(0xD9), 'j');
+  EXPECT_EQ(pcToAlternate('A'), 0) << "ASCII draws as itself";
+  EXPECT_EQ(pcToAlternate(0xDC), 0) << "a half block has no alternate";
+}
+
 TEST(Charset, EveryCodeHasAPrintableAsciiStandIn) {
   for (int code = 0; code < 256; ++code) {
     const char ch = pcToAscii(static_cast<std::uint8_t>(code));

@@ -2,8 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <memory>
+#include <optional>
 #include <set>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "screen/backend/headless.hpp"
 
@@ -191,6 +196,66 @@ TEST_F(ListViewTest, ASourceThatShrinksKeepsTheHighlightOnARowItHas) {
   EXPECT_EQ(view.highlighted(), std::nullopt);
   EXPECT_EQ(view.handleKey(kKeyDown), ListKey::AtEnd);
   view.detach();
+}
+
+// Keeps the row move announced before each frame.
+class RowMoveRecorder : public HeadlessBackend {
+ public:
+  void rowsMoved(const RowMove& move) override { m_pending = move; }
+  void draw(const CellGrid& cells, CursorState cursor) override {
+    HeadlessBackend::draw(cells, cursor);
+    moves.push_back(std::exchange(m_pending, std::nullopt));
+  }
+  std::vector<std::optional<RowMove>> moves;
+
+ private:
+  std::optional<RowMove> m_pending;
+};
+
+TEST(ListViewRowMoves, FramesTellTheBackendWhichRowsMoved) {
+  auto owner = std::make_unique<RowMoveRecorder>();
+  RowMoveRecorder& recorder = *owner;
+  Screen screen(std::move(owner));
+  WindowSpec spec;
+  spec.top = 2;
+  spec.bottom = 9;  // inner rows 3 to 8
+  spec.right = 40;
+  spec.border = BorderStyle::Single;
+  Window& window = *screen.open(spec);
+  spec.top = 12;
+  spec.bottom = 20;
+  Window& other = *screen.open(spec);
+  Numbers rows(100);
+  ListView view(rows);
+  view.attach(window);
+  Numbers otherRows(100);
+  ListView otherView(otherRows);
+  otherView.attach(other);
+  screen.show();
+  struct Step {
+    const char* what;
+    std::function<void()> keys;
+    std::optional<RowMove> move;
+  };
+  const Step steps[] = {
+      {"highlight within view", [&] { view.select(5); }, std::nullopt},
+      {"next row out of view", [&] { view.next(); }, RowMove{3, 8, 1}},
+      {"two rows before one frame", [&] { view.next(), view.next(); }, RowMove{3, 8, 2}},
+      {"out of reach and back", [&] { view.scrollTo(10), view.scrollTo(8); }, RowMove{3, 8, 5}},
+      {"a page from the middle", [&] { view.select(10), view.pageUp(); }, RowMove{3, 8, -4}},
+      {"further than the rows in view", [&] { view.last(); }, std::nullopt},
+      {"two windows in one frame", [&] { view.first(), otherView.select(10); }, std::nullopt},
+      {"the other window", [&] { otherView.select(11); }, RowMove{13, 19, 1}},
+  };
+  for (const Step& step : steps) {
+    const std::size_t frames = recorder.moves.size();
+    step.keys();
+    screen.show();
+    ASSERT_EQ(recorder.moves.size(), frames + 1) << step.what;
+    EXPECT_EQ(recorder.moves.back(), step.move) << step.what;
+  }
+  view.detach();
+  otherView.detach();
 }
 
 }  // namespace

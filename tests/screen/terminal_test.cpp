@@ -58,6 +58,7 @@ int runChild(int report) {
     frame.at(1, 3) = Cell{0xC4, 0x70};
     frame.at(1, 4) = Cell{0xBF, 0x70};
     frame.at(20, 5) = Cell{' ', 0x3F};  // a coloured blank low in the frame
+    frame.at(2, 0) = Cell{'B', 0x9B};   // blinking light cyan on blue
     terminal.draw(frame, CursorState{});
     for (;;) {
       const auto key = terminal.readKey(std::nullopt);
@@ -123,7 +124,14 @@ class PtyChild {
     if (m_pid == 0) {
       close(pipeFds[0]);
       setenv("TERM", env.term, 1);
-      setenv("LC_ALL", env.locale, 1);
+      // An empty locale: none set at all.
+      unsetenv("LANG");
+      if (*env.locale == '\0') {
+        unsetenv("LC_ALL");
+        unsetenv("LC_CTYPE");
+      } else {
+        setenv("LC_ALL", env.locale, 1);
+      }
       if (env.noColor) {
         setenv("NO_COLOR", "1", 1);
       } else {
@@ -402,6 +410,9 @@ TEST(TerminalBackend, FinalFrameKeepsBrightColoursAndLeavesBlanksAlone) {
   // No cell of the frame has a black background: blanks are printed in the
   // terminal's own colours.
   EXPECT_EQ(printed.find(";40m"), std::string::npos) << printed;
+  // Blinking stays blinking, and only there.
+  EXPECT_NE(printed.find("\033[0;5;96;44mB"), std::string::npos) << printed;
+  EXPECT_EQ(printed.find(";5;"), printed.rfind(";5;")) << printed;
   // Rows of coloured blanks are part of the frame (white on cyan on row 20).
   EXPECT_NE(printed.find("\033[0;97;46m "), std::string::npos) << printed;
   // Rows 0 to 22 are printed, so the terminal goes on at row 23, column 0.
@@ -412,14 +423,17 @@ TEST(TerminalBackend, FinalFrameKeepsBrightColoursAndLeavesBlanksAlone) {
   EXPECT_EQ(lines, 23u) << printed;
 }
 
-TEST(TerminalBackend, WithoutColoursOrUtf8HighlightsUseReverseVideoAndAscii) {
+TEST(TerminalBackend, WithoutColoursOrUtf8HighlightsUseReverseVideoAndTheAlternateSet) {
   ChildEnv env;
   env.term = "vt100";
   env.locale = "C";
   PtyChild child(env);
   ASSERT_TRUE(child.waitFor("HELLO")) << child.output();
-  ASSERT_TRUE(child.waitFor("+-+")) << child.output();
+  // The frame's corners and line in the VT100's line-drawing set, entered
+  // with Shift Out.
+  ASSERT_TRUE(child.waitFor("\016lqk")) << child.output();
   const auto& out = child.output();
+  EXPECT_EQ(out.find("+-+"), std::string::npos) << out;
   EXPECT_TRUE(out.find("\033[7m") != std::string::npos ||
               out.find("\033[0;7m") != std::string::npos)
       << out;
@@ -429,6 +443,41 @@ TEST(TerminalBackend, WithoutColoursOrUtf8HighlightsUseReverseVideoAndAscii) {
   // not printed a second time.
   const std::string& all = child.output();
   EXPECT_EQ(all.find("HELLO"), all.rfind("HELLO")) << all;
+  // The terminal is left in its ordinary character set.
+  EXPECT_GT(all.rfind('\017'), all.rfind('\016')) << all;
+}
+
+// Outside a UTF-8 locale frames are drawn as the terminal's description says:
+// its own cursor addressing, and its line-drawing set where it has one.
+TEST(TerminalBackend, FramesUseTheTerminalsOwnStrings) {
+  struct Case {
+    const char* term;
+    const char* locale;
+    const char* box;  // how the frame's "corner, line, corner" arrives
+    bool ansi;        // whether any ANSI control sequence may appear
+  };
+  const Case cases[] = {
+      {"vt100", "xx_XX.UTF-8", "\016lqk", true},  // a UTF-8 locale that is not installed
+      {"vt100", "", "\016lqk", true},             // no locale set
+      {"vt52", "C", "+\033Fp\033G+", false},      // a line but no corners in its set
+      {"sun", "C", "+-+", true},                  // no line-drawing set
+  };
+  for (const Case& c : cases) {
+    ChildEnv env;
+    env.term = c.term;
+    env.locale = c.locale;
+    PtyChild child(env);
+    ASSERT_TRUE(child.waitFor("HELLO")) << c.term << ": " << child.output();
+    EXPECT_TRUE(child.waitFor(c.box)) << c.term << ": " << child.output();
+    child.send("q");
+    EXPECT_EQ(child.wait(), 0) << c.term;
+    const std::string& out = child.output();
+    if (!c.ansi) {
+      EXPECT_EQ(out.find("\033["), std::string::npos) << c.term << ": " << out;
+      // Row 2, column 3 (the frame's corner), in the VT52's own form.
+      EXPECT_NE(out.find("\033Y!\""), std::string::npos) << c.term << ": " << out;
+    }
+  }
 }
 
 TEST(TerminalBackend, MonochromeLookKeepsRolesApart) {

@@ -57,7 +57,7 @@ std::vector<std::string> windowRows(const RegisterValues& words, const LevelSele
     App app(screen);
     StartUp(app);
     app.device.levels = levels;
-    LoadRegisterValues(app, words);
+    app.registerEditor->loadValues(words);
     EXPECT_THROW(RunRegisterEditor(app, &field), ScriptExhausted);
     const HeadlessBackend& shown = screen.headless();
     for (int row = kInnerTop; row < kInnerTop + kInnerRows; ++row) {

@@ -270,13 +270,13 @@ TEST_F(RegisterEditorTest, FieldsSharingBitsFollowEachOther) {
   // TxStopBitsAsync and TxStopBitsACV are two readings of CMR's bits 15..14.
   const Field& async = FieldNamed("TxStopBitsAsync");
   const Field& acv = FieldNamed("TxStopBitsACV");
-  EXPECT_TRUE(ChangeField(app, async, 2));
-  EXPECT_FALSE(ChangeField(app, async, 2));
+  EXPECT_TRUE(app.registerEditor->setFieldValue(async, 2));
+  EXPECT_FALSE(app.registerEditor->setFieldValue(async, 2));
   EXPECT_EQ(app.device.words[1], 0x8000);
   EXPECT_EQ(app.device.state(acv).editValue, 2);
   EXPECT_EQ(app.device.registerText[1], "8000");
   // In AsyncCodeViol mode the other reading applies and shows the same bits.
-  EXPECT_TRUE(ChangeField(app, FieldNamed("TxMode"), 3));
+  EXPECT_TRUE(app.registerEditor->setFieldValue(FieldNamed("TxMode"), 3));
   EXPECT_EQ(app.device.state(acv).accessState, AccessState::Accessible);
   EXPECT_EQ(app.device.state(async).accessState, AccessState::NotAccessible);
   runUntilScriptEnds(acv, "");
@@ -296,7 +296,7 @@ TEST_F(RegisterEditorTest, ANotAccessibleRowShowsTheDigitsItsBitsHoldNow) {
   // TxStopBitsACV reads CMR's bits 15..14 too but does not apply in Asynchronous
   // mode; its row must not go on showing the digits from before the change.
   const Field& acv = FieldNamed("TxStopBitsACV");
-  ChangeField(app, FieldNamed("TxStopBitsAsync"), 2);
+  app.registerEditor->setFieldValue(FieldNamed("TxStopBitsAsync"), 2);
   runUntilScriptEnds(FieldNamed("TxMode"), "");
   const std::string row = fieldRowText(acv);
   EXPECT_EQ(row.substr(kBitsColumn, 2), "10") << row;
@@ -307,7 +307,7 @@ TEST_F(RegisterEditorTest, ANotAccessibleRowShowsTheDigitsItsBitsHoldNow) {
 TEST_F(RegisterEditorTest, LoadRegisterValuesRedrawsWhatChanged) {
   RegisterValues values = ResetValues();
   values[1] = 0x0600;
-  LoadRegisterValues(app, values);
+  app.registerEditor->loadValues(values);
   EXPECT_EQ(app.device.words, values);
   EXPECT_EQ(app.device.state(FieldNamed("TxMode")).editValue, 6);
   EXPECT_EQ(app.device.state(FieldNamed("TxStopBitsAsync")).accessState,
@@ -315,7 +315,7 @@ TEST_F(RegisterEditorTest, LoadRegisterValuesRedrawsWhatChanged) {
   EXPECT_EQ(app.device.state(FieldNamed("TxUnderCondHDLC")).accessState, AccessState::Accessible);
   EXPECT_EQ(app.sequence->CountEntries(), 1u);  // nothing recorded
   EXPECT_EQ(screen.shown().text(kInnerTop + 1, kRegsLeft + kRegisterEntryColumn, 4), "0600");
-  LoadRegisterValues(app, ResetValues());
+  app.registerEditor->loadValues(ResetValues());
   EXPECT_EQ(screen.shown().text(kInnerTop + 1, kRegsLeft + kRegisterEntryColumn, 4), "0000");
   EXPECT_EQ(app.device.state(FieldNamed("TxStopBitsAsync")).accessState, AccessState::Accessible);
 }
@@ -360,6 +360,9 @@ TEST_F(RegisterEditorTest, PgUpAndPgDnWrapAround) {
       {"ShiftedAddr", "PgDn", -1, "ChannelCommand"},      // BCR -> CCAR
       {"ModeControl", "PgUp", -1, "ChannelCommand"},      // first field of the same register
       {"ModeControl", "PgUp PgUp", -1, "SepAdd8BitBus"},  // then the previous register's
+      // From a field so far down that CMR's header is out of view, PgUp goes
+      // to TxMode and shows the register from its header again.
+      {"RxSyncCharBi", "PgUp", -1, "TxMode"},
   };
   for (const Case& c : cases) {
     HeadlessScreen caseScreen;
@@ -532,7 +535,7 @@ TEST_F(RegisterEditorTest, PopupOpensOnTheFieldsValueAndEnterKeepsIt) {
   } cases[] = {{"Enter", 2}, {"End Enter", 3}, {"Home Enter", 1}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.keys);
-    ChangeField(app, ctr1, 2);
+    app.registerEditor->setFieldValue(ctr1, 2);
     runUntilScriptEnds(ctr1, "");
     EXPECT_EQ(shown().attr(18, 1), 0x70);  // RxC_Pin, the third line
     EXPECT_EQ(shown().attr(16, 1), 0x0F);
@@ -546,7 +549,7 @@ TEST_F(RegisterEditorTest, PopupOpensOnTheFieldsValueAndEnterKeepsIt) {
 TEST_F(RegisterEditorTest, ANumberThatIsNoExampleOpensOnNoNameAndEnterKeepsIt) {
   // TimeConst0 lists 0, 1, 2 and "< Constant >"; 5 is none of them.
   const Field& tc = FieldNamed("TimeConst0");
-  ChangeField(app, tc, 5);
+  app.registerEditor->setFieldValue(tc, 5);
   runUntilScriptEnds(tc, "");
   for (int row = 16; row <= 19; ++row) EXPECT_EQ(shown().attr(row, 1), 0x0F) << row;
   runUntilScriptEnds(tc, "Enter");
@@ -605,8 +608,8 @@ TEST_F(RegisterEditorTest, PopupOfMoreThanSevenNamesScrolls) {
   // A value past the seventh name opens the list scrolled to it.
   const Field& txMode = FieldNamed("TxMode");
   ASSERT_EQ(txMode.choices[7].name, "NBIP");
-  ChangeField(
-      app, txMode,
+  app.registerEditor->setFieldValue(
+      txMode,
       static_cast<std::uint16_t>(std::stoi(std::string(txMode.choices[7].code), nullptr, 2)));
   runUntilScriptEnds(txMode, "");
   EXPECT_EQ(shown().text(22, 1, 12), "NBIP        ");

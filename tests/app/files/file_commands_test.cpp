@@ -252,7 +252,7 @@ TEST_F(FilesMenuTest, EscAtThePromptChangesNothing) {
     Program p;
     RegisterValues live = ResetValues();
     live[1] = 0x0606;
-    LoadRegisterValues(p.app, live);
+    p.app.registerEditor->loadValues(live);
     const std::vector<Entry> before = Entries(*p.app.sequence);
     const auto& s = p.run(std::string(command) + " \"DEMO\" Esc");
     EXPECT_FALSE(p.promptOpen());
@@ -408,6 +408,45 @@ TEST_F(FilesMenuTest, EveryGeneratorWritesItsFile) {
   EXPECT_EQ(filesInDir(), 5u);
 }
 
+// Quit warns while the code sequence differs from what was last opened or
+// saved as a code sequence file (with no file: while it holds more than its
+// reset entry); the generated files do not count as saving it.
+TEST_F(FilesMenuTest, QuitWarnsWhileTheSequenceIsNotSaved) {
+  const std::string plain = "Quit - Are you sure ? (Y/N) N";
+  const std::string unsaved = "Quit - The code sequence is not saved - Quit ? (Y/N) N";
+  {
+    Program saver;  // leaves DEMO.RVX for the openings below
+    saver.run("Enter S Enter \"DEMO\" Enter");
+  }
+  struct Case {
+    const char* keys;  // from the bar of a program that holds only the reset entry
+    const std::string& question;
+  };
+  // CCAR = 0400 sets ChannelReset: one command set and its apply entry.
+  const Case cases[] = {
+      {"", plain},
+      {"F5 F5 Tab \"0400\" Ctrl-Enter Esc", unsaved},
+      {"F5 F5 Tab \"0400\" Ctrl-Enter Esc Left Enter S Enter \"MINE\" Enter Esc", plain},
+      {"F5 F5 Tab \"0400\" Ctrl-Enter Esc Left Enter t Enter \"MINE\" Enter n Esc", unsaved},
+      {"Enter O Enter y \"DEMO\" Enter Esc", plain},
+      {"Enter O Enter y \"DEMO\" Enter Esc F5 F5 Tab \"0400\" Ctrl-Enter Esc", unsaved},
+      // The set deleted again in the Code Sequence window: back to what was
+      // opened, nothing to lose.
+      {"Enter O Enter y \"DEMO\" Enter Esc F5 F5 Tab \"0400\" Ctrl-Enter Esc Enter Down Enter "
+       "End Up F7 y Enter Esc",
+       plain},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.keys);
+    HeadlessScreen screen;
+    App app(screen);
+    StartUp(app);
+    screen.headless().addKeys(std::string(c.keys) + " Esc");
+    EXPECT_THROW(RunMainMenu(app), ScriptExhausted);
+    EXPECT_EQ(screen.shown().rowText(24), c.question);
+  }
+}
+
 TEST_F(FilesMenuTest, SaveCOutWithIncludeWritesBothFiles) {
   Program p;
   p.run("Enter t Enter \"DEMO\" Enter y \"DEMO\" Enter");
@@ -485,7 +524,7 @@ TEST_F(FilesMenuTest, SaveCResetShowsTheResetValuesAfterwards) {
   Program p;
   RegisterValues live = ResetValues();
   live[1] = 0x0606;
-  LoadRegisterValues(p.app, live);
+  p.app.registerEditor->loadValues(live);
   p.run("Enter r Enter \"RESET\" Enter");
   EXPECT_EQ(p.app.device.words[1], ResetValues()[1]);
   EXPECT_EQ(p.app.device.registerText[1], "0000");

@@ -7,15 +7,16 @@
 #include <utility>
 #include <vector>
 
-#include "screen/backend/headless.hpp"
-#include "screen/window.hpp"
-#include "sequence/code_sequence.hpp"
+#include "app/editor/register_summary.hpp"
+#include "app/sequence/edit_at.hpp"
 #include "app/shell/app.hpp"
 #include "app/shell/main_menu.hpp"
-#include "app/shell/menu_commands.hpp"
 #include "app/shell/menu_tree.hpp"
 #include "app/shell/startup.hpp"
 #include "app/shell/windows.hpp"
+#include "screen/backend/headless.hpp"
+#include "screen/window.hpp"
+#include "sequence/code_sequence.hpp"
 #include "support/screen_lines.hpp"
 
 namespace rvx {
@@ -151,13 +152,13 @@ TEST_F(CodeSequenceWindowTest, EscKeepsTheCurrentEntryAndEnterMovesIt) {
 
   // The summary at the current entry shows the values at the highlighted point:
   // after the first apply, before the second set.
-  EXPECT_THROW(RunShellCommand(app, ShellCommand::SummaryAtCurrent), ScriptExhausted);
+  EXPECT_THROW(SummaryAtCurrent(app), ScriptExhausted);
   EXPECT_EQ(summaryEntry(1), "CMR   =  600");
 
   // "Registers <F5>" still appends at the end: ChannelReset = Yes, a new set
   // after the second one.
   screen.headless().addKeys("Down End Enter Ctrl-Enter");
-  RunShellCommand(app, ShellCommand::EditAtEnd);
+  EditAtEnd(app);
   EXPECT_EQ(shape(), "RCACACA");
   EXPECT_EQ(entry(5).field, FindField("ChannelReset"));
 }

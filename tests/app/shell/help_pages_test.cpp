@@ -2,17 +2,23 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <regex>
+#include <string>
+#include <vector>
 
 #include "app/editor/register_editor.hpp"
-#include "screen/backend/headless.hpp"
 #include "app/shell/app.hpp"
 #include "app/shell/key_sets.hpp"
 #include "app/shell/main_menu.hpp"
 #include "app/shell/startup.hpp"
 #include "app/shell/windows.hpp"
+#include "screen/backend/headless.hpp"
+#include "screen/picklist.hpp"
 #include "support/catalogue_support.hpp"
 #include "support/golden_screen.hpp"
+#include "support/window_keys.hpp"
 
 namespace rvx {
 namespace {
@@ -82,7 +88,10 @@ TEST(HelpScreens, AnyKeyClosesTheScreenWithHotKeysSuspendedAndRestoresWhatItCove
     Program program(key);
     int hotKeyRuns = 0;
     ScopedKeySet keys(*program.app.keySets, MAIN_MENU_KEYS,
-                      {{kKeyF3, consumeKey([&] { ++hotKeyRuns; })}});
+                      {{kKeyF3, "F3", [&](Key) -> std::optional<Key> {
+                          ++hotKeyRuns;
+                          return std::nullopt;
+                        }}});
     const testing::GoldenScreen before = testing::CaptureScreen(program.screen.shown(), kHelpArea);
     showEditorsHelp(program.app);
     EXPECT_FALSE(program.app.windows->isOpen(WindowId::W_Help)) << key;
@@ -183,6 +192,58 @@ TEST(ContextHelp, F1InTheCodeSequenceWindowShowsItsScreenWithTheEditingKeysOnlyW
   EXPECT_THROW(RunMainMenu(back.app), ScriptExhausted);
   EXPECT_FALSE(back.app.windows->isOpen(WindowId::W_Help));
   EXPECT_FALSE(back.app.windows->isOpen(WindowId::W_Cmds));
+}
+
+// Every key a window's help page lists is bound in that window's key table;
+// the keys under a page's "PickOne window" heading in the pop-up list's.
+TEST(HelpScreens, EveryKeyAPageListsIsBoundInItsWindowsTable) {
+  struct Case {
+    HelpScreen page;
+    std::vector<Key> window;  // the keys of the window the page describes
+  };
+  const Case cases[] = {
+      {HelpScreen::Registers, KeysOf(RegisterEditor::keyTable())},
+      {HelpScreen::Question, KeysOf(RegisterEditor::fieldQuestionKeys())},
+      {HelpScreen::Initialization, KeysOf(InitializationKeyTable())},
+      {HelpScreen::CodeSequence, KeysOf(CodeSequenceWindow::keyTable())},
+      {HelpScreen::QuickSearch, KeysOf(QuickSearchKeyTable())},
+  };
+  const std::vector<Key> popup = KeysOf(PickListPopup::keyTable());
+  // "PgUp/PgDn  : Go to ...", "Home,End   : Move ...", "Tab: Go to ...".
+  const std::regex keyLine(R"(^([A-Za-z0-9-]+(?:[,/][A-Za-z0-9-]+)*) *: )");
+  for (const Case& c : cases) {
+    const std::vector<Key>* table = &c.window;
+    int listed = 0;
+    for (const PageItem& item : HelpPage(c.page)) {
+      const std::string text(item.text);
+      if (text.ends_with("window")) table = text == "PickOne window" ? &popup : &c.window;
+      std::smatch match;
+      if (!std::regex_search(text, match, keyLine)) continue;
+      std::vector<std::string> names;
+      const std::string keys = match[1];
+      for (std::size_t at = 0; at <= keys.size();) {
+        const std::size_t end = std::min(keys.find_first_of(",/", at), keys.size());
+        names.push_back(keys.substr(at, end - at));
+        at = end + 1;
+      }
+      for (const std::string& name : names) {
+        std::vector<Key> meant;
+        if (name == "Arrows") {
+          meant = {kKeyUp, kKeyDown};
+        } else {
+          const std::optional<Key> key = keyFromName(name);
+          ASSERT_TRUE(key.has_value()) << name;
+          meant = {*key};
+        }
+        for (Key key : meant) {
+          ++listed;
+          EXPECT_NE(std::find(table->begin(), table->end(), key), table->end())
+              << titleOf(c.page) << ": " << text;
+        }
+      }
+    }
+    EXPECT_GT(listed, 2) << titleOf(c.page) << ": the page's key lines were read";
+  }
 }
 
 }  // namespace

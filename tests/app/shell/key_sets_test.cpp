@@ -2,26 +2,66 @@
 
 #include <gtest/gtest.h>
 
-#include <stdexcept>
+#include <array>
 #include <vector>
 
-#include "screen/backend/headless.hpp"
+#include "app/editor/quick_search.hpp"
+#include "app/editor/register_editor.hpp"
+#include "app/sequence/code_sequence_window.hpp"
+#include "app/shell/app.hpp"
 #include "app/shell/fatal.hpp"
+#include "app/shell/main_menu.hpp"
+#include "app/wizard/initialization_window.hpp"
+#include "screen/backend/headless.hpp"
 
 namespace rvx {
 namespace {
 
-TEST(KeySetStack, OnlyTheTopSetIsDefinedAndPopRestoresTheOneBelow) {
+// The key sets of the windows, each as its window's table gives it, with the
+// actions bound to a program that is built but not started.
+struct Sets {
+  explicit Sets(std::string_view keys = "") : screen(keys) {}
   HeadlessScreen screen;
+  App app{screen};
+  MainMenuKeys menu{app};
+  CodeSequenceLoop sequence{app, true};
+
+  HotKeys of(KeySetId set) {
+    switch (set) {
+      case MAIN_MENU_KEYS:
+        return HotKeysOf(MainMenuKeyTable(), menu);
+      case REGISTER_EDITOR_KEYS:
+        return HotKeysOf(RegisterEditor::keyTable(), *app.registerEditor);
+      case INITIALIZATION_KEYS:
+        return HotKeysOf(InitializationKeyTable(), app);
+      case CODE_SEQUENCE_KEYS:
+        return HotKeysOf(CodeSequenceWindow::keyTable(), sequence);
+      case QUICKSEARCH_KEYS:
+        return HotKeysOf(QuickSearchKeyTable(), app);
+      case FIELD_EDIT_KEYS:
+        return HotKeysOf(RegisterEditor::fieldQuestionKeys(), *app.registerEditor);
+    }
+    return {};
+  }
+  std::vector<Key> keysOf(KeySetId set) {
+    std::vector<Key> keys;
+    for (const HotKey& k : of(set)) keys.push_back(k.key);
+    return keys;
+  }
+};
+
+TEST(KeySetStack, OnlyTheTopSetIsDefinedAndPopRestoresTheOneBelow) {
+  Sets sets;
+  HeadlessScreen& screen = sets.screen;
   KeySetStack stack(screen);
-  stack.PushKeySet(MAIN_MENU_KEYS);
+  stack.PushKeySet(MAIN_MENU_KEYS, sets.of(MAIN_MENU_KEYS));
   EXPECT_TRUE(screen.isHotKey(kKeyF5));
-  stack.PushKeySet(CODE_SEQUENCE_KEYS);
+  stack.PushKeySet(CODE_SEQUENCE_KEYS, sets.of(CODE_SEQUENCE_KEYS));
   EXPECT_FALSE(screen.isHotKey(kKeyF5));
   EXPECT_TRUE(screen.isHotKey(kKeyF1));
   EXPECT_TRUE(screen.isHotKey(kKeyF3));
-  stack.PushKeySet(REGISTER_EDITOR_KEYS);
-  stack.PushKeySet(QUICKSEARCH_KEYS);
+  stack.PushKeySet(REGISTER_EDITOR_KEYS, sets.of(REGISTER_EDITOR_KEYS));
+  stack.PushKeySet(QUICKSEARCH_KEYS, sets.of(QUICKSEARCH_KEYS));
   EXPECT_EQ(stack.depth(), 4u);
   EXPECT_TRUE(screen.isHotKey('q'));
   EXPECT_FALSE(screen.isHotKey(kKeyTab));
@@ -50,17 +90,22 @@ TEST(KeySetStack, ActionsComeWithThePushAndGoWithThePop) {
   KeySetStack stack(screen);
   int menuHelps = 0;
   int windowHelps = 0;
-  const ScopedKeySet menu(stack, MAIN_MENU_KEYS);
+  const auto counting = [](int& count) -> HotKeyAction {
+    return [&count](Key) -> std::optional<Key> {
+      ++count;
+      return std::nullopt;
+    };
+  };
+  const ScopedKeySet menu(stack, MAIN_MENU_KEYS, {{kKeyF5, "F5", nullptr}});
   {
     const ScopedKeySet window(stack, INITIALIZATION_KEYS,
-                              {{kKeyF1, consumeKey([&] { ++windowHelps; })}});
+                              {{kKeyF1, "F1", counting(windowHelps)}, {kKeyF3, "F3", nullptr}});
     EXPECT_EQ(screen.readKey(), kKeyF3) << "F1 consumed, F3 passed on";
     EXPECT_EQ(windowHelps, 1);
     EXPECT_EQ(screen.readKey(), 'x');
     // A set pushed on top with actions of its own, popped again.
     {
-      const ScopedKeySet inner(stack, CODE_SEQUENCE_KEYS,
-                               {{kKeyF1, consumeKey([&] { ++menuHelps; })}});
+      const ScopedKeySet inner(stack, CODE_SEQUENCE_KEYS, {{kKeyF1, "F1", counting(menuHelps)}});
       EXPECT_EQ(screen.readKey(), 'y');
       EXPECT_EQ(menuHelps, 1);
     }
@@ -72,22 +117,38 @@ TEST(KeySetStack, ActionsComeWithThePushAndGoWithThePop) {
   EXPECT_FALSE(screen.isHotKey(kKeyF1));
 }
 
-TEST(KeySetStack, OneActionForEveryKeyAndNoActionForAKeyOutsideTheSet) {
-  HeadlessScreen screen("a Z Ctrl-N");
+// A table's rows with a set name make the set, a row of a range one key each;
+// a row without action passes its key on, and a row without set name is the
+// window's own (not a hot key).
+TEST(KeyTables, GiveTheirSetInTableOrderWithTheirActions) {
+  struct Counter {
+    std::vector<Key> seen;
+  };
+  using Row = KeyCommand<Counter>;
+  static constexpr std::array kTable{
+      Row{.key = 'a',
+          .lastKey = 'c',
+          .command = "count",
+          .setName = "letter",
+          .hot = [](Counter& c, Key k) -> std::optional<Key> {
+            c.seen.push_back(k);
+            return std::nullopt;
+          }},
+      Row{.key = kKeyEnter, .command = "the window's own"},
+      Row{.key = kKeyF1, .command = "passed on", .setName = "F1"},
+  };
+  Counter counter;
+  const HotKeys keys = HotKeysOf(std::span<const Row>(kTable), counter);
+  std::vector<Key> order;
+  for (const HotKey& k : keys) order.push_back(k.key);
+  EXPECT_EQ(order, (std::vector<Key>{'a', 'b', 'c', kKeyF1}));
+
+  HeadlessScreen screen("b F1 c Enter");
   KeySetStack stack(screen);
-  std::vector<Key> typed;
-  {
-    const ScopedKeySet search(stack, QUICKSEARCH_KEYS, {{kKeyCtrlN, nullptr}},
-                              [&](Key key) -> std::optional<Key> {
-                                typed.push_back(key);
-                                return std::nullopt;
-                              });
-    EXPECT_EQ(screen.readKey(), kKeyCtrlN);  // its own entry: passed on
-  }
-  EXPECT_EQ(typed, (std::vector<Key>{'a', 'Z'}));
-  EXPECT_THROW(ScopedKeySet(stack, CODE_SEQUENCE_KEYS, {{kKeyF4, consumeKey([] {})}}),
-               std::invalid_argument);
-  EXPECT_TRUE(stack.empty());
+  const ScopedKeySet set(stack, MAIN_MENU_KEYS, keys);
+  EXPECT_EQ(screen.readKey(), kKeyF1);
+  EXPECT_EQ(screen.readKey(), kKeyEnter);
+  EXPECT_EQ(counter.seen, (std::vector<Key>{'b', 'c'}));
 }
 
 TEST(KeySetStack, KeyAlreadyDefinedStopsWithItsName) {
@@ -101,14 +162,15 @@ TEST(KeySetStack, KeyAlreadyDefinedStopsWithItsName) {
       {REGISTER_EDITOR_KEYS, kKeyPgDn, "\nTERMINAL ERROR: cannot define PGDN\n"},
       {REGISTER_EDITOR_KEYS, kKeyDone, "\nTERMINAL ERROR: cannot define 'key.done'\n"},
       {FIELD_EDIT_KEYS, kKeyEsc, "\nTERMINAL ERROR: cannot define 'key.abort'\n"},
+      {INITIALIZATION_KEYS, kKeyF3, "\nTERMINAL ERROR: cannot define F3\n"},
       {QUICKSEARCH_KEYS, 'Z', "\nTERMINAL ERROR: cannot define key for search\n"},
   };
   for (const Case& c : cases) {
-    HeadlessScreen screen;
-    KeySetStack stack(screen);
-    screen.defineHotKey(c.taken, [](Key k) -> std::optional<Key> { return k; });
+    Sets sets;
+    KeySetStack stack(sets.screen);
+    sets.screen.defineHotKey(c.taken, [](Key k) -> std::optional<Key> { return k; });
     try {
-      stack.PushKeySet(c.set);
+      stack.PushKeySet(c.set, sets.of(c.set));
       ADD_FAILURE() << c.text;
     } catch (const FatalStop& stop) {
       EXPECT_STREQ(stop.output(), c.text);
@@ -118,12 +180,19 @@ TEST(KeySetStack, KeyAlreadyDefinedStopsWithItsName) {
 }
 
 TEST(KeySets, HoldTheirKeysInDefinitionOrder) {
-  EXPECT_EQ(KeysOf(MAIN_MENU_KEYS).size(), 3u);
-  EXPECT_EQ(KeysOf(REGISTER_EDITOR_KEYS).size(), 9u);
-  EXPECT_EQ(KeysOf(REGISTER_EDITOR_KEYS).front().key, kKeyTab);
-  EXPECT_EQ(KeysOf(REGISTER_EDITOR_KEYS).back().key, kKeyAbort);
-  EXPECT_EQ(KeysOf(QUICKSEARCH_KEYS).size(), 68u);
-  EXPECT_EQ(KeysOf(CODE_SEQUENCE_KEYS).size(), 2u);
+  Sets sets;
+  EXPECT_EQ(sets.keysOf(MAIN_MENU_KEYS), (std::vector<Key>{kKeyF3, kKeyF5, kKeyF6}));
+  EXPECT_EQ(sets.keysOf(REGISTER_EDITOR_KEYS),
+            (std::vector<Key>{kKeyTab, kKeyPgDn, kKeyPgUp, kKeyF1, kKeyF3, kKeyF4, kKeyF8, kKeyDone,
+                              kKeyAbort}));
+  EXPECT_EQ(sets.keysOf(INITIALIZATION_KEYS), (std::vector<Key>{kKeyF1, kKeyF3, kKeyAbort}));
+  EXPECT_EQ(sets.keysOf(FIELD_EDIT_KEYS), (std::vector<Key>{kKeyF1, kKeyF3, kKeyAbort}));
+  EXPECT_EQ(sets.keysOf(CODE_SEQUENCE_KEYS), (std::vector<Key>{kKeyF1, kKeyF3}));
+  const std::vector<Key> search = sets.keysOf(QUICKSEARCH_KEYS);
+  EXPECT_EQ(search.size(), 68u);
+  EXPECT_EQ(search.front(), '0');
+  EXPECT_EQ(search[10], 'a');
+  EXPECT_EQ(search.back(), kKeyCtrlN);
 }
 
 }  // namespace

@@ -47,6 +47,7 @@
 #include "sequence/code_sequence.hpp"
 #include "sequence/listing.hpp"
 #include "sequence/replay.hpp"
+#include "support/window_keys.hpp"
 #include "wizard/init_variables.hpp"
 
 namespace rvx {
@@ -74,8 +75,7 @@ std::vector<Key> SpecialKeys() {
                         kKeyUp,        kKeyDown,     kKeyLeft,      kKeyRight,    kKeyPgUp,
                         kKeyPgDn,      kKeyIns,      kKeyDel,       kKeyCtrlHome, kKeyCtrlEnd,
                         kKeyCtrlPgUp,  kKeyCtrlPgDn, kKeyCtrlLeft,  kKeyCtrlRight};
-  for (int set = 1; set <= kKeySetCount; ++set)
-    for (const KeySetKey& k : KeysOf(static_cast<KeySetId>(set))) keys.insert(k.key);
+  keys.merge(testing::EveryWindowKey());
   for (Key f = kKeyF1; f <= kKeyF10; ++f) keys.insert(f);
   return {keys.begin(), keys.end()};
 }

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <memory>
 #include <string>
 #include <vector>
@@ -101,6 +102,8 @@ TEST(VersionLine, IsShownWhileTheRegisterEditorIsBuiltAndGoneAfter) {
   auto owner = std::make_unique<FrameRecorder>();
   FrameRecorder& recorder = *owner;
   Screen screen(std::move(owner));
+  // As on a machine slow enough for the start-up to be seen.
+  screen.setProgressDelay(std::chrono::milliseconds(0));
   App app(screen);
   StartUp(app);
   screen.show();
@@ -114,6 +117,20 @@ TEST(VersionLine, IsShownWhileTheRegisterEditorIsBuiltAndGoneAfter) {
   }
   EXPECT_TRUE(seen) << "the notice was shown";
   EXPECT_EQ(recorder.frames.back().status, "");
+}
+
+TEST(VersionLine, QuickStartUpShowsItsFirstScreenInOneFrame) {
+  auto owner = std::make_unique<FrameRecorder>();
+  FrameRecorder& recorder = *owner;
+  Screen screen(std::move(owner));
+  screen.setProgressDelay(std::chrono::hours(1));
+  App app(screen);
+  StartUp(app);
+  EXPECT_TRUE(recorder.frames.empty()) << "no frame before the first key wait";
+  screen.show();
+  ASSERT_EQ(recorder.frames.size(), 1u);
+  EXPECT_FALSE(recorder.frames[0].initializing);
+  EXPECT_EQ(recorder.frames[0].status, "");
 }
 
 TEST(VersionLine, ShowsVersionAndNoticeOnStatusLine) {

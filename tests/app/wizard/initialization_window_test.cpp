@@ -5,6 +5,7 @@
 #include "app/shell/app.hpp"
 #include "app/shell/startup.hpp"
 #include "screen/backend/headless.hpp"
+#include "wizard/init_variables.hpp"
 
 namespace rvx {
 namespace {
@@ -28,6 +29,44 @@ TEST(InitializationWindow, StartUpShowsEveryVariableUndefined) {
     EXPECT_EQ(app.initializationWindow->variables[VariableAt(i)].value, kUndefined);
     EXPECT_EQ(app.initializationWindow->variables[VariableAt(i)].text, "Undefined     ");
   }
+}
+
+// The variable whose value is drawn as the current row, by its name on screen.
+std::string currentVariable(const HeadlessBackend& shown) {
+  for (int row = 16; row < 23; ++row) {
+    if (shown.attr(row, 17 + 19) == 0x70) {
+      std::string name = shown.text(row, 18, 17);
+      return name.substr(0, name.find(' '));
+    }
+  }
+  return "(none)";
+}
+
+TEST(InitializationWindow, PgUpAndPgDnMoveAWindowOfVariablesStoppingAtTheEnds) {
+  const auto nameOf = [](int variable) {
+    return std::string(InitVariableTable()[static_cast<std::size_t>(variable)].name);
+  };
+  struct Case {
+    const char* keys;
+    int current;
+  };
+  const Case cases[] = {
+      {"PgDn", 7},      {"PgDn PgDn", 14}, {"PgDn PgDn PgDn", 20},
+      {"PgDn PgUp", 0}, {"Down PgUp", 0},  {"PgUp", 0},
+  };
+  for (const Case& c : cases) {
+    HeadlessScreen screen(c.keys);
+    App app(screen);
+    StartUp(app);
+    EXPECT_THROW(runFunctionEditor(app), ScriptExhausted) << c.keys;
+    EXPECT_EQ(currentVariable(screen.headless()), nameOf(c.current)) << c.keys;
+  }
+  // While a routine asks for one variable the cursor stays on it.
+  HeadlessScreen screen("PgDn PgUp");
+  App app(screen);
+  StartUp(app);
+  EXPECT_THROW(askVariable(app, VariableAt(5)), ScriptExhausted);
+  EXPECT_EQ(currentVariable(screen.headless()), nameOf(5));
 }
 
 TEST(QuickSearchWindow, StartUpShowsFindAndArrow) {

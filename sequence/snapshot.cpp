@@ -1,0 +1,23 @@
+#include "sequence/snapshot.hpp"
+
+namespace rvx {
+
+SequenceSnapshot SequenceSnapshot::of(const CodeSequence& sequence) {
+  SequenceSnapshot snapshot;
+  snapshot.m_entries.reserve(sequence.CountEntries());
+  for (const SequenceEntry& entry : sequence)
+    snapshot.m_entries.push_back({entry.kind, entry.field, entry.value});
+  return snapshot;
+}
+
+bool SequenceSnapshot::matches(const CodeSequence& sequence) const {
+  if (m_entries.empty()) return sequence.CountEntries() <= 1;
+  if (m_entries.size() != sequence.CountEntries()) return false;
+  std::size_t i = 0;
+  for (const SequenceEntry& entry : sequence) {
+    if (!(m_entries[i++] == Entry{entry.kind, entry.field, entry.value})) return false;
+  }
+  return true;
+}
+
+}  // namespace rvx
