@@ -1,6 +1,7 @@
 # Thin wrapper around CMake. `make run` builds and starts the program,
 # `make test` builds and runs every test, `make bench` runs the benchmarks,
 # `make test-sanitize` runs the tests under AddressSanitizer + UBSan,
+# `make bench-whole` times whole processes against cp, cat and ncurses,
 # `make random-keys` runs the program, and the Function editor alone, on a
 # million random keys each, `make fuzz` runs the fuzz targets (clang) for
 # FUZZ_SECONDS each.
@@ -11,7 +12,7 @@ BENCH_BUILD ?= build-bench
 FUZZ_BUILD ?= build-fuzz
 FUZZ_COVERAGE_BUILD ?= build-fuzz-coverage
 
-.PHONY: all build run test test-sanitize bench clean random-keys fuzz fuzz-coverage
+.PHONY: all build run test test-sanitize bench bench-whole clean random-keys fuzz fuzz-coverage
 
 all: build
 
@@ -34,6 +35,14 @@ bench:
 	@cmake -S . -B $(BENCH_BUILD) -DCMAKE_BUILD_TYPE=Release -DRVX_BUILD_TESTS=OFF -DRVX_BUILD_BENCH=ON -DRVX_WERROR=ON >/dev/null
 	@cmake --build $(BENCH_BUILD) -j $(JOBS)
 	./$(BENCH_BUILD)/bench/rvx_bench
+
+# Whole-process figures (start-up, memory per entry, batch commands against
+# cp and cat); RUNS= runs per figure, SETS= sets of the large file.
+RUNS ?= 11
+bench-whole:
+	@cmake -S . -B $(BENCH_BUILD) -DCMAKE_BUILD_TYPE=Release -DRVX_BUILD_TESTS=OFF -DRVX_BUILD_BENCH=ON -DRVX_WERROR=ON >/dev/null
+	@cmake --build $(BENCH_BUILD) -j $(JOBS) --target rvx
+	tools/bench_whole.sh $(BENCH_BUILD)/rvx $(RUNS)
 
 clean:
 	rm -rf $(BUILD) $(SAN_BUILD) $(BENCH_BUILD) $(FUZZ_BUILD) $(FUZZ_COVERAGE_BUILD)

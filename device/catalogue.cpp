@@ -735,4 +735,6 @@ std::span<const Field> AllFields() {
   return kFields;
 }
 
+const Field* const kFirstField = kFields.data();
+
 }  // namespace rvx

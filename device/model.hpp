@@ -82,6 +82,8 @@ std::span<const Register> Registers();
 const Register& RegisterAt(int index);
 // All 266 fields, register by register in list order (Field::id is the position).
 std::span<const Field> AllFields();
+// The first of AllFields(), for a lookup by position without a call.
+extern const Field* const kFirstField;
 
 std::optional<int> FindRegister(std::string_view name);
 const Field* FindField(std::string_view name);

@@ -6,7 +6,7 @@
 
 #include <cerrno>
 #include <cstring>
-#include <vector>
+#include <memory>
 
 namespace rvx {
 namespace {
@@ -42,15 +42,16 @@ std::optional<ReadFailure> ReadLines(const std::string& path, std::size_t longes
   // `pending` holds the start of a line whose end has not been read yet; it
   // never grows past `longest` + 1 bytes.
   std::string pending;
-  std::vector<char> buffer(kChunk);
+  // Left uninitialised: only what is read into it is touched.
+  const std::unique_ptr<char[]> buffer(new char[kChunk]);
   for (;;) {
-    const ssize_t n = ::read(fd.get(), buffer.data(), buffer.size());
+    const ssize_t n = ::read(fd.get(), buffer.get(), kChunk);
     if (n < 0) {
       if (errno == EINTR) continue;
       return ReadFailure{true, std::strerror(errno)};
     }
     if (n == 0) break;
-    std::string_view bytes(buffer.data(), static_cast<std::size_t>(n));
+    std::string_view bytes(buffer.get(), static_cast<std::size_t>(n));
     while (!bytes.empty()) {
       const std::size_t newline = bytes.find('\n');
       const std::string_view piece = bytes.substr(0, newline);

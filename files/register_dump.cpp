@@ -1,9 +1,8 @@
 #include "files/register_dump.hpp"
 
-#include <cctype>
+#include <memory>
 #include <optional>
 #include <string>
-#include <vector>
 
 namespace rvx {
 namespace {
@@ -15,12 +14,13 @@ std::string_view trim(std::string_view text) {
   return text;
 }
 
-// Register names are upper case; a dump may spell them in either case.
+// Register names are upper case ASCII; a dump may spell them in either case
+// (folded without the locale, which no name needs).
 std::optional<int> registerNamed(std::string_view name) {
   char upper[16];
   if (name.size() > sizeof upper) return std::nullopt;  // longer than any name
   for (std::size_t i = 0; i < name.size(); ++i)
-    upper[i] = static_cast<char>(std::toupper(static_cast<unsigned char>(name[i])));
+    upper[i] = name[i] >= 'a' && name[i] <= 'z' ? static_cast<char>(name[i] - 'a' + 'A') : name[i];
   return FindRegister(std::string_view(upper, name.size()));
 }
 
@@ -69,10 +69,11 @@ void RegisterDumpReader::take(std::string_view pair, int line) {
 
 bool ReadRegisterDump(std::istream& in, RegisterDumpReader& reader) {
   constexpr std::size_t kBlock = 64 * 1024;
-  std::vector<char> block(kBlock);
+  // Left uninitialised: only what is read into it is touched.
+  const std::unique_ptr<char[]> block(new char[kBlock]);
   std::string pending;  // the start of a line that goes on in the next block
-  while (in.read(block.data(), kBlock) || in.gcount() > 0) {
-    std::string_view bytes(block.data(), static_cast<std::size_t>(in.gcount()));
+  while (in.read(block.get(), kBlock) || in.gcount() > 0) {
+    std::string_view bytes(block.get(), static_cast<std::size_t>(in.gcount()));
     for (std::size_t newline; (newline = bytes.find('\n')) != std::string_view::npos;) {
       if (pending.empty()) {
         reader.takeLine(bytes.substr(0, newline));

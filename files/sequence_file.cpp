@@ -136,14 +136,19 @@ bool SequenceFileParser::take(std::string_view line) {
   if (parsed.index == kSequenceEndIndex) {
     // The writer closes every set it writes, the last one too: register lines
     // left open here come from elsewhere, and no set of theirs can be rebuilt.
-    if (!m_lines.empty() && m_lines.back().index != kSetEndIndex) {
+    if (m_anyLine && m_lastIndex != kSetEndIndex) {
       m_result = SequenceFileError{m_lineNumber, "expected the set end line 998 before 999"};
       return false;
     }
     m_result = std::move(m_lines);
     return false;
   }
-  m_lines.push_back(parsed);
+  m_anyLine = true;
+  m_lastIndex = parsed.index;
+  if (m_rebuilder != nullptr)
+    m_rebuilder->take(parsed);
+  else
+    m_lines.push_back(parsed);
   return true;
 }
 
@@ -174,31 +179,50 @@ SequenceFileRead ReadSequenceFile(const std::string& path) {
   return read;
 }
 
+SequenceFileRead ReadSequenceFileInto(const std::string& path, CodeSequence& sequence,
+                                      LevelSelections& levels) {
+  SequenceRebuilder rebuilder;
+  SequenceFileParser parser(&rebuilder);
+  SequenceFileRead read;
+  read.failure = ReadLines(path, kLongestSequenceFileLine,
+                           [&parser](std::string_view line) { return parser.take(line); });
+  if (read.failure) return read;
+  read.parsed = parser.finish();
+  if (std::holds_alternative<std::vector<SequenceFileLine>>(read.parsed))
+    rebuilder.finish(sequence, levels);
+  return read;
+}
+
+// Built aside and exchanged once complete: should memory run out half way,
+// the sequence in use stays as it was.
+SequenceRebuilder::SequenceRebuilder() : m_old(ResetValues()), m_values(m_old) {}
+
+void SequenceRebuilder::take(const SequenceFileLine& line) {
+  if (line.index != kSetEndIndex) {
+    m_values[line.index] = line.value;
+    return;
+  }
+  // The next set is measured from the state the rebuilt sequence holds,
+  // which lacks any bits of the file that no rebuilt command wrote.
+  RegisterValues produced;
+  if (RecordDifferences(m_sequence, m_old, m_values, m_levels, &produced)) {
+    m_sequence.AppendApply();
+    RunApplyActions(m_sequence, m_levels);
+    ResetCommandFields(produced);
+    m_old = m_values = produced;
+  }
+}
+
+void SequenceRebuilder::finish(CodeSequence& target, LevelSelections& levels) {
+  target.swapEntries(m_sequence);
+  levels = m_levels;
+}
+
 void RebuildSequence(CodeSequence& target, LevelSelections& levelsAtEnd,
                      const std::vector<SequenceFileLine>& lines) {
-  // Built aside and exchanged once complete: should memory run out half way,
-  // the sequence in use stays as it was.
-  CodeSequence sequence;
-  LevelSelections levels;
-  RegisterValues old = ResetValues();
-  RegisterValues values = old;
-  for (const SequenceFileLine& line : lines) {
-    if (line.index != kSetEndIndex) {
-      values[line.index] = line.value;
-      continue;
-    }
-    // The next set is measured from the state the rebuilt sequence holds,
-    // which lacks any bits of the file that no rebuilt command wrote.
-    RegisterValues produced;
-    if (RecordDifferences(sequence, old, values, levels, &produced)) {
-      sequence.AppendApply();
-      RunApplyActions(sequence, levels);
-      ResetCommandFields(produced);
-      old = values = produced;
-    }
-  }
-  target.swapEntries(sequence);
-  levelsAtEnd = levels;
+  SequenceRebuilder rebuilder;
+  for (const SequenceFileLine& line : lines) rebuilder.take(line);
+  rebuilder.finish(target, levelsAtEnd);
 }
 
 std::optional<SequenceFileError> LoadSequenceText(std::string_view text, CodeSequence& sequence,

@@ -44,8 +44,13 @@ struct SequenceFileError {
 // writes, then lines `index,value` (index 0-30, 998 or 999, value of one to
 // four hexadecimal digits) up to the 999 line, with a 998 line after the
 // last register line; what follows the 999 line is ignored.
+class SequenceRebuilder;
 class SequenceFileParser {
  public:
+  SequenceFileParser() = default;
+  // Hands each line to `rebuilder` as it is read instead of keeping it; a
+  // valid file's lines then come back empty from finish().
+  explicit SequenceFileParser(SequenceRebuilder* rebuilder) : m_rebuilder(rebuilder) {}
   // Takes the next line without its "\n"; false once the sequence end line
   // was read or the line was refused, when no more lines are wanted.
   bool take(std::string_view line);
@@ -54,6 +59,9 @@ class SequenceFileParser {
 
  private:
   int m_lineNumber = 0;
+  std::uint16_t m_lastIndex = kSetEndIndex;  // of the latest line kept
+  bool m_anyLine = false;
+  SequenceRebuilder* m_rebuilder = nullptr;
   std::vector<SequenceFileLine> m_lines;
   std::optional<std::variant<std::vector<SequenceFileLine>, SequenceFileError>> m_result;
 };
@@ -72,6 +80,30 @@ struct SequenceFileRead {
   std::variant<std::vector<SequenceFileLine>, SequenceFileError> parsed;
 };
 SequenceFileRead ReadSequenceFile(const std::string& path);
+
+// Rebuilds a sequence aside from checked lines taken one at a time, so that
+// the lines need not be kept; finish() puts it in place.
+class SequenceRebuilder {
+ public:
+  SequenceRebuilder();
+  void take(const SequenceFileLine& line);
+  // Exchanges the rebuilt entries with `target`'s and sets `levels` to the
+  // level selections at their end.
+  void finish(CodeSequence& target, LevelSelections& levels);
+
+ private:
+  CodeSequence m_sequence;
+  LevelSelections m_levels;
+  RegisterValues m_old;
+  RegisterValues m_values;
+};
+
+// ReadSequenceFile and RebuildSequence in one pass, keeping no lines: the
+// sequence is rebuilt aside as the file is read and replaces `sequence` and
+// `levels` only when the whole file was read and valid (std::bad_alloc
+// leaves them as they were too). `parsed` holds no lines.
+SequenceFileRead ReadSequenceFileInto(const std::string& path, CodeSequence& sequence,
+                                      LevelSelections& levels);
 
 // Clears the sequence and rebuilds it from checked lines. The level
 // selections start from their reset state, as a replay of the rebuilt

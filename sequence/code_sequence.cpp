@@ -1,137 +1,152 @@
 #include "sequence/code_sequence.hpp"
 
-#include <sys/mman.h>
-
 #include <cstdlib>
-#include <memory>
+#include <limits>
 #include <new>
 #include <utility>
-#include <vector>
 
-namespace rvx {
-namespace {
-
-// Freed entries are kept on a list for the next ones; blocks are kept for
-// the program's life. The address sanitizer gets plain heap records, so
-// that it still sees a use of a freed entry.
 #if defined(__SANITIZE_ADDRESS__)
-constexpr bool kPooled = false;
-#else
-constexpr bool kPooled = true;
+#include <sanitizer/asan_interface.h>
 #endif
 
-class EntryPool {
- public:
-  void* take() {
-    if (m_free != nullptr) {
-      Slot* const slot = m_free;
-      m_free = slot->next;
-      return slot;
-    }
-    if (m_used == kSlotsPerBlock || m_blocks.empty()) {
-      // Left uninitialised: each slot is written when it is taken. A block
-      // is one huge page where the system has them, so that a long sequence
-      // costs few page faults.
-      void* const block = std::aligned_alloc(kBlockBytes, kBlockBytes);
-      if (block == nullptr) throw std::bad_alloc();
-      ::madvise(block, kBlockBytes, MADV_HUGEPAGE);
-      m_blocks.emplace_back(static_cast<Slot*>(block));
-      m_used = 0;
-    }
-    return m_blocks.back().get() + m_used++;
+namespace rvx {
+namespace entry_store {
+
+SequenceEntry** gBlocks = nullptr;
+
+namespace {
+
+// Freed numbers are kept on a list, linked through the freed entries, for
+// the next entries; blocks are kept for the program's life. Under the address
+// sanitizer a freed entry is poisoned and its number never used again, so that
+// a use of a deleted entry is still reported.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kReused = false;
+#else
+constexpr bool kReused = true;
+#endif
+
+// Number 0 stands for no entry: the first block's first place stays unused.
+std::uint64_t gUnused = 1;    // the lowest number never taken
+std::uint32_t gFree = 0;      // the latest number given back
+std::size_t gBlockCount = 0;  // blocks in gBlocks
+std::size_t gBlockSlots = 0;  // room in gBlocks
+
+void addBlock() {
+  if (gBlockCount == gBlockSlots) {
+    const std::size_t slots = gBlockSlots == 0 ? 16 : 2 * gBlockSlots;
+    void* const table = std::realloc(static_cast<void*>(gBlocks), slots * sizeof(SequenceEntry*));
+    if (table == nullptr) throw std::bad_alloc();
+    gBlocks = static_cast<SequenceEntry**>(table);
+    gBlockSlots = slots;
   }
-  void give(void* entry) noexcept {
-    Slot* const slot = static_cast<Slot*>(entry);
-    slot->next = m_free;
-    m_free = slot;
-  }
-
- private:
-  union Slot {
-    Slot* next;
-    alignas(SequenceEntry) unsigned char bytes[sizeof(SequenceEntry)];
-  };
-  struct FreeBlock {
-    void operator()(Slot* block) const noexcept { std::free(block); }
-  };
-  static constexpr std::size_t kBlockBytes = std::size_t{2} << 20;
-  static constexpr std::size_t kSlotsPerBlock = kBlockBytes / sizeof(Slot);
-
-  std::vector<std::unique_ptr<Slot, FreeBlock>> m_blocks;
-  std::size_t m_used = 0;
-  Slot* m_free = nullptr;
-};
-
-EntryPool& Pool() {
-  // Never destroyed: entries of static sequences may still be freed after
-  // the end of main.
-  static EntryPool* const pool = new EntryPool;
-  return *pool;
+  // Left uninitialised: each entry is constructed when its number is taken,
+  // so a block's pages are touched only as the sequence grows into them.
+  void* const block = std::malloc(kBlockEntries * sizeof(SequenceEntry));
+  if (block == nullptr) throw std::bad_alloc();
+  gBlocks[gBlockCount++] = static_cast<SequenceEntry*>(block);
 }
 
 }  // namespace
 
-void* SequenceEntry::operator new(std::size_t size) {
-  if (!kPooled || size != sizeof(SequenceEntry)) return ::operator new(size);
-  return Pool().take();
+std::uint32_t Take() {
+  if (kReused && gFree != 0) {
+    const std::uint32_t number = gFree;
+    gFree = At(number)->m_next;
+    return number;
+  }
+  if (gUnused > std::numeric_limits<std::uint32_t>::max()) throw std::bad_alloc();
+  if ((gUnused >> kBlockShift) == gBlockCount) addBlock();
+  return static_cast<std::uint32_t>(gUnused++);
 }
 
-void SequenceEntry::operator delete(void* entry) noexcept {
-  if (!kPooled) return ::operator delete(entry);
-  Pool().give(entry);
+void Give(std::uint32_t number) noexcept {
+  SequenceEntry* const entry = At(number);
+  if (kReused) {
+    entry->m_next = gFree;
+    gFree = number;
+  } else {
+#if defined(__SANITIZE_ADDRESS__)
+    ASAN_POISON_MEMORY_REGION(entry, sizeof(SequenceEntry));
+#endif
+  }
 }
 
-// Half a million entries must stay well inside the program's memory budget.
-static_assert(sizeof(SequenceEntry) <= 5 * sizeof(void*));
+void GiveChain(std::uint32_t first, std::uint32_t last) noexcept {
+  if (kReused) {
+    // The chain is linked through the same member as the free list: it
+    // joins the list whole.
+    At(last)->m_next = gFree;
+    gFree = first;
+    return;
+  }
+  for (std::uint32_t number = first; number != 0;) {
+    const std::uint32_t following = number == last ? 0 : At(number)->m_next;
+    Give(number);
+    number = following;
+  }
+}
+
+}  // namespace entry_store
+
+namespace {
+
+std::uint32_t NewEntry(EntryKind kind, const Field* field, std::uint16_t value) {
+  const std::uint32_t number = entry_store::Take();
+  new (entry_store::At(number)) SequenceEntry(kind, field, value);
+  return number;
+}
+
+}  // namespace
+
+static_assert(sizeof(SequenceEntry) == 16, "a long sequence is mostly entries");
 
 CodeSequence::CodeSequence()
-    : m_head(std::make_unique<SequenceEntry>(EntryKind::RESET_VALUES, nullptr, 0)),
-      m_current(m_head.get()),
-      m_tail(m_head.get()) {}
+    : m_head(NewEntry(EntryKind::RESET_VALUES, nullptr, 0)), m_current(m_head), m_tail(m_head) {}
 
 CodeSequence::~CodeSequence() {
   ClearCodeSequence();
+  entry_store::Give(m_head);
 }
 
-SequenceEntry* CodeSequence::mutableEntry(const SequenceEntry& entry) const {
-  // Every entry is created non-const by this sequence; handing out const
-  // references only keeps callers from relinking them.
-  return const_cast<SequenceEntry*>(&entry);
+std::uint32_t CodeSequence::numberOf(const SequenceEntry& e) const {
+  if (e.m_previous == 0) return m_head;
+  return entry(e.m_previous).m_next;
 }
 
-void CodeSequence::setCurrent(const SequenceEntry& entry) {
-  m_current = mutableEntry(entry);
+void CodeSequence::setCurrent(const SequenceEntry& e) {
+  m_current = numberOf(e);
 }
 
 void CodeSequence::ClearCodeSequence() {
-  // Unlink one entry at a time: letting the chain of owners unwind by itself
-  // would recurse once per entry.
-  while (m_head->m_next) m_head->m_next = std::move(m_head->m_next->m_next);
-  m_current = m_tail = m_head.get();
+  SequenceEntry& head = entry(m_head);
+  if (head.m_next != 0) entry_store::GiveChain(head.m_next, m_tail);
+  head.m_next = 0;
+  m_current = m_tail = m_head;
   m_count = 1;
-  m_setStart = nullptr;
+  m_setStart = 0;
   ++m_revision;
 }
 
 void CodeSequence::swapEntries(CodeSequence& other) noexcept {
-  SequenceEntry* const head = m_head.get();
-  SequenceEntry* const otherHead = other.m_head.get();
+  SequenceEntry& head = entry(m_head);
+  SequenceEntry& otherHead = entry(other.m_head);
   // An entry of either sequence that is its head becomes the other's head.
-  const auto across = [](auto* entry, const SequenceEntry* from, SequenceEntry* to) {
-    return entry == from ? to : entry;
+  const auto across = [](std::uint32_t number, std::uint32_t from, std::uint32_t to) {
+    return number == from ? to : number;
   };
-  std::swap(head->m_next, otherHead->m_next);
-  if (head->m_next) head->m_next->m_previous = head;
-  if (otherHead->m_next) otherHead->m_next->m_previous = otherHead;
-  SequenceEntry* const current = m_current;
-  SequenceEntry* const tail = m_tail;
-  const SequenceEntry* const setStart = m_setStart;
-  m_current = across(other.m_current, otherHead, head);
-  m_tail = across(other.m_tail, otherHead, head);
-  m_setStart = across(other.m_setStart, otherHead, head);
-  other.m_current = across(current, head, otherHead);
-  other.m_tail = across(tail, head, otherHead);
-  other.m_setStart = across(setStart, head, otherHead);
+  std::swap(head.m_next, otherHead.m_next);
+  if (head.m_next != 0) entry(head.m_next).m_previous = m_head;
+  if (otherHead.m_next != 0) entry(otherHead.m_next).m_previous = other.m_head;
+  const std::uint32_t current = m_current;
+  const std::uint32_t tail = m_tail;
+  const std::uint32_t setStart = m_setStart;
+  m_current = across(other.m_current, other.m_head, m_head);
+  m_tail = across(other.m_tail, other.m_head, m_head);
+  m_setStart = across(other.m_setStart, other.m_head, m_head);
+  other.m_current = across(current, m_head, other.m_head);
+  other.m_tail = across(tail, m_head, other.m_head);
+  other.m_setStart = across(setStart, m_head, other.m_head);
   std::swap(m_count, other.m_count);
   // Both hold other entries now: what was worked out from them is stale.
   ++m_revision;
@@ -140,16 +155,17 @@ void CodeSequence::swapEntries(CodeSequence& other) noexcept {
 
 SequenceEntry& CodeSequence::insertAfterCurrent(EntryKind kind, const Field* field,
                                                 std::uint16_t value) {
-  auto entry = std::make_unique<SequenceEntry>(kind, field, value);
-  SequenceEntry& added = *entry;
+  const std::uint32_t number = NewEntry(kind, field, value);
+  SequenceEntry& added = entry(number);
+  SequenceEntry& current = entry(m_current);
   added.m_previous = m_current;
-  added.m_next = std::move(m_current->m_next);
-  if (added.m_next)
-    added.m_next->m_previous = &added;
+  added.m_next = current.m_next;
+  if (added.m_next != 0)
+    entry(added.m_next).m_previous = number;
   else
-    m_tail = &added;
-  m_current->m_next = std::move(entry);
-  m_current = &added;
+    m_tail = number;
+  current.m_next = number;
+  m_current = number;
   ++m_count;
   ++m_revision;
   return added;
@@ -164,34 +180,36 @@ const SequenceEntry& CodeSequence::AppendApply() {
 }
 
 SequenceOutcome CodeSequence::DeleteCurrentEntry() {
-  SequenceEntry* const predecessor = m_current->m_previous;
-  if (predecessor == nullptr) return SequenceOutcome::AtHead;
-  if (m_setStart == m_current) m_setStart = nullptr;
+  SequenceEntry& removed = entry(m_current);
+  const std::uint32_t predecessor = removed.m_previous;
+  if (predecessor == 0) return SequenceOutcome::AtHead;
+  if (m_setStart == m_current) m_setStart = 0;
   if (m_tail == m_current) m_tail = predecessor;
-  std::unique_ptr<SequenceEntry> removed = std::move(predecessor->m_next);
-  predecessor->m_next = std::move(removed->m_next);
-  if (predecessor->m_next) predecessor->m_next->m_previous = predecessor;
+  entry(predecessor).m_next = removed.m_next;
+  if (removed.m_next != 0) entry(removed.m_next).m_previous = predecessor;
+  entry_store::Give(m_current);
   m_current = predecessor;
   --m_count;
   ++m_revision;
   return SequenceOutcome::Done;
 }
 
-void CodeSequence::DeleteBackTo(const SequenceEntry& entry) {
-  while (m_current != &entry && m_current != m_head.get()) DeleteCurrentEntry();
+void CodeSequence::DeleteBackTo(const SequenceEntry& e) {
+  const std::uint32_t target = numberOf(e);
+  while (m_current != target && m_current != m_head) DeleteCurrentEntry();
 }
 
 SequenceOutcome CodeSequence::DeleteCommandSet() {
-  if (!m_current->isCommand()) return SequenceOutcome::Done;
-  const SequenceEntry* closing = NextMarker(*m_current);
+  if (!current().isCommand()) return SequenceOutcome::Done;
+  const SequenceEntry* closing = NextMarker(current());
   if (closing == nullptr) {
     m_current = m_tail;
     return SequenceOutcome::CannotDo;
   }
-  m_current = mutableEntry(*closing);
+  m_current = numberOf(*closing);
   do {
     DeleteCurrentEntry();
-  } while (m_current->isCommand());
+  } while (current().isCommand());
   return SequenceOutcome::Done;
 }
 

@@ -2,14 +2,14 @@
 // run of field writes closed by an "Apply Commands" marker.
 //
 // Register values are never stored here; they follow from replaying the
-// sequence (see replay.hpp). Each entry is its own heap record, created when it
-// is appended and freed when it is deleted, so a reference to an entry stays
-// valid until that entry is deleted.
+// sequence (see replay.hpp). Entries live in one store shared by every
+// sequence and are linked by 32-bit numbers, so that an entry takes 16 bytes;
+// an entry never moves, and a reference to it stays valid until that entry is
+// deleted.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
-#include <memory>
 
 #include "device/model.hpp"
 
@@ -28,39 +28,142 @@ constexpr int BeepCount(SequenceOutcome outcome) {
   return outcome == SequenceOutcome::AtHead ? 1 : outcome == SequenceOutcome::CannotDo ? 3 : 0;
 }
 
+class SequenceEntry;
+class SequenceIterator;
+
+namespace entry_store {
+
+// Entry numbers: 0 is no entry. The store grows by blocks of kBlockEntries
+// entries (64 KiB, of which only the pages in use are touched), block b
+// holding the numbers from b * kBlockEntries on.
+inline constexpr unsigned kBlockShift = 12;
+inline constexpr std::uint32_t kBlockEntries = std::uint32_t{1} << kBlockShift;
+
+// The first entry of each block there is so far.
+extern SequenceEntry** gBlocks;
+
+// The entry numbered `number`, or null for 0.
+inline SequenceEntry* At(std::uint32_t number);
+
+// A free number for a new entry, whose memory is left for the caller to
+// construct. Throws std::bad_alloc when no block can be had.
+std::uint32_t Take();
+// Gives back the number of an entry that is no longer linked.
+void Give(std::uint32_t number) noexcept;
+// Gives back the linked entries from `first` to `last`, in one step.
+void GiveChain(std::uint32_t first, std::uint32_t last) noexcept;
+
+}  // namespace entry_store
+
+// How an entry names its field: the field's position among all fields, or a
+// marker code. Reads like a pointer to the field, null for markers.
+class EntryFieldOf {
+ public:
+  // No field, as a marker has (so that `command ? e.field : nullptr` reads).
+  constexpr EntryFieldOf(std::nullptr_t) : m_code(0xFFFF) {}
+  const Field* get() const { return m_code < kFieldCount ? kFirstField + m_code : nullptr; }
+  operator const Field*() const { return get(); }
+  const Field* operator->() const { return get(); }
+  const Field& operator*() const { return *get(); }
+
+ private:
+  friend class SequenceEntry;
+  std::uint16_t m_code;
+};
+
+// The entry's kind, read from the same code.
+class EntryKindOf {
+ public:
+  constexpr operator EntryKind() const {
+    return m_code == kResetCode   ? EntryKind::RESET_VALUES
+           : m_code == kApplyCode ? EntryKind::APPLY_COMMANDS
+                                  : EntryKind::COMMAND;
+  }
+
+ private:
+  friend class SequenceEntry;
+  static constexpr std::uint16_t kResetCode = 0xFFFF;
+  static constexpr std::uint16_t kApplyCode = 0xFFFE;
+  std::uint16_t m_code;
+};
+
 class SequenceEntry {
  public:
   SequenceEntry(EntryKind kind, const Field* field, std::uint16_t value)
-      : kind(kind), value(value), field(field) {}
+      : value(value), kind{codeOf(kind, field)} {}
   SequenceEntry(const SequenceEntry&) = delete;
   SequenceEntry& operator=(const SequenceEntry&) = delete;
 
-  // Entries come from blocks of their own, without a heap header each: a
-  // long sequence takes less memory and is built and freed faster. Throws
-  // std::bad_alloc when no block can be had.
-  static void* operator new(std::size_t size);
-  static void operator delete(void* entry) noexcept;
-
-  // The small members come first so that an entry stays five words long: a
-  // long sequence is mostly entries.
-  const EntryKind kind;
   const std::uint16_t value;  // commands only: the field's value, right-aligned
-  // The row this entry took in the latest sequence listing (1 = the head);
-  // rows count entries, in the platform's full width.
-  mutable std::size_t row = 0;
-  const Field* const field;  // commands only; null for markers
+  // The kind and the field (commands only; null for markers) share one code:
+  // both read it, as members of one union with the same first member.
+  union {
+    const EntryKindOf kind;
+    const EntryFieldOf field;
+  };
+  // The row this entry took in the latest sequence listing (1 = the head).
+  mutable std::uint32_t row = 0;
 
   bool isCommand() const { return kind == EntryKind::COMMAND; }
   // The reset entry and apply entries open and close command sets.
   bool isMarker() const { return kind != EntryKind::COMMAND; }
-  const SequenceEntry* previous() const { return m_previous; }
-  const SequenceEntry* next() const { return m_next.get(); }
+  const SequenceEntry* previous() const { return entry_store::At(m_previous); }
+  const SequenceEntry* next() const { return entry_store::At(m_next); }
 
  private:
   friend class CodeSequence;
-  // Each entry owns its successor; the sequence owns the head.
-  std::unique_ptr<SequenceEntry> m_next;
-  SequenceEntry* m_previous = nullptr;
+  friend class SequenceIterator;
+  friend std::uint32_t entry_store::Take();
+  friend void entry_store::Give(std::uint32_t) noexcept;
+  friend void entry_store::GiveChain(std::uint32_t, std::uint32_t) noexcept;
+  static EntryKindOf codeOf(EntryKind kind, const Field* field) {
+    EntryKindOf code{};
+    code.m_code = kind == EntryKind::RESET_VALUES     ? EntryKindOf::kResetCode
+                  : kind == EntryKind::APPLY_COMMANDS ? EntryKindOf::kApplyCode
+                                                      : field->id;
+    return code;
+  }
+
+  std::uint32_t m_next = 0;
+  std::uint32_t m_previous = 0;
+};
+
+namespace entry_store {
+
+inline SequenceEntry* At(std::uint32_t number) {
+  if (number == 0) return nullptr;
+  return gBlocks[number >> kBlockShift] + (number & (kBlockEntries - 1));
+}
+
+}  // namespace entry_store
+
+// Forward iteration over a sequence's entries. The iterator knows its
+// entry's number, so that a step to an entry of the same block (the usual
+// case: entries are taken in order) needs no look-up.
+class SequenceIterator {
+ public:
+  SequenceIterator() = default;
+  SequenceIterator(const SequenceEntry* entry, std::uint32_t number)
+      : m_entry(entry), m_number(number) {}
+  const SequenceEntry& operator*() const { return *m_entry; }
+  const SequenceEntry* operator->() const { return m_entry; }
+  const SequenceEntry* get() const { return m_entry; }
+  SequenceIterator& operator++() {
+    const std::uint32_t next = m_entry->m_next;
+    if (next == 0)
+      m_entry = nullptr;
+    else if ((next >> entry_store::kBlockShift) == (m_number >> entry_store::kBlockShift))
+      m_entry += static_cast<std::int64_t>(next) - static_cast<std::int64_t>(m_number);
+    else
+      m_entry = entry_store::At(next);
+    m_number = next;
+    return *this;
+  }
+  bool operator==(const SequenceIterator& other) const { return m_entry == other.m_entry; }
+
+ private:
+  const SequenceEntry* m_entry = nullptr;
+  std::uint32_t m_number = 0;
 };
 
 class CodeSequence {
@@ -71,9 +174,9 @@ class CodeSequence {
   CodeSequence(const CodeSequence&) = delete;
   CodeSequence& operator=(const CodeSequence&) = delete;
 
-  const SequenceEntry& head() const { return *m_head; }
-  const SequenceEntry& current() const { return *m_current; }
-  const SequenceEntry& tail() const { return *m_tail; }
+  const SequenceEntry& head() const { return *entry_store::At(m_head); }
+  const SequenceEntry& current() const { return *entry_store::At(m_current); }
+  const SequenceEntry& tail() const { return *entry_store::At(m_tail); }
   bool isCurrentTail() const { return m_current == m_tail; }
   // Moves the insertion point; `entry` must belong to this sequence.
   void setCurrent(const SequenceEntry& entry);
@@ -109,35 +212,28 @@ class CodeSequence {
 
   // The value of current when RecordDifferences last began (null once that
   // entry has been deleted).
-  const SequenceEntry* setStart() const { return m_setStart; }
+  const SequenceEntry* setStart() const { return entry_store::At(m_setStart); }
   void markSetStart() { m_setStart = m_current; }
 
   // Forward iteration over all entries, head first.
-  class Iterator {
-   public:
-    explicit Iterator(const SequenceEntry* entry) : m_entry(entry) {}
-    const SequenceEntry& operator*() const { return *m_entry; }
-    const SequenceEntry* operator->() const { return m_entry; }
-    Iterator& operator++() {
-      m_entry = m_entry->next();
-      return *this;
-    }
-    bool operator==(const Iterator&) const = default;
-
-   private:
-    const SequenceEntry* m_entry;
-  };
-  Iterator begin() const { return Iterator(m_head.get()); }
-  Iterator end() const { return Iterator(nullptr); }
+  using Iterator = SequenceIterator;
+  Iterator begin() const { return Iterator(&head(), m_head); }
+  Iterator end() const { return Iterator(); }
+  // An iterator at `entry` of this sequence; end() for null.
+  Iterator iteratorAt(const SequenceEntry* entry) const {
+    return entry == nullptr ? end() : Iterator(entry, numberOf(*entry));
+  }
 
  private:
   SequenceEntry& insertAfterCurrent(EntryKind kind, const Field* field, std::uint16_t value);
-  SequenceEntry* mutableEntry(const SequenceEntry& entry) const;
+  // The number of an entry of this sequence.
+  std::uint32_t numberOf(const SequenceEntry& entry) const;
+  static SequenceEntry& entry(std::uint32_t number) { return *entry_store::At(number); }
 
-  std::unique_ptr<SequenceEntry> m_head;
-  SequenceEntry* m_current;
-  SequenceEntry* m_tail;
-  const SequenceEntry* m_setStart = nullptr;
+  std::uint32_t m_head;
+  std::uint32_t m_current;
+  std::uint32_t m_tail;
+  std::uint32_t m_setStart = 0;
   std::size_t m_count = 1;
   std::uint64_t m_revision = 0;
 };

@@ -1,19 +1,97 @@
 #include "sequence/listing.hpp"
 
-#include <cstdio>
+#include <algorithm>
+#include <cstring>
 #include <stdexcept>
 
 #include "sequence/replay.hpp"
 
 namespace rvx {
 
-std::string CommandValueText(const Field& field, std::uint16_t value) {
+namespace {
+
+// A command's value text in `buffer`, without allocating.
+std::string_view valueText(const Field& field, std::uint16_t value, char (&buffer)[20]) {
   if (!field.numeric) {
-    if (auto name = ValueName(field, ToBinaryText(value, field.width))) return std::string(*name);
+    for (int bit = 0; bit < field.width; ++bit)
+      buffer[bit] = ((value >> (field.width - 1 - bit)) & 1u) != 0 ? '1' : '0';
+    if (auto name = ValueName(field, std::string_view(buffer, field.width))) return *name;
   }
-  char text[16];
-  std::snprintf(text, sizeof text, "0x%X", static_cast<unsigned>(value));
-  return text;
+  buffer[0] = '0';
+  buffer[1] = 'x';
+  int digits = 1;
+  while (digits < 4 && (value >> (4 * digits)) != 0) ++digits;
+  for (int i = 0; i < digits; ++i)
+    buffer[2 + i] = "0123456789ABCDEF"[(value >> (4 * (digits - 1 - i))) & 0xF];
+  return std::string_view(buffer, static_cast<std::size_t>(2 + digits));
+}
+
+// Whether two neighbouring entries are commands of one register (one group).
+bool sameGroup(const SequenceEntry& command, const SequenceEntry* neighbour) {
+  return neighbour != nullptr && neighbour->isCommand() &&
+         neighbour->field->registerIndex == command.field->registerIndex;
+}
+
+// Hands each text of `entry`'s row to `put(column, text, colour)`, left to
+// right; `word` is what the row's value line shows.
+template <class Put>
+void forEachText(const SequenceEntry& entry, std::uint16_t word, Put&& put) {
+  switch (entry.kind) {
+    case EntryKind::RESET_VALUES:
+      put(kEntryColumn, kResetBanner, ListingColour::Banner);
+      break;
+    case EntryKind::APPLY_COMMANDS:
+      put(kEntryColumn, kApplyBanner, ListingColour::Banner);
+      break;
+    case EntryKind::COMMAND: {
+      const Field& field = *entry.field;
+      const std::string_view regName = RegisterAt(field.registerIndex).name;
+      if (!sameGroup(entry, entry.previous())) {
+        put(kEntryColumn, regName, ListingColour::Text);
+        put(kColonColumn, ":", ListingColour::Text);
+      }
+      put(kFieldColumn, field.name, ListingColour::Text);
+      put(kEqualsColumn, "=", ListingColour::Text);
+      char value[20];
+      put(kValueColumn, valueText(field, entry.value, value), ListingColour::Text);
+      // A group still pending when the list ends has no value line.
+      if (entry.next() != nullptr && !sameGroup(entry, entry.next())) {
+        char hex[6] = {'0', 'x'};
+        for (int i = 0; i < 4; ++i) hex[2 + i] = "0123456789ABCDEF"[(word >> (12 - 4 * i)) & 0xF];
+        put(kWordNameColumn, regName, ListingColour::Text);
+        put(kWordEqualsColumn, "=", ListingColour::Text);
+        put(kWordColumn, std::string_view(hex, sizeof hex), ListingColour::Text);
+      }
+      break;
+    }
+  }
+}
+
+}  // namespace
+
+std::string CommandValueText(const Field& field, std::uint16_t value) {
+  char buffer[20];
+  return std::string(valueText(field, value, buffer));
+}
+
+void AppendListingLine(std::string& out, const SequenceEntry& entry, std::uint16_t word) {
+  // The row is laid out in a local line first: every column of it lies well
+  // inside, since no name comes near the line's length.
+  constexpr std::size_t kLine = 256;
+  char line[kLine + 1];  // and the line end
+  std::size_t length = 0;
+  forEachText(entry, word, [&](int column, std::string_view text, ListingColour) {
+    // Texts come left to right; one that reaches past the next one's column
+    // is overwritten by it.
+    const auto at = static_cast<std::size_t>(column);
+    const std::size_t size = std::min(text.size(), kLine - at);
+    if (length < at) std::memset(line + length, ' ', at - length);
+    std::memcpy(line + at, text.data(), size);
+    length = std::max(length, at + size);
+  });
+  while (length > 0 && line[length - 1] == ' ') --length;
+  line[length++] = '\n';
+  out.append(line, length);
 }
 
 SequenceListing::SequenceListing(const CodeSequence& sequence, LevelSelections& levels)
@@ -26,7 +104,7 @@ SequenceListing::SequenceListing(const CodeSequence& sequence, LevelSelections& 
   std::size_t row = 0;
   for (const SequenceEntry& entry : sequence) {
     if (row % kCheckpointRows == 0) m_checkpoints.push_back(&entry);
-    entry.row = ++row;
+    entry.row = static_cast<std::uint32_t>(++row);
     replay.ReplayEntry(values);
     m_words.push_back(entry.isCommand() ? values[entry.field->registerIndex] : 0);
   }
@@ -39,9 +117,16 @@ void SequenceListing::check() const {
 const SequenceEntry& SequenceListing::entryAt(std::size_t row) const {
   check();
   if (row == 0 || row > rowCount()) throw std::out_of_range("no such listing row");
-  const SequenceEntry* entry = m_checkpoints[(row - 1) / kCheckpointRows];
-  for (std::size_t steps = (row - 1) % kCheckpointRows; steps > 0; --steps) entry = entry->next();
-  return *entry;
+  // A window draws its rows top to bottom: one step from the row before.
+  if (m_lastEntry != nullptr && (row == m_lastRow || row == m_lastRow + 1)) {
+    if (row != m_lastRow) m_lastEntry = m_lastEntry->next();
+  } else {
+    m_lastEntry = m_checkpoints[(row - 1) / kCheckpointRows];
+    for (std::size_t steps = (row - 1) % kCheckpointRows; steps > 0; --steps)
+      m_lastEntry = m_lastEntry->next();
+  }
+  m_lastRow = row;
+  return *m_lastEntry;
 }
 
 std::size_t SequenceListing::rowOf(const SequenceEntry& entry) const {
@@ -49,58 +134,20 @@ std::size_t SequenceListing::rowOf(const SequenceEntry& entry) const {
   return entry.row;
 }
 
-namespace {
-
-// Whether two neighbouring entries are commands of one register (one group).
-bool sameGroup(const SequenceEntry& command, const SequenceEntry* neighbour) {
-  return neighbour != nullptr && neighbour->isCommand() &&
-         neighbour->field->registerIndex == command.field->registerIndex;
-}
-
-}  // namespace
-
 std::vector<ListingText> SequenceListing::rowTexts(std::size_t row) const {
-  const SequenceEntry& entry = entryAt(row);
   std::vector<ListingText> texts;
-  switch (entry.kind) {
-    case EntryKind::RESET_VALUES:
-      texts.push_back({row, kEntryColumn, std::string(kResetBanner), ListingColour::Banner});
-      break;
-    case EntryKind::APPLY_COMMANDS:
-      texts.push_back({row, kEntryColumn, std::string(kApplyBanner), ListingColour::Banner});
-      break;
-    case EntryKind::COMMAND: {
-      const Field& field = *entry.field;
-      const std::string regName(RegisterAt(field.registerIndex).name);
-      if (!sameGroup(entry, entry.previous())) {
-        texts.push_back({row, kEntryColumn, regName, ListingColour::Text});
-        texts.push_back({row, kColonColumn, ":", ListingColour::Text});
-      }
-      texts.push_back({row, kFieldColumn, std::string(field.name), ListingColour::Text});
-      texts.push_back({row, kEqualsColumn, "=", ListingColour::Text});
-      texts.push_back(
-          {row, kValueColumn, CommandValueText(field, entry.value), ListingColour::Text});
-      // A group still pending when the list ends has no value line.
-      if (entry.next() != nullptr && !sameGroup(entry, entry.next())) {
-        char word[8];
-        std::snprintf(word, sizeof word, "0x%0*X", 4, static_cast<unsigned>(m_words[row - 1]));
-        texts.push_back({row, kWordNameColumn, regName, ListingColour::Text});
-        texts.push_back({row, kWordEqualsColumn, "=", ListingColour::Text});
-        texts.push_back({row, kWordColumn, word, ListingColour::Text});
-      }
-      break;
-    }
-  }
+  texts.reserve(8);
+  forEachText(entryAt(row), m_words[row - 1],
+              [&](int column, std::string_view text, ListingColour colour) {
+                texts.push_back({row, column, std::string(text), colour});
+              });
   return texts;
 }
 
 std::string SequenceListing::rowLine(std::size_t row) const {
   std::string line;
-  for (const ListingText& text : rowTexts(row)) {
-    const auto column = static_cast<std::size_t>(text.column);
-    if (line.size() < column) line.resize(column, ' ');
-    line.replace(column, text.text.size(), text.text);
-  }
+  AppendListingLine(line, entryAt(row), m_words[row - 1]);
+  line.pop_back();
   return line;
 }
 

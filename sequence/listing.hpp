@@ -77,6 +77,10 @@ class SequenceListing {
  private:
   void check() const;
 
+  // The row and entry entryAt found last: the next row is one step away.
+  mutable std::size_t m_lastRow = 0;
+  mutable const SequenceEntry* m_lastEntry = nullptr;
+
   const CodeSequence& m_sequence;
   std::uint64_t m_revision;
   // Row r's entry is m_checkpoints[(r - 1) / kCheckpointRows], followed by
@@ -90,5 +94,10 @@ class SequenceListing {
 // The text of a command's value: the name of the field's matching named
 // value, else the value as "0x%X".
 std::string CommandValueText(const Field& field, std::uint16_t value);
+
+// Appends the line of `entry`'s row (as SequenceListing::rowLine) and "\n";
+// `word` is what a value line on the row shows. Listing a whole sequence
+// this way, along one replay, costs no memory per row.
+void AppendListingLine(std::string& out, const SequenceEntry& entry, std::uint16_t word);
 
 }  // namespace rvx

@@ -87,7 +87,7 @@ bool RecordDifferences(CodeSequence& sequence, const RegisterValues& before,
 }
 
 void RunApplyActions(const CodeSequence& sequence, LevelSelections& levels) {
-  RunApplyActionsBetween(sequence.setStart(), &sequence.current(), levels);
+  RunApplyActionsBetween(sequence.iteratorAt(sequence.setStart()), &sequence.current(), levels);
 }
 
 std::optional<EditPoint> BeginEditAtCurrent(CodeSequence& sequence, LevelSelections& levels,

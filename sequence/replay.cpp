@@ -2,48 +2,37 @@
 
 namespace rvx {
 
-void RunApplyActionsBetween(const SequenceEntry* first, const SequenceEntry* end,
+void RunApplyActionsBetween(CodeSequence::Iterator first, const SequenceEntry* end,
                             LevelSelections& levels) {
-  for (const SequenceEntry* e = first; e != nullptr && e != end; e = e->next()) {
+  for (CodeSequence::Iterator e = first; e.get() != nullptr && e.get() != end; ++e) {
     if (e->isCommand() && e->field->applyAction != ApplyAction::None)
       RunApplyAction(*e->field, e->value, levels);
   }
 }
 
 Replay::Replay(const CodeSequence& sequence, LevelSelections& levels)
-    : m_sequence(sequence), m_levels(levels), m_cursor(&sequence.head()) {}
+    : m_sequence(sequence), m_levels(levels), m_cursor(sequence.begin()) {}
 
 void Replay::StartReplay() {
-  m_cursor = &m_sequence.head();
+  m_cursor = m_sequence.begin();
 }
 
-const SequenceEntry* Replay::ReplayEntry(RegisterValues& values) {
-  const SequenceEntry* const entry = m_cursor;
-  if (entry == nullptr) return nullptr;
-  m_cursor = entry->next();
-  switch (entry->kind) {
-    case EntryKind::RESET_VALUES:
-      values = ResetValues();
-      m_lastApplied = entry;
-      m_levels = LevelSelections{};
-      break;
-    case EntryKind::COMMAND: {
-      std::uint16_t& word = values[entry->field->registerIndex];
-      word = InsertField(*entry->field, entry->value, word);
-      break;
-    }
-    case EntryKind::APPLY_COMMANDS:
-      RunApplyActionsBetween(m_lastApplied, entry, m_levels);
-      m_lastApplied = entry;
-      ResetCommandFields(values);
-      break;
+void Replay::replayMarker(const SequenceEntry& entry, RegisterValues& values) {
+  // m_cursor is still at the marker.
+  if (entry.kind == EntryKind::RESET_VALUES) {
+    values = ResetValues();
+    m_levels = LevelSelections{};
+  } else {
+    RunApplyActionsBetween(m_lastApplied, &entry, m_levels);
+    ResetCommandFields(values);
   }
-  return entry;
+  m_lastApplied = m_cursor;
 }
 
 const SequenceEntry* Replay::ReplaySet(RegisterValues& values) {
   while (const SequenceEntry* entry = ReplayEntry(values)) {
-    if (entry->next() != nullptr && entry->next()->kind == EntryKind::APPLY_COMMANDS) return entry;
+    const SequenceEntry* const next = m_cursor.get();
+    if (next != nullptr && next->kind == EntryKind::APPLY_COMMANDS) return entry;
   }
   return nullptr;
 }

@@ -20,19 +20,34 @@ class Replay {
 
   void StartReplay();
   // Replays the next entry into `values` and returns it; null at the end.
-  const SequenceEntry* ReplayEntry(RegisterValues& values);
+  // Inline for the commands, which are most of a sequence's entries.
+  const SequenceEntry* ReplayEntry(RegisterValues& values) {
+    const SequenceEntry* const entry = m_cursor.get();
+    if (entry == nullptr) return nullptr;
+    if (entry->isCommand()) {
+      const Field& field = *entry->field;
+      std::uint16_t& word = values[field.registerIndex];
+      word = InsertField(field, entry->value, word);
+    } else {
+      replayMarker(*entry, values);
+    }
+    ++m_cursor;
+    return entry;
+  }
   // Replays entries until the next one is an apply entry, which stays
   // unreplayed; returns the last entry replayed, or null when the sequence
   // ended first.
   const SequenceEntry* ReplaySet(RegisterValues& values);
   // The next entry to replay, or null.
-  const SequenceEntry* cursor() const { return m_cursor; }
+  const SequenceEntry* cursor() const { return m_cursor.get(); }
 
  private:
+  void replayMarker(const SequenceEntry& entry, RegisterValues& values);
+
   const CodeSequence& m_sequence;
   LevelSelections& m_levels;
-  const SequenceEntry* m_cursor;
-  const SequenceEntry* m_lastApplied = nullptr;
+  CodeSequence::Iterator m_cursor;
+  CodeSequence::Iterator m_lastApplied;
 };
 
 // The register values after every entry of the sequence has been replayed:
@@ -42,7 +57,7 @@ RegisterValues ReplayToEnd(const CodeSequence& sequence, LevelSelections& levels
 
 // Runs, in list order, the apply actions of the commands from `first` up to
 // (not including) `end`; to the end of the sequence when `end` is not reached.
-void RunApplyActionsBetween(const SequenceEntry* first, const SequenceEntry* end,
+void RunApplyActionsBetween(CodeSequence::Iterator first, const SequenceEntry* end,
                             LevelSelections& levels);
 
 // The register values just before and just after the command set at current:

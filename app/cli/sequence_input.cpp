@@ -6,13 +6,12 @@ namespace rvx {
 
 std::optional<std::string> LoadSequenceFile(const std::string& path, CodeSequence& sequence,
                                             LevelSelections& levels) {
-  const SequenceFileRead read = ReadSequenceFile(path);
+  const SequenceFileRead read = ReadSequenceFileInto(path, sequence, levels);
   if (read.failure)
     return path + (read.failure->opened ? ": cannot read: " : ": cannot open: ") +
            read.failure->reason;
   if (auto* error = std::get_if<SequenceFileError>(&read.parsed))
     return DescribeError(path, *error) + " (invalid code sequence file)";
-  RebuildSequence(sequence, levels, std::get<std::vector<SequenceFileLine>>(read.parsed));
   return std::nullopt;
 }
 

@@ -54,13 +54,23 @@ int Show(const std::string& path, bool values, bool json, std::ostream& out, std
     PutSequenceJson(out, path, sequence, values);
     return OutputStatus(out, err, "show");
   }
-  LevelSelections listingLevels;
-  const SequenceListing listing(sequence, listingLevels);
-  for (std::size_t row = 1; row <= listing.rowCount(); ++row) PutLine(out, listing.rowLine(row));
-  if (values) {
-    LevelSelections replayLevels;
-    putSummary(out, ReplayToEnd(sequence, replayLevels));
+  // One replay lists every row in order and ends with the values the summary
+  // shows; the lines go out in large pieces.
+  constexpr std::size_t kPiece = std::size_t{256} << 10;
+  std::string text;
+  text.reserve(kPiece + 256);
+  RegisterValues end{};
+  LevelSelections replayLevels;
+  Replay replay(sequence, replayLevels);
+  while (const SequenceEntry* entry = replay.ReplayEntry(end)) {
+    AppendListingLine(text, *entry, entry->isCommand() ? end[entry->field->registerIndex] : 0);
+    if (text.size() >= kPiece) {
+      out.write(text.data(), static_cast<std::streamsize>(text.size()));
+      text.clear();
+    }
   }
+  out.write(text.data(), static_cast<std::streamsize>(text.size()));
+  if (values) putSummary(out, end);
   return OutputStatus(out, err, "show");
 }
 

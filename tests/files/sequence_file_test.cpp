@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
 #include <random>
 #include <span>
 
@@ -301,13 +303,13 @@ TEST(SequenceFile, LoadingStartsFromTheResetLevelSelections) {
   EXPECT_EQ(Shape(loaded), "R") << "RxFIFO_IntLevel does not apply after a reset";
 }
 
-TEST(SequenceFile, MalformedFilesAreRefusedAndChangeNothing) {
-  struct Case {
-    std::string text;
-    int line;
-  };
+struct MalformedCase {
+  std::string text;
+  int line;
+};
+std::vector<MalformedCase> MalformedCases() {
   const std::string header = "------ RVX file: M.RVX ------\r\n";
-  const Case cases[] = {
+  return {
       {"", 1},
       {"RVX file: M.RVX\r\n999,ffff\r\n", 1},
       {"------ RVX file:  ------\r\n999,ffff\r\n", 1},
@@ -328,6 +330,11 @@ TEST(SequenceFile, MalformedFilesAreRefusedAndChangeNothing) {
       {header + "001,0606\r\n999,ffff\r\n", 3},
       {header + "001,0006\r\n998,ffff\r\n009,0024\r\n021,001a\r\n999,ffff\r\n", 6},
   };
+}
+
+TEST(SequenceFile, MalformedFilesAreRefusedAndChangeNothing) {
+  const std::vector<MalformedCase> cases = MalformedCases();
+  using Case = MalformedCase;
   for (const Case& c : cases) {
     CodeSequence sequence;
     sequence.AppendCommand(FieldNamed("TxMode"), 6);
@@ -340,6 +347,46 @@ TEST(SequenceFile, MalformedFilesAreRefusedAndChangeNothing) {
     EXPECT_EQ(Shape(sequence), "RCA") << c.text;
     EXPECT_EQ(levels, (LevelSelections{3, 2}));
   }
+}
+
+// Reading a file and rebuilding it in one pass comes to what checking it
+// first and rebuilding the lines does, and leaves the sequence alone on a fault.
+TEST(SequenceFile, ReadingIntoASequenceRebuildsAsLoadingTheTextDoes) {
+  const std::filesystem::path path = std::filesystem::path(RVX_TEST_TMP) / "INTO.RVX";
+  std::filesystem::create_directories(path.parent_path());
+  const auto put = [&](const std::string& text) { std::ofstream(path, std::ios::binary) << text; };
+  CodeSequence demo;
+  BuildDemo(demo);
+  LevelSelections demoLevels;
+  const std::string text = WriteSequenceFile(demo, demoLevels, "INTO.RVX");
+  put(text);
+  CodeSequence expected;
+  LevelSelections expectedLevels{3, 3};
+  ASSERT_FALSE(LoadSequenceText(text, expected, expectedLevels).has_value());
+  CodeSequence loaded;
+  LevelSelections levels{3, 3};
+  const SequenceFileRead read = ReadSequenceFileInto(path.string(), loaded, levels);
+  ASSERT_FALSE(read.failure.has_value());
+  ASSERT_TRUE(std::holds_alternative<std::vector<SequenceFileLine>>(read.parsed));
+  EXPECT_EQ(Shape(loaded), Shape(expected));
+  EXPECT_EQ(Commands(loaded), Commands(expected));
+  EXPECT_EQ(levels, expectedLevels);
+
+  for (const MalformedCase& c : MalformedCases()) {
+    put(c.text);
+    CodeSequence sequence;
+    sequence.AppendCommand(FieldNamed("TxMode"), 6);
+    sequence.AppendApply();
+    LevelSelections kept{3, 2};
+    const SequenceFileRead bad = ReadSequenceFileInto(path.string(), sequence, kept);
+    ASSERT_FALSE(bad.failure.has_value());
+    const auto* error = std::get_if<SequenceFileError>(&bad.parsed);
+    ASSERT_NE(error, nullptr) << c.text;
+    EXPECT_EQ(error->line, c.line) << c.text;
+    EXPECT_EQ(Shape(sequence), "RCA") << c.text;
+    EXPECT_EQ(kept, (LevelSelections{3, 2}));
+  }
+  std::filesystem::remove(path);
 }
 
 TEST(SequenceFile, ErrorTextNamesTheFileAndLine) {

@@ -272,8 +272,8 @@ TEST_F(CommandLineTest, RunningOutOfMemorySaysSoAndExitsWithOne) {
 #if defined(__SANITIZE_ADDRESS__)
   GTEST_SKIP() << "the address sanitizer needs more address space than the limit leaves";
 #else
-  // The rebuilt sequence needs about 50 MB, more than the limit leaves.
-  write("BIG.RVX", LargeSequence(400000));
+  // The rebuilt sequence needs about 58 MB, more than the limit leaves.
+  write("BIG.RVX", LargeSequence(1200000));
   write("out.rvx", "keep me");
   const Result result =
       RunLimited(dir, {"generate", "rvx", "BIG.RVX", "-o", "out.rvx"}, 0, 32u << 20);

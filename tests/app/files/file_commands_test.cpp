@@ -473,7 +473,7 @@ TEST_F(FilesMenuTest, OpenThatRunsOutOfMemoryShowsTheNoticeAndKeepsTheSequence) 
     std::ofstream big(dir / "BIG.RVX", std::ios::binary);
     big << "------ RVX file: BIG.RVX ------\r\n";
     char line[64];
-    for (int i = 1; i <= 600000; ++i) {
+    for (int i = 1; i <= 1200000; ++i) {
       std::snprintf(line, sizeof line, "001,%04x\r\n021,%04x\r\n998,ffff\r\n",
                     ((i % 7) << 8) | (i % 5), i & 0xFFFF);
       big << line;

@@ -1,0 +1,191 @@
+#!/usr/bin/env bash
+# Whole-process figures of the program against the cost of moving the same
+# bytes, each command alternating with its reference in one run:
+#
+#   tools/bench_whole.sh [RVX_BINARY] [RUNS]      (make bench-whole)
+#
+#  - start-up in an 80 x 25 pseudo-terminal, from just before exec to the last
+#    byte of the first full frame, against a minimal ncursesw program drawing
+#    one screen (both helpers are compiled here, from tools/bench/);
+#  - peak memory per sequence entry at SETS sets: the process's peak resident
+#    size (VmHWM, from GNU time) minus that of the same command on an empty
+#    sequence, divided by the entries;
+#  - generate rvx, generate asm, show and show --values on SETS sets and on a
+#    file of 100,000 sets of 1 to 4 registers with random words, each against
+#    one `cp` of the command's own output;
+#  - decode of 100,000 lines on standard input against `cat` of them;
+#  - growth: time and memory per set of `generate rvx` at 10,000, 100,000 and
+#    SETS sets, with the empty sequence's figures taken off first.
+#
+# Every figure is the median of RUNS runs (default 11). Times come from the
+# shell's clock around each process, so both sides pay the same fork and exec.
+# The figures are only as quiet as the machine.
+set -euo pipefail
+
+here=$(cd "$(dirname "$0")" && pwd)
+rvx=$(realpath "${1:-build-bench/rvx}")
+runs=${2:-11}
+sets=${SETS:-1000000}
+term=${BENCH_TERM:-xterm-256color}
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+cd "$work"
+
+cc=${CC:-cc}
+"$cc" -O2 -o pty_first_frame "$here/bench/pty_first_frame.c"
+# shellcheck disable=SC2046
+"$cc" -O2 -o one_screen "$here/bench/one_screen.c" $(pkg-config --cflags --libs ncursesw)
+
+# SETS sets shaped as the editors record them: TxMode and RxMode each time,
+# RxC_PinControl every other set, a FIFO level every third, a time constant.
+regular_file() {
+  awk -v sets="$1" 'BEGIN {
+    printf "------ RVX file: REGULAR.RVX ------\r\n"
+    for (i = 1; i <= sets; i++) {
+      printf "001,%04x\r\n", ((i % 7) * 256) + (i % 5)
+      if (i % 2) printf "009,%04x\r\n", (i % 8) * 4
+      if (i % 3) printf "016,%04x\r\n", (i % 4) * 256
+      printf "021,%04x\r\n", i % 65536
+      printf "998,ffff\r\n"
+    }
+    printf "999,ffff\r\n"
+    for (k = 0; k < 70; k++) printf "-"
+    printf "\r\n"
+  }'
+}
+random_file() {
+  awk -v sets="$1" 'BEGIN {
+    srand(20)
+    printf "------ RVX file: RANDOM.RVX ------\r\n"
+    for (i = 1; i <= sets; i++) {
+      n = 1 + int(rand() * 4)
+      for (k = 0; k < 31; k++) used[k] = 0
+      for (k = 0; k < n; k++) {
+        do r = int(rand() * 31); while (used[r])
+        used[r] = 1
+      }
+      for (r = 0; r < 31; r++) if (used[r]) printf "%03d,%04x\r\n", r, int(rand() * 65536)
+      printf "998,ffff\r\n"
+    }
+    printf "999,ffff\r\n"
+    for (k = 0; k < 70; k++) printf "-"
+    printf "\r\n"
+  }'
+}
+regular_file 0 > EMPTY.RVX
+regular_file 10000 > S10K.RVX
+regular_file 100000 > S100K.RVX
+regular_file "$sets" > BIG.RVX
+random_file 100000 > RANDOM.RVX
+awk 'BEGIN {
+  srand(21)
+  split("CCAR CMR IOCR ICR TC0R TC1R RICR TICR", names, " ")
+  for (i = 1; i <= 100000; i++) {
+    if (i % 10 == 0) { print "# a comment"; continue }
+    printf "%s=%04x\n", names[1 + int(rand() * 8)], int(rand() * 65536)
+  }
+}' > DUMP.TXT
+
+# Runs "$@" with standard input from IN and output to OUT (the first two
+# arguments) and leaves its wall-clock microseconds in $elapsed. The clock is
+# the shell's own variable, read without a process of its own.
+timed() {
+  local in=$1 out=$2 start end
+  shift 2
+  start=${EPOCHREALTIME/./}
+  "$@" < "$in" > "$out"
+  end=${EPOCHREALTIME/./}
+  elapsed=$((10#$end - 10#$start))
+}
+median() { sort -n | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
+ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", (b > 0 ? a / b : 0) }'; }
+row() {  # name, command us, reference us, target ratio
+  local r
+  r=$(ratio "$2" "$3")
+  awk -v n="$1" -v a="$2" -v b="$3" -v r="$r" -v t="$4" 'BEGIN {
+    printf "%-34s %10.2f %10.2f %7.2fx  (target <= %sx%s)\n", n, a / 1000, b / 1000, r, t,
+      (r <= t + 0 ? "" : ", missed") }'
+}
+
+printf "%-34s %10s %10s %8s\n" "figure (median of $runs)" "rvx ms" "ref ms" "ratio"
+
+# ---- start-up
+cmd=() ref=()
+for ((i = 0; i < runs; i++)); do
+  cmd+=("$(TERM=$term ./pty_first_frame 150 "$rvx" | cut -d' ' -f1)")
+  ref+=("$(TERM=$term ./pty_first_frame 150 ./one_screen | cut -d' ' -f1)")
+done
+a=$(printf '%s\n' "${cmd[@]}" | median)
+b=$(printf '%s\n' "${ref[@]}" | median)
+row "start-up to the first frame" "$a" "$b" 1.25
+echo "  bytes of the first frame: rvx $(TERM=$term ./pty_first_frame 150 "$rvx" | cut -d' ' -f2)," \
+  "ncurses $(TERM=$term ./pty_first_frame 150 ./one_screen | cut -d' ' -f2)"
+
+# ---- batch commands against cp of their own output
+# compare NAME TARGET OUTPUT COMMAND...: the command writes OUTPUT itself or
+# through standard output, which goes to OUTPUT.
+compare() {
+  local name=$1 target=$2 output=$3
+  shift 3
+  local -a cmd=() ref=()
+  for ((i = 0; i < runs; i++)); do
+    timed /dev/null "$output.stdout" "$@"
+    cmd+=("$elapsed")
+    if [[ -s $output.stdout ]]; then mv "$output.stdout" "$output"; fi
+    timed /dev/null /dev/null cp "$output" copy
+    ref+=("$elapsed")
+  done
+  row "$name" "$(printf '%s\n' "${cmd[@]}" | median)" "$(printf '%s\n' "${ref[@]}" | median)" "$target"
+}
+for input in BIG RANDOM; do
+  label=$([[ $input == BIG ]] && echo "$sets sets" || echo "random 100000")
+  compare "generate rvx, $label" 5 out.rvx "$rvx" generate rvx $input.RVX -o out.rvx
+  compare "generate asm, $label" 5 out.asm "$rvx" generate asm $input.RVX -o out.asm
+  compare "show, $label" 5 out.show "$rvx" show $input.RVX
+  compare "show --values, $label" 5 out.values "$rvx" show --values $input.RVX
+done
+
+# ---- decode against cat
+cmd=() ref=()
+for ((i = 0; i < runs; i++)); do
+  timed DUMP.TXT /dev/null "$rvx" decode
+  cmd+=("$elapsed")
+  timed DUMP.TXT /dev/null cat
+  ref+=("$elapsed")
+done
+row "decode, 100000 lines" "$(printf '%s\n' "${cmd[@]}" | median)" \
+  "$(printf '%s\n' "${ref[@]}" | median)" 3
+
+# ---- memory per entry and growth
+peak_kb() { /usr/bin/time -f %M -o peak.txt "$@" > /dev/null; cat peak.txt; }
+entries() { "$rvx" show "$1" | wc -l; }
+median_of() {  # runs of "$@", median microseconds
+  local -a t=()
+  for ((i = 0; i < runs; i++)); do
+    timed /dev/null /dev/null "$@"
+    t+=("$elapsed")
+  done
+  printf '%s\n' "${t[@]}" | median
+}
+empty_kb=$(peak_kb "$rvx" generate rvx EMPTY.RVX -o out.rvx)
+empty_us=$(median_of "$rvx" generate rvx EMPTY.RVX -o out.rvx)
+for command in "generate rvx" "show"; do
+  if [[ $command == show ]]; then args=(show); else args=(generate rvx); fi
+  base_kb=$(peak_kb "$rvx" "${args[@]}" EMPTY.RVX $([[ $command == show ]] || echo "-o out.rvx"))
+  kb=$(peak_kb "$rvx" "${args[@]}" BIG.RVX $([[ $command == show ]] || echo "-o out.rvx"))
+  n=$(entries BIG.RVX)
+  awk -v c="$command" -v kb="$kb" -v base="$base_kb" -v n="$n" 'BEGIN {
+    per = (kb - base) * 1024 / n
+    printf "peak memory, %-21s %6.1f bytes per entry (%d entries, %.1f MB over %.1f MB; target <= 16%s)\n",
+      c, per, n, (kb - base) / 1024, base / 1024, (per <= 16 ? "" : ", missed") }'
+done
+echo "growth of generate rvx (per set, empty sequence taken off):"
+last_us="" last_b=""
+for input in S10K S100K BIG; do
+  n=$(( $(grep -c '^998' $input.RVX) ))
+  t=$(median_of "$rvx" generate rvx $input.RVX -o out.rvx)
+  kb=$(peak_kb "$rvx" generate rvx $input.RVX -o out.rvx)
+  awk -v name="$input" -v n="$n" -v t="$t" -v t0="$empty_us" -v kb="$kb" -v kb0="$empty_kb" 'BEGIN {
+    printf "  %8d sets: %8.1f ns per set, %6.1f bytes per set\n", n,
+      (t - t0) * 1000 / n, (kb - kb0) * 1024 / n }'
+done
