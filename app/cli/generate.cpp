@@ -267,7 +267,8 @@ int RunGenerate(int argc, char** argv, std::ostream& out, std::ostream& err) {
     return UsageError(err, command.c_str(), "SEQUENCE missing");
   if (operands.size() > (format->needsSequence ? 2u : 1u))
     return UsageError(err, command.c_str(), "unexpected argument: " + Excerpt(operands.back()));
-  if (!output || output->empty()) return UsageError(err, command.c_str(), "-o OUTPUT missing");
+  if (!output || output->empty())
+    return UsageError(err, command.c_str(), "-o OUTPUT missing");
   if (include && !format->takesInclude)
     return UsageError(err, command.c_str(), "--include is for c-out and c-mod");
   if (include && include->empty())
