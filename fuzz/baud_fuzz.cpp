@@ -40,7 +40,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Check(run.status == 0 || !run.err.empty(), "baud failed without a message");
     return 0;
   }
-  Check(run.err.empty(), "baud planned with a message", run.err);
+  // A plan may come with notices (the smallest divider chosen, say).
+  for (const std::string& line : rvx::testing::LinesOf(run.err))
+    Check(line.starts_with("rvx: baud: "), "a notice of baud's that does not name it", run.err);
 
   // The plan as "Name: value" lines, or with --json as a document.
   std::map<std::string, std::uint64_t> plan;
