@@ -62,23 +62,35 @@ const RegisterValues& ResetValues() {
 
 namespace {
 
-// For every register: the bits outside its command fields, and the NullCommand
-// codes of its command fields in position. Replay puts the command fields back
-// after every apply entry, so this is worked out once.
+// The registers holding command fields: for each, the bits outside them and
+// their NullCommand codes in position. Replay puts the command fields back
+// after every apply entry, so this is worked out once. Only these few
+// registers are touched: a replay has just written single words, and a wide
+// read over them would wait for those writes to reach memory.
 struct CommandFieldReset {
-  RegisterValues keep{};
-  RegisterValues nullBits{};
+  struct Word {
+    std::uint16_t index;
+    std::uint16_t keep;
+    std::uint16_t nullBits;
+  };
+  std::array<Word, kRegisterCount> words{};
+  int count = 0;
 };
 
 CommandFieldReset ComputeCommandFieldReset() {
-  CommandFieldReset reset;
-  reset.keep.fill(0xFFFF);
+  RegisterValues keep{};
+  RegisterValues nullBits{};
+  keep.fill(0xFFFF);
   for (const Field& f : AllFields()) {
     if (!f.hasNullCommand()) continue;
     // Fields sharing bits are written in list order, the later one winning.
-    reset.nullBits[f.registerIndex] =
-        InsertField(f, f.nullCommand(), reset.nullBits[f.registerIndex]);
-    reset.keep[f.registerIndex] &= static_cast<std::uint16_t>(~f.mask);
+    nullBits[f.registerIndex] = InsertField(f, f.nullCommand(), nullBits[f.registerIndex]);
+    keep[f.registerIndex] &= static_cast<std::uint16_t>(~f.mask);
+  }
+  CommandFieldReset reset;
+  for (int r = 0; r < kRegisterCount; ++r) {
+    if (keep[r] == 0xFFFF) continue;
+    reset.words[reset.count++] = {static_cast<std::uint16_t>(r), keep[r], nullBits[r]};
   }
   return reset;
 }
@@ -87,8 +99,9 @@ CommandFieldReset ComputeCommandFieldReset() {
 
 void ResetCommandFields(RegisterValues& values) {
   static const CommandFieldReset kReset = ComputeCommandFieldReset();
-  for (int r = 0; r < kRegisterCount; ++r) {
-    values[r] = static_cast<std::uint16_t>((values[r] & kReset.keep[r]) | kReset.nullBits[r]);
+  for (int i = 0; i < kReset.count; ++i) {
+    const CommandFieldReset::Word& w = kReset.words[i];
+    values[w.index] = static_cast<std::uint16_t>((values[w.index] & w.keep) | w.nullBits);
   }
 }
 

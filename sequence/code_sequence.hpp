@@ -138,8 +138,11 @@ inline SequenceEntry* At(std::uint32_t number) {
 }  // namespace entry_store
 
 // Forward iteration over a sequence's entries. The iterator knows its
-// entry's number, so that a step to an entry of the same block (the usual
-// case: entries are taken in order) needs no look-up.
+// entry's number, so that a step to an entry of the same block needs no
+// look-up. Entries are mostly taken in order, and a step to the entry right
+// after in memory is tested for first: as that branch is predicted, the next
+// entry's address does not wait for the link to be read, and a walk runs
+// ahead of its loads.
 class SequenceIterator {
  public:
   SequenceIterator() = default;
@@ -150,6 +153,11 @@ class SequenceIterator {
   const SequenceEntry* get() const { return m_entry; }
   SequenceIterator& operator++() {
     const std::uint32_t next = m_entry->m_next;
+    if (next == m_number + 1 && (next & (entry_store::kBlockEntries - 1)) != 0) {
+      ++m_entry;
+      ++m_number;
+      return *this;
+    }
     if (next == 0)
       m_entry = nullptr;
     else if ((next >> entry_store::kBlockShift) == (m_number >> entry_store::kBlockShift))
