@@ -44,6 +44,7 @@ extern SequenceEntry** gBlocks;
 
 // The entry numbered `number`, or null for 0.
 inline SequenceEntry* At(std::uint32_t number);
+inline SequenceEntry& Slot(std::uint32_t number);
 
 // A free number for a new entry, whose memory is left for the caller to
 // construct. Throws std::bad_alloc when no block can be had.
@@ -130,9 +131,13 @@ class SequenceEntry {
 
 namespace entry_store {
 
+// The entry numbered `number`, which is not 0.
+inline SequenceEntry& Slot(std::uint32_t number) {
+  return gBlocks[number >> kBlockShift][number & (kBlockEntries - 1)];
+}
+
 inline SequenceEntry* At(std::uint32_t number) {
-  if (number == 0) return nullptr;
-  return gBlocks[number >> kBlockShift] + (number & (kBlockEntries - 1));
+  return number == 0 ? nullptr : &Slot(number);
 }
 
 }  // namespace entry_store
@@ -182,9 +187,9 @@ class CodeSequence {
   CodeSequence(const CodeSequence&) = delete;
   CodeSequence& operator=(const CodeSequence&) = delete;
 
-  const SequenceEntry& head() const { return *entry_store::At(m_head); }
-  const SequenceEntry& current() const { return *entry_store::At(m_current); }
-  const SequenceEntry& tail() const { return *entry_store::At(m_tail); }
+  const SequenceEntry& head() const { return entry_store::Slot(m_head); }
+  const SequenceEntry& current() const { return entry_store::Slot(m_current); }
+  const SequenceEntry& tail() const { return entry_store::Slot(m_tail); }
   bool isCurrentTail() const { return m_current == m_tail; }
   // Moves the insertion point; `entry` must belong to this sequence.
   void setCurrent(const SequenceEntry& entry);
@@ -236,7 +241,7 @@ class CodeSequence {
   SequenceEntry& insertAfterCurrent(EntryKind kind, const Field* field, std::uint16_t value);
   // The number of an entry of this sequence.
   std::uint32_t numberOf(const SequenceEntry& entry) const;
-  static SequenceEntry& entry(std::uint32_t number) { return *entry_store::At(number); }
+  static SequenceEntry& entry(std::uint32_t number) { return entry_store::Slot(number); }
 
   std::uint32_t m_head;
   std::uint32_t m_current;
