@@ -1,27 +1,46 @@
-# Thin wrapper around CMake. `make run` builds and starts the program,
-# `make test` builds and runs every test, `make bench` runs the benchmarks,
-# `make test-sanitize` runs the tests under AddressSanitizer + UBSan,
-# `make bench-whole` times whole processes against cp, cat and ncurses,
-# `make random-keys` runs the program, and the Function editor alone, on a
-# million random keys each.
+# Thin wrapper around CMake. `make run` builds the program alone and starts
+# it, `make test` builds and runs every test, `make install` installs the
+# program, its manual page and its completion (PREFIX, DESTDIR), `make package`
+# makes a Debian package, `make bench` runs the benchmarks, `make
+# test-sanitize` runs the tests under AddressSanitizer + UBSan, `make
+# bench-whole` times whole processes against cp, cat and ncurses, `make
+# random-keys` runs the program, and the Function editor alone, on a million
+# random keys each.
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 BUILD ?= build
 SAN_BUILD ?= build-asan
 BENCH_BUILD ?= build-bench
 
-.PHONY: all build run test test-sanitize bench bench-whole clean random-keys
+PREFIX ?= /usr/local
+
+.PHONY: all configure build program run test install package test-sanitize bench bench-whole \
+	clean random-keys
 
 all: build
 
-build:
+configure:
 	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DRVX_WERROR=ON >/dev/null
+
+# Everything: the program and the test programs.
+build: configure
 	@cmake --build $(BUILD) -j $(JOBS)
 
-run: build
+# The program alone.
+program: configure
+	@cmake --build $(BUILD) -j $(JOBS) --target rvx
+
+run: program
 	./$(BUILD)/rvx
 
 test: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+
+# DESTDIR (from the environment or the command line) stages the files.
+install: program
+	DESTDIR=$(DESTDIR) cmake --install $(BUILD) --prefix $(PREFIX)
+
+package: program
+	cd $(BUILD) && cpack -G DEB
 
 test-sanitize:
 	@cmake -S . -B $(SAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DRVX_SANITIZE=ON -DRVX_WERROR=ON >/dev/null

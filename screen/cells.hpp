@@ -1,4 +1,5 @@
-// The program's text screen: 80 x 25 cells, each a character of the PC
+// The program's text screen: 80 columns and 25 rows (24 or more on a
+// terminal of another height), each cell a character of the PC
 // character set and a PC attribute byte (background * 16 + foreground, +128
 // for blinking). Every window draws into cells; the screen is composed from
 // them and handed to a backend.
@@ -11,7 +12,9 @@
 
 namespace rvx {
 
+// The screen's usual height, and the least it can have. Its width is fixed.
 inline constexpr int kScreenRows = 25;
+inline constexpr int kMinScreenRows = 24;
 inline constexpr int kScreenCols = 80;
 
 // PC colour numbers; adding kBright to a foreground gives its bright variant.

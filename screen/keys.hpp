@@ -69,6 +69,10 @@ inline constexpr Key kKeyCtrlPgUp = extendedKey(132);
 inline constexpr Key kKeyF11 = extendedKey(133);
 inline constexpr Key kKeyF12 = extendedKey(134);
 
+// What a backend reports instead of a key when the display changed its size;
+// the screen takes it and lays itself out again, and no program reads it.
+inline constexpr Key kKeyResize = extendedKey(511);
+
 // The screen layer's "done" and "abort" keys.
 inline constexpr Key kKeyDone = kKeyCtrlEnter;
 inline constexpr Key kKeyAbort = kKeyEsc;

@@ -133,7 +133,7 @@ void Menu::show(Screen& screen) {
   spec.name = m_kind == Kind::Bar ? "menu bar" : "pull-down";
   spec.top = m_row;
   spec.left = m_col;
-  spec.bottom = std::min(m_row + height() - 1, kScreenRows - 1);
+  spec.bottom = std::min(m_row + height() - 1, screen.rows() - 1);
   spec.right = std::min(m_col + std::max(width(), 1) - 1, kScreenCols - 1);
   spec.colours = ColourSet{m_style.frame, m_style.item,      m_style.item,
                            m_style.item,  m_style.highlight, m_style.frame};

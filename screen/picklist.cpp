@@ -41,7 +41,7 @@ int PickList::visibleLines() const {
   return std::clamp(static_cast<int>(m_items.size()), 1, m_maxLines);
 }
 
-WindowSpec PickList::popupSpec(const PickListStyle& style) const {
+WindowSpec PickList::popupSpec(const PickListStyle& style, int screenRows) const {
   WindowSpec spec;
   spec.name = "pick list";
   spec.border = style.border;
@@ -55,8 +55,12 @@ WindowSpec PickList::popupSpec(const PickListStyle& style) const {
     spec.left = std::max(spec.left - shift, 0);
     spec.right -= shift;
   }
-  if (spec.bottom > kScreenRows - 1) {
-    const int shift = spec.bottom - (kScreenRows - 1);
+  // A pop-up that follows the bottom edge is placed on a screen of the usual
+  // height; the screen moves it to its own.
+  spec.followsBottom = style.followsBottom;
+  if (style.followsBottom) screenRows = kScreenRows;
+  if (spec.bottom > screenRows - 1) {
+    const int shift = spec.bottom - (screenRows - 1);
     spec.top = std::max(spec.top - shift, 0);
     spec.bottom -= shift;
   }
@@ -98,7 +102,7 @@ void PickListPopup::Names::drawRow(std::size_t index, ListRow& row) const {
 PickListPopup::PickListPopup(Screen& screen, const PickList& list, const PickListStyle& style,
                              std::optional<std::size_t> start)
     : m_screen(screen), m_names(list), m_view(m_names, popupListOptions(style)) {
-  m_window = screen.open(list.popupSpec(style));
+  m_window = screen.open(list.popupSpec(style, screen.rows()));
   if (m_window != nullptr) {
     m_view.attach(*m_window);
     m_window->hideCursor();

@@ -46,6 +46,9 @@ struct PickListStyle {
   ColourSet colours;  // frame = border, names = text, highlight = fieldEdit, title = title
   BorderStyle border = BorderStyle::Double;
   bool scrollMarker = true;
+  // The list's row is one of an 80 x 25 screen; on a screen of another
+  // height the pop-up keeps its distance from the bottom edge.
+  bool followsBottom = false;
 };
 
 struct PickResult {
@@ -76,8 +79,9 @@ class PickList {
   int width() const;
   // Lines shown: the number of items, at most maxLines (at least 1).
   int visibleLines() const;
-  // The pop-up's outer rectangle, moved left / up to stay on the screen.
-  WindowSpec popupSpec(const PickListStyle& style) const;
+  // The pop-up's outer rectangle, moved left / up to stay on a screen of
+  // `screenRows` rows.
+  WindowSpec popupSpec(const PickListStyle& style, int screenRows = kScreenRows) const;
 
   // Opens the pop-up with `start` highlighted (none: no name), runs it until
   // one of the ending keys above, closes it and reports how it ended.

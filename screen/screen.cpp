@@ -5,15 +5,60 @@
 
 namespace rvx {
 
+namespace {
+
+int screenRowsFor(const TerminalSize& size) {
+  return std::max(size.rows, kMinScreenRows);
+}
+
+}  // namespace
+
 Screen::Screen(std::unique_ptr<Backend> backend)
     : m_backend(std::move(backend)),
+      m_rows(screenRowsFor(m_backend->size())),
       m_borders{kBlankBorder, kSingleBorder, kDoubleBorder, kMixedBorder},
-      m_frame(kScreenRows, kScreenCols) {}
+      m_frame(m_rows, kScreenCols),
+      m_damage(static_cast<std::size_t>(m_rows)) {}
 
 Screen::~Screen() = default;
 
-Window* Screen::open(const WindowSpec& spec) {
-  if (!windowFits(spec)) return nullptr;
+Screen::ResizeHandler::ResizeHandler(Screen& screen, std::function<void(int rows)> handler)
+    : m_screen(screen),
+      m_handler(
+          m_screen.m_resizeHandlers.insert(m_screen.m_resizeHandlers.end(), std::move(handler))) {}
+
+Screen::ResizeHandler::~ResizeHandler() {
+  m_screen.m_resizeHandlers.erase(m_handler);
+}
+
+void Screen::resize() {
+  const int rows = screenRowsFor(m_backend->size());
+  // Whatever the new size, the display has to be painted again in full.
+  m_frame = CellGrid(rows, kScreenCols);
+  m_damage.assign(static_cast<std::size_t>(rows), Span{});
+  m_damaged = true;
+  if (rows == m_rows) return;
+  const int moved = rows - m_rows;
+  m_rows = rows;
+  for (const auto& handler : m_resizeHandlers) handler(rows);
+  // The windows nobody laid out (pick lists, pull-downs) follow the bottom
+  // edge when they are made to, and move up into view where they must.
+  for (const auto& w : m_windows) {
+    if (w->followsBottom())
+      w->reshape(w->top() + moved, w->left(), w->bottom() + moved, w->right());
+    const int over = w->bottom() - (rows - 1);
+    if (over > 0 && w->top() - over >= 0)
+      w->reshape(w->top() - over, w->left(), w->bottom() - over, w->right());
+  }
+}
+
+Window* Screen::open(const WindowSpec& placed) {
+  WindowSpec spec = placed;
+  if (spec.followsBottom) {
+    spec.top += m_rows - kScreenRows;
+    spec.bottom += m_rows - kScreenRows;
+  }
+  if (!windowFits(spec, m_rows)) return nullptr;
   m_windows.push_back(std::unique_ptr<Window>(new Window(*this, spec)));
   damageRect(spec.top, spec.left, spec.bottom, spec.right);
   return m_windows.back().get();
@@ -55,11 +100,11 @@ const BorderTable& Screen::borderTable(BorderStyle style) const {
 
 void Screen::setBorderTable(BorderStyle style, const BorderTable& table) {
   m_borders[static_cast<std::size_t>(style)] = table;
-  damageRect(0, 0, kScreenRows - 1, kScreenCols - 1);
+  damageRect(0, 0, m_rows - 1, kScreenCols - 1);
 }
 
 void Screen::damage(int row, int lo, int hi) {
-  if (row < 0 || row >= kScreenRows) return;
+  if (row < 0 || row >= m_rows) return;
   lo = std::max(lo, 0);
   hi = std::min(hi, kScreenCols - 1);
   if (lo > hi) return;
@@ -86,7 +131,7 @@ void Screen::rowsMoved(const RowMove& move) {
 }
 
 void Screen::damageRect(int top, int left, int bottom, int right) {
-  for (int r = std::max(top, 0); r <= std::min(bottom, kScreenRows - 1); ++r) {
+  for (int r = std::max(top, 0); r <= std::min(bottom, m_rows - 1); ++r) {
     damage(r, left, right);
   }
 }
@@ -150,8 +195,8 @@ void Screen::composeSpan(CellGrid& grid, int row, int lo, int hi) const {
 }
 
 CellGrid Screen::compose() const {
-  CellGrid grid(kScreenRows, kScreenCols);
-  for (int r = 0; r < kScreenRows; ++r) composeSpan(grid, r, 0, kScreenCols - 1);
+  CellGrid grid(m_rows, kScreenCols);
+  for (int r = 0; r < m_rows; ++r) composeSpan(grid, r, 0, kScreenCols - 1);
   return grid;
 }
 
@@ -168,7 +213,7 @@ void Screen::show() {
   const CursorState now = cursor();
   if (!m_damaged && now == m_shownCursor) return;
   if (m_damaged) {
-    for (int r = 0; r < kScreenRows; ++r) {
+    for (int r = 0; r < m_rows; ++r) {
       Span& span = m_damage[static_cast<std::size_t>(r)];
       if (span.lo <= span.hi) composeSpan(m_frame, r, span.lo, span.hi);
       span = {kScreenCols, -1};
@@ -216,11 +261,17 @@ std::optional<Key> Screen::nextKey(std::optional<std::chrono::milliseconds> wait
     m_queue.pop_front();
     return key;
   }
-  // A key the backend already has is taken without showing the screen: the
-  // frame waits until the program is about to wait.
-  if (const auto ready = m_backend->pollKey()) return ready;
-  if (m_suspended == 0) show();
-  return m_backend->readKey(wait);
+  for (;;) {
+    // A key the backend already has is taken without showing the screen:
+    // the frame waits until the program is about to wait.
+    std::optional<Key> key = m_backend->pollKey();
+    if (!key) {
+      if (m_suspended == 0) show();
+      key = m_backend->readKey(wait);
+    }
+    if (key != kKeyResize) return key;
+    resize();
+  }
 }
 
 std::optional<Key> Screen::dispatch(Key key) {

@@ -10,12 +10,19 @@
 // has), never half-way through a key's work. Only the damaged cells are
 // composed again. While updates are suspended for a batch, not even a key
 // wait shows the screen; show() shows it at once in any case.
+//
+// The screen is as tall as the display (kMinScreenRows at least) and
+// kScreenCols wide. When the display changes its size while a key is
+// awaited, the screen takes the new height, the resize handlers lay the
+// windows out again, any other window that no longer fits moves up, and the
+// key wait goes on: a resize never reaches the program as a key.
 #pragma once
 
 #include <array>
 #include <chrono>
 #include <deque>
 #include <functional>
+#include <list>
 #include <map>
 #include <memory>
 #include <optional>
@@ -42,9 +49,29 @@ class Screen {
 
   Backend& backend() { return *m_backend; }
 
+  int rows() const { return m_rows; }
+  int cols() const { return kScreenCols; }
+
+  // Runs `handler` after every change of the screen's height, with the new
+  // height, for the life of the object; handlers run in the order they were
+  // made (the windows' owner first, then those who show something in them).
+  class ResizeHandler {
+   public:
+    ResizeHandler(Screen& screen, std::function<void(int rows)> handler);
+    ~ResizeHandler();
+    ResizeHandler(const ResizeHandler&) = delete;
+    ResizeHandler& operator=(const ResizeHandler&) = delete;
+
+   private:
+    Screen& m_screen;
+    std::list<std::function<void(int)>>::iterator m_handler;
+  };
+
   // ---- windows ----
   // Opens a window on top of the others; nothing when its corners do not fit
   // the screen (see windowFits).
+  // A window that follows the bottom edge is first moved by the difference
+  // between this screen's height and kScreenRows.
   Window* open(const WindowSpec& spec);
   // Closes the window; the screen under it shows again. The reference is
   // invalid afterwards.
@@ -167,9 +194,13 @@ class Screen {
   void composeSpan(CellGrid& grid, int row, int lo, int hi) const;
   void drawWindowSpan(CellGrid& grid, const Window& window, int row, int lo, int hi) const;
   std::optional<Key> nextKey(std::optional<std::chrono::milliseconds> wait);
+  // Takes the display's size after it reported a resize.
+  void resize();
   std::optional<Key> dispatch(Key key);
 
   std::unique_ptr<Backend> m_backend;
+  int m_rows;
+  std::list<std::function<void(int)>> m_resizeHandlers;
   std::vector<std::unique_ptr<Window>> m_windows;  // z-order, top last
   std::array<BorderTable, 4> m_borders;
   const Window* m_cursorWindow = nullptr;
@@ -181,7 +212,7 @@ class Screen {
     int lo = 0;
     int hi = kScreenCols - 1;
   };
-  std::array<Span, kScreenRows> m_damage{};
+  std::vector<Span> m_damage;
   // Whether any row has a damaged span; every cell starts damaged, so the
   // first show() always draws.
   bool m_damaged = true;

@@ -38,9 +38,9 @@ void drawFrame(CellGrid& grid, const BorderTable& table, int top, int left, int 
   put(bottom, right, table[kBorderBottomRight]);
 }
 
-bool windowFits(const WindowSpec& spec) {
+bool windowFits(const WindowSpec& spec, int screenRows) {
   if (spec.top < 0 || spec.left < 0) return false;
-  if (spec.bottom > kScreenRows - 1 || spec.right > kScreenCols - 1) return false;
+  if (spec.bottom > screenRows - 1 || spec.right > kScreenCols - 1) return false;
   if (spec.bottom < spec.top || spec.right < spec.left) return false;
   if (spec.border != BorderStyle::None &&
       (spec.bottom - spec.top + 1 < 3 || spec.right - spec.left + 1 < 3))
@@ -155,7 +155,7 @@ void Window::clearRect(int top, int left, int bottom, int right, std::uint8_t at
 
 void Window::clear() {
   m_content.fill(Cell{' ', m_spec.colours.fill});
-  m_firstRow = m_firstCol = 0;
+  m_firstRow = m_firstCol = m_askedFirstRow = 0;
   m_cursorRow = m_cursorCol = 0;
   damageWhole();
 }
@@ -277,6 +277,7 @@ void Window::scrollTo(int firstRow, int firstCol) {
   m_firstRow = firstRow;
   m_firstCol = firstCol;
   clampScroll();
+  m_askedFirstRow = m_firstRow;
   if (m_firstRow != row || m_firstCol != col) damageWhole();
   if (m_firstCol == col) viewMoved(row);
 }
@@ -296,6 +297,11 @@ void Window::moveRows(int top, int bottom, int by) {
 }
 
 void Window::ensureVisible(int row, std::optional<int> col) {
+  reveal(row, col);
+  m_askedFirstRow = m_firstRow;
+}
+
+void Window::reveal(int row, std::optional<int> col) {
   const int firstRow = m_firstRow;
   const int firstCol = m_firstCol;
   if (row < m_firstRow) m_firstRow = row;
@@ -322,6 +328,25 @@ int Window::horizontalMarker() const {
 
 void Window::makeCurrent() {
   m_screen.bringToTop(*this);
+}
+
+void Window::reshape(int top, int left, int bottom, int right) {
+  damageWhole();
+  m_spec.top = top;
+  m_spec.left = left;
+  m_spec.bottom = bottom;
+  m_spec.right = right;
+  const int rows = std::max(m_spec.contentRows, innerHeight());
+  const int cols = std::max(m_spec.contentCols, innerWidth());
+  if (rows != m_content.rows() || cols != m_content.cols()) {
+    m_content.resize(rows, cols, Cell{' ', m_spec.colours.fill});
+    m_cursorRow = std::min(m_cursorRow, rows - 1);
+    m_cursorCol = std::min(m_cursorCol, cols - 1);
+  }
+  m_firstRow = m_askedFirstRow;
+  clampScroll();
+  if (m_screen.m_cursorWindow == this) reveal(m_cursorRow, m_cursorCol);
+  damageWhole();
 }
 
 }  // namespace rvx

@@ -74,6 +74,9 @@ struct WindowSpec {
   int contentRows = 0;
   int contentCols = 0;
   ColourSet colours;
+  // The corners are those of a screen of kScreenRows rows: on a screen of
+  // another height the window keeps its distance from the bottom edge.
+  bool followsBottom = false;
 };
 
 // Where the scroll-position marker stands on a border: the row (or column)
@@ -86,8 +89,9 @@ int scrollMarkerPosition(int visible, int total, int first);
 void drawFrame(CellGrid& grid, const BorderTable& table, int top, int left, int bottom, int right,
                std::uint8_t attr);
 
-// Whether a window with these corners can be opened on the screen.
-bool windowFits(const WindowSpec& spec);
+// Whether a window with these corners can be opened on a screen of
+// `screenRows` rows.
+bool windowFits(const WindowSpec& spec, int screenRows = kScreenRows);
 
 class Window {
  public:
@@ -100,6 +104,7 @@ class Window {
   int bottom() const { return m_spec.bottom; }
   int right() const { return m_spec.right; }
   BorderStyle border() const { return m_spec.border; }
+  bool followsBottom() const { return m_spec.followsBottom; }
   bool hasBorder() const { return m_spec.border != BorderStyle::None; }
   // Screen position of the inner area's top-left corner.
   int innerTop() const { return m_spec.top + (hasBorder() ? 1 : 0); }
@@ -180,6 +185,12 @@ class Window {
   // Brings the window to the top of the screen.
   void makeCurrent();
 
+  // Moves the window's outer edge (a new screen size). The content keeps
+  // its rows and grows with the inner area when that is larger; the view
+  // goes back to the first row the program last scrolled to, as far as the
+  // new height allows, with the cursor kept in view.
+  void reshape(int top, int left, int bottom, int right);
+
   const CellGrid& content() const { return m_content; }
   const Cell& cell(int row, int col) const { return m_content.at(row, col); }
   // The characters of a content row, as PC codes.
@@ -205,12 +216,18 @@ class Window {
   void viewMoved(int firstRowBefore);
   void newLine();
   void clampScroll();
+  // Scrolls as little as needed for the cell to show; ensureVisible also
+  // makes that the view the program asked for.
+  void reveal(int row, std::optional<int> col);
 
   Screen& m_screen;
   WindowSpec m_spec;
   CellGrid m_content;
   int m_firstRow = 0;
   int m_firstCol = 0;
+  // The first row the program scrolled to last; a reshape starts from it, so
+  // that a smaller screen and back again gives the view it had.
+  int m_askedFirstRow = 0;
   int m_cursorRow = 0;
   int m_cursorCol = 0;
   std::optional<ScrollExtent> m_extent;

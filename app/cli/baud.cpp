@@ -13,6 +13,14 @@
 namespace rvx {
 namespace {
 
+// A rate achieved further than this from the one asked for is reported.
+constexpr int kCloseRatePercent = 5;
+
+bool RateErrorTooLarge(std::uint32_t wanted, std::uint32_t achieved) {
+  const std::uint64_t difference = wanted > achieved ? wanted - achieved : achieved - wanted;
+  return difference * 100 > std::uint64_t{wanted} * kCloseRatePercent;
+}
+
 // A factor option's value: "auto" is 0; otherwise one of `factors`.
 std::optional<std::uint32_t> FactorValue(std::string_view text,
                                          std::initializer_list<std::uint32_t> factors) {
@@ -43,7 +51,7 @@ int RunBaud(int argc, char** argv, std::ostream& out, std::ostream& err) {
   const auto take = [&](int option, const char* text) -> std::optional<std::string> {
     const std::string_view value = text != nullptr ? text : "";
     const auto bad = [value](std::string_view name) {
-      return "bad value for " + std::string(name) + ": " + std::string(value);
+      return "bad value for " + std::string(name) + ": " + Excerpt(value);
     };
     switch (option) {
       case 'n':
@@ -80,12 +88,12 @@ int RunBaud(int argc, char** argv, std::ostream& out, std::ostream& err) {
   if (positional.size() < 2)
     return UsageError(err, "baud", positional.empty() ? "RATE and CLOCK missing" : "CLOCK missing");
   if (positional.size() > 2)
-    return UsageError(err, "baud", "unexpected argument: " + std::string(positional[2]));
+    return UsageError(err, "baud", "unexpected argument: " + Excerpt(positional[2]));
   const std::optional<std::uint32_t> rate = parseNumber(positional[0]);
   if (!rate || *rate == 0)
-    return UsageError(err, "baud", "bad RATE: " + std::string(positional[0]));
+    return UsageError(err, "baud", "bad RATE: " + Excerpt(positional[0]));
   const std::optional<std::uint32_t> clock = parseNumber(positional[1]);
-  if (!clock) return UsageError(err, "baud", "bad CLOCK: " + std::string(positional[1]));
+  if (!clock) return UsageError(err, "baud", "bad CLOCK: " + Excerpt(positional[1]));
   if (*clock < *rate) return UsageError(err, "baud", "CLOCK is below RATE");
   // The DPLL recovers the clock of synchronous data only, and the clock-rate
   // factor exists only in asynchronous mode.
@@ -101,6 +109,13 @@ int RunBaud(int argc, char** argv, std::ostream& out, std::ostream& err) {
         << *clock << "\n";
     return 1;
   }
+  // The notes of the BaudRate variable's routine, where the rate is missed.
+  if (plan.smallestDivider)
+    err << "rvx: baud: smallest possible divider is selected; " << *rate
+        << " is not reached from " << *clock << "\n";
+  else if (RateErrorTooLarge(*rate, plan.achievedRate))
+    err << "rvx: baud: no divider comes within " << kCloseRatePercent << " % of " << *rate
+        << " from " << *clock << "\n";
   if (json) {
     PutBaudJson(out, request, asynchronous, plan);
     return 0;

@@ -3,6 +3,8 @@
 #include <cstring>
 #include <iostream>
 #include <string>
+#include <variant>
+#include <vector>
 
 #include "app/cli/baud.hpp"
 #include "app/cli/check.hpp"
@@ -10,6 +12,7 @@
 #include "app/cli/decode.hpp"
 #include "app/cli/diff.hpp"
 #include "app/cli/generate.hpp"
+#include "app/cli/sequence_input.hpp"
 #include "app/cli/show.hpp"
 #include "app/shell/app.hpp"
 #include "app/shell/texts.hpp"
@@ -32,16 +35,29 @@ int RunCommandLine(int argc, char** argv) {
   const bool version = std::strcmp(command, "--version") == 0;
   const bool help = std::strcmp(command, "--help") == 0 || std::strcmp(command, "-h") == 0;
   if (argc == 2 && version) {
-    std::cout << "RVX Version " << kVersionText << "\n";
+    std::cout << "rvx " << kVersionText << "\n";
     return 0;
   }
   if (argc == 2 && help) {
     std::cout << UsageText();
     return 0;
   }
+  // rvx FILE: the program with that code sequence file loaded. The file is
+  // read and checked before the screen starts, so that a fault is reported
+  // as the batch commands report it.
+  if (command[0] != '-') {
+    if (argc > 2) return UsageError(std::cerr, "", "unexpected argument: " + Excerpt(argv[2]));
+    auto input = ReadSequenceInput(command);
+    if (auto* message = std::get_if<std::string>(&input)) {
+      PutMessage(std::cerr, *message);
+      return 1;
+    }
+    const StartFile file{command, std::move(std::get<std::vector<SequenceFileLine>>(input))};
+    return RunInteractive(&file);
+  }
   // --help and --version stand alone: anything after them is unknown too.
   const char* const unknown = version || help ? argv[2] : command;
-  return UsageError(std::cerr, "", std::string("unknown argument: ") + unknown);
+  return UsageError(std::cerr, "", "unknown argument: " + Excerpt(unknown));
 }
 
 }  // namespace rvx

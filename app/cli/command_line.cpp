@@ -1,5 +1,6 @@
 #include "app/cli/command_line.hpp"
 
+#include <climits>
 #include <cstddef>
 #include <string_view>
 
@@ -56,13 +57,23 @@ std::optional<int> ReadOptions(int argc, char** argv, const char* command, const
         return 0;
       case ':':
         return UsageError(err, command,
-                          "option needs a value: " + OptionText(optopt, argv[optind - 1]));
+                          "option needs a value: " + Excerpt(OptionText(optopt, argv[optind - 1])));
       case '?':
-        return UsageError(err, command, "unknown option: " + OptionText(optopt, argv[optind - 1]));
+        return UsageError(err, command,
+                          "unknown option: " + Excerpt(OptionText(optopt, argv[optind - 1])));
       default:
         if (auto error = take(option, optarg)) return UsageError(err, command, *error);
     }
   }
+}
+
+std::string Excerpt(std::string_view value, std::size_t longest) {
+  if (value.size() <= longest) return std::string(value);
+  return std::string(value.substr(0, longest)) + "...";
+}
+
+std::string ExcerptPath(std::string_view path) {
+  return Excerpt(path, PATH_MAX);
 }
 
 void PutLine(std::ostream& out, std::string line) {

@@ -40,6 +40,18 @@ std::optional<int> ReadOptions(int argc, char** argv, const char* command, const
                                const option* options, const OptionTaker& take, std::ostream& out,
                                std::ostream& err);
 
+// A value typed by the user as a message quotes it: at most its first
+// `longest` bytes, then "..." when there was more.
+std::string Excerpt(std::string_view value, std::size_t longest = 40);
+// A file name as a message quotes it: whole, unless it is longer than any
+// path the system takes.
+std::string ExcerptPath(std::string_view path);
+
+// "-" for a file operand: standard input (or, for an output, standard output).
+constexpr bool IsStandardStream(std::string_view path) {
+  return path == "-";
+}
+
 // Writes `line` without its trailing blanks.
 void PutLine(std::ostream& out, std::string line);
 

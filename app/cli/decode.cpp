@@ -1,5 +1,9 @@
 #include "app/cli/decode.hpp"
 
+#include <unistd.h>
+
+#include <iostream>
+
 #include <optional>
 #include <string>
 #include <string_view>
@@ -16,8 +20,10 @@
 namespace rvx {
 namespace {
 
+// A message quoting a long bad value is cut short after its start.
 void putErrors(const RegisterDumpReader& reader, std::ostream& err) {
-  for (const DumpError& error : reader.errors()) PutMessage(err, "decode: " + DumpErrorText(error));
+  for (const DumpError& error : reader.errors())
+    PutMessage(err, "decode: " + Excerpt(DumpErrorText(error), 120));
 }
 
 }  // namespace
@@ -39,16 +45,21 @@ int RunDecode(int argc, char** argv, std::istream& in, std::ostream& out, std::o
     return *status;
 
   RegisterDumpReader reader;
-  if (optind < argc) {
+  // A lone "-" names standard input, as no words at all do.
+  const bool fromInput = optind == argc || (optind + 1 == argc && IsStandardStream(argv[optind]));
+  if (!fromInput) {
     for (int i = optind; i < argc; ++i) {
       const std::string_view pair = argv[i];
       if (pair.find('=') == std::string_view::npos) {
         putErrors(reader, err);
-        return UsageError(err, "decode", "REG=VALUE expected: " + std::string(pair));
+        return UsageError(err, "decode", "REG=VALUE expected: " + Excerpt(pair));
       }
       reader.takePair(pair);
     }
   } else {
+    // At a terminal nothing would show that the command waits for lines.
+    if (&in == &std::cin && ::isatty(STDIN_FILENO) == 1)
+      err << "rvx: decode: reading REG=VALUE lines from the terminal; end them with Ctrl-D\n";
     if (!ReadRegisterDump(in, reader)) {
       err << "rvx: decode: cannot read standard input\n";
       return 1;
@@ -57,7 +68,7 @@ int RunDecode(int argc, char** argv, std::istream& in, std::ostream& out, std::o
   putErrors(reader, err);
   // Bad pairs among the arguments are a usage error; bad lines of a dump
   // are not.
-  if (!reader.errors().empty() && optind < argc) PutUsageHint(err);
+  if (!reader.errors().empty() && !fromInput) PutUsageHint(err);
   if (!reader.errors().empty()) return 2;
   const RegisterDump& dump = reader.dump();
   if (json) {

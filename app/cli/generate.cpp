@@ -2,6 +2,8 @@
 
 #include <getopt.h>
 
+#include <cstdlib>
+#include <filesystem>
 #include <optional>
 #include <span>
 #include <string>
@@ -51,8 +53,32 @@ int FileError(std::ostream& err, const std::string& message) {
   return 1;
 }
 
+// Standard output as the sink of `-o -`.
+class StreamSink final : public TextSink {
+ public:
+  explicit StreamSink(std::ostream& out) : m_out(out) {}
+  void write(std::string_view bytes) override {
+    m_out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  }
+
+ private:
+  std::ostream& m_out;
+};
+
+// Why OUTPUT (or HEADER) cannot be written, when it is no file: a pipe or a
+// device (/dev/stdout among them) cannot be replaced by a finished file as a
+// file is; "-o -" is the way to standard output.
+std::optional<std::string> NotAFile(const std::string& path) {
+  std::error_code error;
+  const auto status = std::filesystem::status(path, error);
+  if (error || !std::filesystem::exists(status) || std::filesystem::is_regular_file(status))
+    return std::nullopt;
+  if (std::filesystem::is_directory(status)) return std::nullopt;  // "cannot open" says it
+  return ExcerptPath(path) + ": cannot open: not a regular file";
+}
+
 int Generate(const FormatName& format, const std::string& sequencePath, const std::string& output,
-             const std::optional<std::string>& include, std::ostream& err) {
+             const std::optional<std::string>& include, std::ostream& out, std::ostream& err) {
   CodeSequence sequence;
   LevelSelections levels;
   if (format.needsSequence) {
@@ -60,9 +86,16 @@ int Generate(const FormatName& format, const std::string& sequencePath, const st
       return FileError(err, *error);
   }
 
-  std::vector<std::string> paths{output};
+  // The files are written atomically; standard output takes the text as it comes.
+  const bool toStandardOutput = IsStandardStream(output);
+  StreamSink standardOutput(out);
+  std::vector<std::string> paths;
+  if (!toStandardOutput) paths.push_back(output);
   if (include) paths.push_back(*include);
-  const auto produce = [&](std::span<TextSink* const> sinks) {
+  const auto produce = [&](std::span<TextSink* const> files) {
+    std::vector<TextSink*> sinks;
+    if (toStandardOutput) sinks.push_back(&standardOutput);
+    sinks.insert(sinks.end(), files.begin(), files.end());
     TextSink& out = *sinks[0];
     switch (format.format) {
       case Format::COut:
@@ -88,19 +121,23 @@ int Generate(const FormatName& format, const std::string& sequencePath, const st
         break;
     }
   };
-  const WriteResult result = WriteFilesAtomically(paths, produce);
-  if (!result.ok())
-    return FileError(err, result.failedPath +
-                              (result.status == WriteStatus::OpenFailed ? ": cannot open: "
-                                                                        : ": cannot write: ") +
-                              result.reason);
-  return 0;
+  if (paths.empty()) {
+    produce({});
+  } else {
+    const WriteResult result = WriteFilesAtomically(paths, produce);
+    if (!result.ok())
+      return FileError(err, ExcerptPath(result.failedPath) +
+                                (result.status == WriteStatus::OpenFailed ? ": cannot open: "
+                                                                          : ": cannot write: ") +
+                                result.reason);
+  }
+  return toStandardOutput ? OutputStatus(out, err, "generate") : 0;
 }
 
 }  // namespace
 
 const char* UsageText() {
-  return "Usage: rvx                 start the interactive program\n"
+  return "Usage: rvx [SEQUENCE]      start the interactive program, with SEQUENCE loaded\n"
          "       rvx generate FORMAT [SEQUENCE] -o OUTPUT [--include HEADER]\n"
          "       rvx show SEQUENCE [--values] [--json]\n"
          "       rvx decode [--rx-level N] [--tx-level N] [--json] [REG=VALUE ...]\n"
@@ -127,15 +164,16 @@ const char* UsageText() {
          "\n"
          "Files are written with DOS line ends and replaced only once complete. The\n"
          "date and time in headers come from SOURCE_DATE_EPOCH (UTC) when it is set.\n"
+         "A SEQUENCE of - is read from standard input, an OUTPUT of - is standard output.\n"
          "\n"
          "show prints the code sequence file SEQUENCE as the Code Sequence window lists\n"
          "it; --values then adds the register values at its end as the summary shows them.\n"
          "\n"
          "decode prints each register named as the Register Detail window shows it, with\n"
          "the field rules applied to the words given (the others at their reset values).\n"
-         "REG is a register name, VALUE 1 to 4 hex digits; without them, REG=VALUE or\n"
-         "REG VALUE lines are read from standard input (# starts a comment). The last\n"
-         "value given for a register wins.\n"
+         "REG is a register name, VALUE 1 to 4 hex digits; without them (or with -),\n"
+         "REG=VALUE or REG VALUE lines are read from standard input (# starts a\n"
+         "comment). The last value given for a register wins.\n"
          "  --rx-level N, --tx-level N   FIFO level shown in RICR / TICR: 1 fill (reset),\n"
          "                               2 interrupt, 3 request\n"
          "\n"
@@ -181,12 +219,13 @@ int RunGenerate(int argc, char** argv, std::ostream& out, std::ostream& err) {
   const FormatName* format = nullptr;
   for (const FormatName& f : kFormats)
     if (f.name == operands[0]) format = &f;
-  if (format == nullptr) return UsageError(err, "generate", "unknown FORMAT: " + operands[0]);
+  if (format == nullptr)
+    return UsageError(err, "generate", "unknown FORMAT: " + Excerpt(operands[0]));
   const std::string command = "generate " + operands[0];
   if (format->needsSequence && operands.size() < 2)
     return UsageError(err, command.c_str(), "SEQUENCE missing");
   if (operands.size() > (format->needsSequence ? 2u : 1u))
-    return UsageError(err, command.c_str(), "unexpected argument: " + operands.back());
+    return UsageError(err, command.c_str(), "unexpected argument: " + Excerpt(operands.back()));
   if (!output || output->empty())
     return UsageError(err, command.c_str(), "-o OUTPUT missing");
   if (include && !format->takesInclude)
@@ -197,19 +236,31 @@ int RunGenerate(int argc, char** argv, std::ostream& out, std::ostream& err) {
     return UsageError(err, command.c_str(), "OUTPUT holds a control character");
   if (include && HasControlCharacter(*include))
     return UsageError(err, command.c_str(), "HEADER holds a control character");
-  if (include && SameFile(*include, *output))
+  if (include && IsStandardStream(*include))
+    return UsageError(err, command.c_str(), "HEADER cannot be standard output");
+  if (include && !IsStandardStream(*output) && SameFile(*include, *output))
     return UsageError(err, command.c_str(), "HEADER and OUTPUT are the same file");
   // The sequence must not be overwritten by what is made from it (one that is
   // not there is reported when it cannot be read).
   if (format->needsSequence && FileExists(operands[1])) {
-    if (SameFile(*output, operands[1]))
+    if (!IsStandardStream(*output) && SameFile(*output, operands[1]))
       return UsageError(err, command.c_str(), "OUTPUT is the SEQUENCE file");
     if (include && SameFile(*include, operands[1]))
       return UsageError(err, command.c_str(), "HEADER is the SEQUENCE file");
   }
 
+  for (const std::optional<std::string>& target : {output, include}) {
+    if (!target || IsStandardStream(*target)) continue;
+    if (auto refusal = NotAFile(*target)) return FileError(err, *refusal);
+  }
+  // A reproducible build that asks for a date it cannot have must not get today's.
+  if (const char* epoch = std::getenv("SOURCE_DATE_EPOCH");
+      epoch != nullptr && !StampFromEpochText(epoch))
+    return FileError(err, command + ": SOURCE_DATE_EPOCH is not a number of seconds since 1970: " +
+                              Excerpt(epoch));
+
   return Generate(*format, format->needsSequence ? operands[1] : std::string(), *output, include,
-                  err);
+                  out, err);
 }
 
 }  // namespace rvx

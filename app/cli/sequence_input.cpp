@@ -1,18 +1,44 @@
 #include "app/cli/sequence_input.hpp"
 
+#include <iostream>
+#include <iterator>
+
+#include "app/cli/command_line.hpp"
 #include "files/sequence_file.hpp"
 
 namespace rvx {
+namespace {
+
+// "PATH: cannot open: ..." or "PATH: line 3: ... (invalid code sequence file)".
+std::optional<std::string> describe(const std::string& path, const SequenceFileRead& read) {
+  if (read.failure)
+    return ExcerptPath(path) + (read.failure->opened ? ": cannot read: " : ": cannot open: ") +
+           read.failure->reason;
+  if (auto* error = std::get_if<SequenceFileError>(&read.parsed))
+    return DescribeError(ExcerptPath(path), *error) + " (invalid code sequence file)";
+  return std::nullopt;
+}
+
+}  // namespace
+
+std::variant<std::vector<SequenceFileLine>, std::string> ReadSequenceInput(
+    const std::string& path) {
+  SequenceFileRead read = ReadSequenceFile(path);
+  if (auto message = describe(path, read)) return std::move(*message);
+  return std::move(std::get<std::vector<SequenceFileLine>>(read.parsed));
+}
 
 std::optional<std::string> LoadSequenceFile(const std::string& path, CodeSequence& sequence,
                                             LevelSelections& levels) {
-  const SequenceFileRead read = ReadSequenceFileInto(path, sequence, levels);
-  if (read.failure)
-    return path + (read.failure->opened ? ": cannot read: " : ": cannot open: ") +
-           read.failure->reason;
-  if (auto* error = std::get_if<SequenceFileError>(&read.parsed))
-    return DescribeError(path, *error) + " (invalid code sequence file)";
-  return std::nullopt;
+  if (IsStandardStream(path)) {
+    const std::string text{std::istreambuf_iterator<char>(std::cin),
+                           std::istreambuf_iterator<char>()};
+    if (std::cin.bad()) return std::string("standard input: cannot read");
+    if (auto error = LoadSequenceText(text, sequence, levels))
+      return DescribeError("standard input", *error) + " (invalid code sequence file)";
+    return std::nullopt;
+  }
+  return describe(path, ReadSequenceFileInto(path, sequence, levels));
 }
 
 int OutputStatus(std::ostream& out, std::ostream& err, const char* command) {

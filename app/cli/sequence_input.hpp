@@ -6,13 +6,20 @@
 #include <optional>
 #include <ostream>
 #include <string>
+#include <variant>
+#include <vector>
 
 #include "device/model.hpp"
+#include "files/sequence_file.hpp"
 #include "sequence/code_sequence.hpp"
 
 namespace rvx {
 
-// Loads `path` into `sequence`. Returns nullopt when loaded, else the message
+// The checked lines of the code sequence file `path`, or the message to print
+// after "rvx: " when it cannot be read or is not a valid code sequence file.
+std::variant<std::vector<SequenceFileLine>, std::string> ReadSequenceInput(const std::string& path);
+
+// Loads `path` into `sequence`; "-" reads standard input. Returns nullopt when loaded, else the message
 // to print after "rvx: " ("DEMO.RVX: cannot open: No such file or directory").
 std::optional<std::string> LoadSequenceFile(const std::string& path, CodeSequence& sequence,
                                             LevelSelections& levels);

@@ -91,7 +91,7 @@ int RunShow(int argc, char** argv, std::ostream& out, std::ostream& err) {
     return *status;
   if (optind >= argc) return UsageError(err, "show", "SEQUENCE missing");
   if (optind + 1 < argc)
-    return UsageError(err, "show", std::string("unexpected argument: ") + argv[optind + 1]);
+    return UsageError(err, "show", "unexpected argument: " + Excerpt(argv[optind + 1]));
 
   try {
     return Show(argv[optind], values, json, out, err);

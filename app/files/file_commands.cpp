@@ -1,5 +1,6 @@
 #include "app/files/file_commands.hpp"
 
+#include <filesystem>
 #include <functional>
 #include <new>
 #include <utility>
@@ -8,8 +9,11 @@
 #include "app/files/file_dialogue.hpp"
 #include "app/shell/app.hpp"
 #include "app/shell/startup.hpp"
+#include "app/shell/windows.hpp"
 #include "app/wizard/initialization_window.hpp"
 #include "files/commands.hpp"
+#include "files/file_name.hpp"
+#include "files/sequence_file.hpp"
 #include "sequence/code_sequence.hpp"
 #include "sequence/replay.hpp"
 #include "sequence/snapshot.hpp"
@@ -60,21 +64,32 @@ bool RunFlow(App& app, Flow flow, std::function<void()> beforeSaving = nullptr) 
   }
 }
 
+// After a sequence was loaded: it is what the file holds, the variables
+// start over, and the Register windows show the loaded sequence at its end,
+// the values the next "Registers <F5>" starts from.
+void showLoadedSequence(App& app) {
+  app.lastSaved = SequenceSnapshot::of(*app.sequence);
+  resetAllVariables(app);
+  RegisterValues before{};
+  RegisterValues after = ResetValues();
+  ValuesAround(*app.sequence, app.device.levels, before, after);
+  app.registerEditor->loadValues(after);
+}
+
 }  // namespace
 
 CommandResult OpenSequenceFile(App& app) {
   const bool loaded = RunFlow(app, LoadCodeSequence);
-  if (loaded) {
-    app.lastSaved = SequenceSnapshot::of(*app.sequence);
-    resetAllVariables(app);
-    // The Register windows show the loaded sequence at its end, the values
-    // the next "Registers <F5>" starts from.
-    RegisterValues before{};
-    RegisterValues after = ResetValues();
-    ValuesAround(*app.sequence, app.device.levels, before, after);
-    app.registerEditor->loadValues(after);
-  }
+  if (loaded) showLoadedSequence(app);
   return Result(loaded);
+}
+
+void OpenStartFile(App& app, const StartFile& file) {
+  RebuildSequence(*app.sequence, app.device.levels, file.lines);
+  const std::filesystem::path path(file.path);
+  const ChosenFile chosen{file.path, path.stem().string(), path.extension().string()};
+  app.windows->showFileNameIndicator(FileNameIndicator(chosen));
+  showLoadedSequence(app);
 }
 
 CommandResult SaveSequenceFile(App& app) {

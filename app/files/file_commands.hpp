@@ -11,10 +11,14 @@
 namespace rvx {
 
 struct App;
+struct StartFile;
 
 // "Open": after a loaded sequence every initialization variable is Undefined.
 // The loaded sequence counts as saved (App::lastSaved).
 CommandResult OpenSequenceFile(App& app);
+// A file named on the command line, already read and checked, taken into the
+// running program as "Open" takes the file it reads.
+void OpenStartFile(App& app, const StartFile& file);
 // "Save": the sequence written counts as saved.
 CommandResult SaveSequenceFile(App& app);
 // The generators, which do not count as saving the sequence: "Save C / OUT",

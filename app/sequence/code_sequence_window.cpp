@@ -49,7 +49,11 @@ CodeSequenceWindow::CodeSequenceWindow(App& app, Window& window, const SequenceL
       m_editAllowed(editAllowed),
       m_rows(listing, window.colours().text, window.colours().border),
       m_view(m_rows, listOptions(window)),
-      m_cursor(&listing.entryAt(1)) {
+      m_cursor(&listing.entryAt(1)),
+      m_resized(app.screen, [this](int) {
+        m_view.attach(m_window);
+        placeCursor();
+      }) {
   m_view.attach(window);
   placeCursor();
 }

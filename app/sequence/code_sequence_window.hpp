@@ -11,6 +11,7 @@
 #include "app/shell/key_sets.hpp"
 #include "screen/keys.hpp"
 #include "screen/list_view.hpp"
+#include "screen/screen.hpp"
 #include "sequence/listing.hpp"
 
 namespace rvx {
@@ -107,6 +108,9 @@ class CodeSequenceWindow {
   ListView m_view;
   const SequenceEntry* m_cursor;
   const SequenceEntry* m_started = nullptr;  // where the bar stood when CodeSequenceKeys began
+  // A new screen height gives the window another height: the list is shown
+  // again in it.
+  Screen::ResizeHandler m_resized;
 };
 
 }  // namespace rvx

@@ -8,9 +8,11 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "device/model.hpp"
 #include "files/file_name.hpp"
+#include "files/sequence_file.hpp"
 #include "sequence/recording.hpp"
 #include "sequence/snapshot.hpp"
 
@@ -52,7 +54,15 @@ struct App {
   std::string fileNameEntry = std::string(kPathCapacity, ' ');
 };
 
-// Runs the interactive program on the real terminal; returns the exit status.
-int RunInteractive();
+// A code sequence file named on the command line, read and checked before the
+// screen starts.
+struct StartFile {
+  std::string path;
+  std::vector<SequenceFileLine> lines;
+};
+
+// Runs the interactive program on the real terminal, with `file` loaded as
+// "Open" would load it when given; returns the exit status.
+int RunInteractive(const StartFile* file = nullptr);
 
 }  // namespace rvx

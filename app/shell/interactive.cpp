@@ -7,8 +7,10 @@
 #include <memory>
 #include <new>
 
+#include "app/files/file_commands.hpp"
 #include "app/shell/app.hpp"
 #include "app/shell/fatal.hpp"
+#include "app/shell/main_menu.hpp"
 #include "app/shell/startup.hpp"
 #include "app/shell/terminal_check.hpp"
 #include "files/rescue.hpp"
@@ -57,7 +59,7 @@ int stopWithWindowsShown(TerminalBackend& terminal, const char* text, int status
 
 }  // namespace
 
-int RunInteractive() {
+int RunInteractive(const StartFile* file) {
   if (const auto refusal = TerminalRefusal(CurrentTerminalFacts())) {
     std::fprintf(stderr, "%s\n", refusal->c_str());
     return 1;
@@ -73,7 +75,10 @@ int RunInteractive() {
   Screen screen(std::move(owner));
   App app(screen);
   try {
-    const int status = RunProgram(app);
+    StartUp(app);
+    if (file != nullptr) OpenStartFile(app, *file);
+    RunMainMenu(app);
+    const int status = ShutDown(app);
     // The closing panel outlives the program on the terminal.
     terminal.keepFinalFrame();
     terminal.restore();

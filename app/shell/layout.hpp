@@ -1,6 +1,7 @@
-// The fixed screen layout: every window's name, title, place, border, content
-// size and colour set, the ten colour sets and the editors' extra colours.
-// Plain data, so tests and the window openers read the same table.
+// The screen layout: every window's name, title, place, border, content size
+// and colour set, the ten colour sets and the editors' extra colours. Plain
+// data, so tests and the window openers read the same table. The table is
+// the layout of an 80 x 25 screen; ScreenLayout fits it to another height.
 #pragma once
 
 #include <array>
@@ -75,6 +76,56 @@ inline constexpr std::array<WindowLayout, kWindowCount> kWindowLayouts{{
 constexpr const WindowLayout& LayoutOf(WindowId id) {
   return kWindowLayouts[static_cast<int>(id)];
 }
+
+// The rows the table is laid out for.
+inline constexpr int kLayoutRows = 25;
+
+// The windows' places on a screen of `rows` rows (24 or more). The rows a
+// screen has beyond the table's 25 (or the one it lacks) go to the Registers
+// and Register Detail windows; everything below them moves down (or up) with
+// their bottom edge, so those windows keep their shapes. The full-screen
+// windows end on the screen's last row, except the help pages, which keep
+// their 22 rows and, on 24 rows, cover the menu bar instead. The rest stay
+// where the table puts them.
+class ScreenLayout {
+ public:
+  explicit constexpr ScreenLayout(int rows = kLayoutRows) : m_rows(rows) {}
+  constexpr int rows() const { return m_rows; }
+
+  constexpr WindowLayout of(WindowId id) const {
+    WindowLayout layout = LayoutOf(id);
+    const int extra = m_rows - kLayoutRows;
+    switch (id) {
+      case WindowId::W_Regs:
+      case WindowId::W_Fields:
+        layout.bottom += extra;
+        break;
+      case WindowId::W_FctVars:
+      case WindowId::W_Search:
+      case WindowId::W_Blue:
+      case WindowId::W_Message:
+      case WindowId::W_Status:
+        layout.top += extra;
+        layout.bottom += extra;
+        break;
+      case WindowId::W_Cmds:
+        layout.bottom = m_rows - 1;
+        break;
+      case WindowId::W_Help:
+        if (extra < 0) {
+          layout.top += extra;
+          layout.bottom += extra;
+        }
+        break;
+      default:
+        break;
+    }
+    return layout;
+  }
+
+ private:
+  int m_rows;
+};
 
 // Six attributes of a colour set, in this order.
 struct ColourSetValues {

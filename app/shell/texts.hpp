@@ -6,9 +6,11 @@
 #include <string>
 #include <string_view>
 
+#include "app/shell/version.hpp"
+
 namespace rvx {
 
-inline constexpr std::string_view kVersionText = "1.2";
+inline constexpr std::string_view kVersionText = RVX_VERSION;
 inline constexpr std::string_view kPartName = "KPX";
 inline constexpr std::string_view kDeviceName = "TV4812  Kapexon";
 // Follows the version on the status line at start-up and appears in the About box.

@@ -3,8 +3,8 @@
 #include <new>
 #include <string>
 
-#include "screen/screen.hpp"
 #include "app/shell/fatal.hpp"
+#include "screen/screen.hpp"
 
 namespace rvx {
 namespace {
@@ -26,7 +26,10 @@ int writeCentred(Window& window, int row, std::string_view text, std::uint8_t at
 
 }  // namespace
 
-ShellWindows::ShellWindows(Screen& screen) : m_screen(screen) {
+ShellWindows::ShellWindows(Screen& screen)
+    : m_screen(screen),
+      m_layout(screen.rows()),
+      m_resized(screen, [this](int rows) { layOut(rows); }) {
   SetUpColourSets();
   AssignWindowColours();
 }
@@ -49,7 +52,7 @@ Window* ShellWindows::tryOpen(WindowId id, int bottomRow) {
     open->makeCurrent();
     return open;
   }
-  const WindowLayout& layout = LayoutOf(id);
+  const WindowLayout layout = m_layout.of(id);
   WindowSpec spec;
   spec.name = std::string(layout.name);
   spec.top = layout.top;
@@ -82,6 +85,22 @@ Window* ShellWindows::openOptional(WindowId id) {
   Window* window = tryOpen(id, -1);
   if (window == nullptr) ShowMemoryExceeded();
   return window;
+}
+
+void ShellWindows::layOut(int rows) {
+  const ScreenLayout old = m_layout;
+  m_layout = ScreenLayout(rows);
+  for (std::size_t i = 0; i < m_handles.size(); ++i) {
+    Window* window = m_handles[i];
+    if (window == nullptr || !m_screen.isOpen(window)) continue;
+    const auto id = static_cast<WindowId>(i);
+    const WindowLayout was = old.of(id);
+    const WindowLayout now = m_layout.of(id);
+    // A window opened taller than its table entry (the closing panel) keeps
+    // that many rows more.
+    const int bottom = now.bottom + (window->bottom() - was.bottom);
+    window->reshape(now.top, now.left, bottom, now.right);
+  }
 }
 
 void ShellWindows::close(WindowId id) {
@@ -118,8 +137,8 @@ void ShellWindows::showFileNameIndicator(std::string_view text) {
 }
 
 void ShellWindows::openAboutWindows(int extraRows) {
-  const WindowLayout& one = LayoutOf(WindowId::W_About1);
-  const WindowLayout& two = LayoutOf(WindowId::W_About2);
+  const WindowLayout one = m_layout.of(WindowId::W_About1);
+  const WindowLayout two = m_layout.of(WindowId::W_About2);
   if (tryOpen(WindowId::W_About1, one.bottom + extraRows) == nullptr)
     FatalWindowError(std::string(one.name));
   if (tryOpen(WindowId::W_About2, two.bottom + extraRows) == nullptr)

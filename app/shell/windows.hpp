@@ -15,10 +15,11 @@
 #include <utility>
 #include <vector>
 
-#include "screen/picklist.hpp"
-#include "screen/window.hpp"
 #include "app/shell/layout.hpp"
 #include "app/shell/texts.hpp"
+#include "screen/picklist.hpp"
+#include "screen/screen.hpp"
+#include "screen/window.hpp"
 
 namespace rvx {
 
@@ -27,10 +28,11 @@ class Screen;
 // Every pick-list pop-up (a field's in the Register Detail window, a
 // variable's in the Initialization window): double frame, scroll marker,
 // colour set 6, white on black with the highlighted name black on light grey.
+// They lie over the name panel and move with it.
 inline constexpr PickListStyle kPopupStyle = [] {
   const ColourSetValues& v = kColourSets[6];
   return PickListStyle{ColourSet{v.border, v.fill, v.text, v.field, v.editing, v.title},
-                       BorderStyle::Double, true};
+                       BorderStyle::Double, true, true};
 }();
 
 // Every pick list's place: its pop-up's top row 15, left column 0, at most 7
@@ -92,6 +94,9 @@ class ShellWindows {
   void showInitializingNotice(Window& fields);
   void removeInitializingNotice(Window& fields);
 
+  // Where the windows go on the screen as it is now.
+  const ScreenLayout& layout() const { return m_layout; }
+
   // The column at which text of `length` cells is centred in W_About2.
   static int centredColumn(int length) { return (58 - length) / 2; }
 
@@ -100,7 +105,12 @@ class ShellWindows {
   Window* tryOpen(WindowId id, int bottomRow);
   void openAboutWindows(int extraRows);
 
+  // Moves every open window to its place on a screen of `rows` rows.
+  void layOut(int rows);
+
   Screen& m_screen;
+  ScreenLayout m_layout;
+  Screen::ResizeHandler m_resized;
   std::array<ColourSet, 10> m_colourSets{};
   EditorColours m_editorColours;
   MenuColours m_menuColours;

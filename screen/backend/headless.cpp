@@ -15,6 +15,11 @@ void HeadlessBackend::addKeys(std::string_view keyNames) {
   addKeys(parseKeys(keyNames));
 }
 
+void HeadlessBackend::addResize(TerminalSize size) {
+  m_script.push_back(kKeyResize);
+  m_resizes.push_back(size);
+}
+
 void HeadlessBackend::draw(const CellGrid& cells, CursorState cursor) {
   m_cells = cells;
   m_cursor = cursor;
@@ -29,6 +34,10 @@ std::optional<Key> HeadlessBackend::readKey(std::optional<std::chrono::milliseco
   }
   const Key key = m_script.front();
   m_script.pop_front();
+  if (key == kKeyResize && !m_resizes.empty()) {
+    m_size = m_resizes.front();
+    m_resizes.pop_front();
+  }
   return key;
 }
 
@@ -55,6 +64,16 @@ std::string HeadlessBackend::screenText() const {
 
 HeadlessScreen::HeadlessScreen(std::string_view keyNames)
     : HeadlessScreen(std::make_unique<HeadlessBackend>(parseKeys(keyNames))) {}
+
+HeadlessScreen::HeadlessScreen(TerminalSize size, std::string_view keyNames)
+    : HeadlessScreen(sized(size, keyNames)) {}
+
+std::unique_ptr<HeadlessBackend> HeadlessScreen::sized(TerminalSize size,
+                                                       std::string_view keyNames) {
+  auto backend = std::make_unique<HeadlessBackend>(parseKeys(keyNames));
+  backend->setSize(size);
+  return backend;
+}
 
 HeadlessScreen::HeadlessScreen(std::unique_ptr<HeadlessBackend> backend)
     : Screen(std::move(backend)), m_headless(static_cast<HeadlessBackend&>(this->backend())) {}

@@ -27,9 +27,14 @@ class HeadlessBackend : public Backend {
   // Adds keys at the end of the script.
   void addKeys(const std::vector<Key>& keys);
   void addKeys(std::string_view keyNames);
+  // Adds a change of the display's size at the end of the script: the display
+  // takes that size when the script reaches it, and reports the resize.
+  void addResize(TerminalSize size);
   std::size_t keysLeft() const { return m_script.size(); }
 
-  TerminalSize size() const override { return {kScreenRows, kScreenCols}; }
+  // 80 x 25 unless given another size.
+  void setSize(TerminalSize size) { m_size = size; }
+  TerminalSize size() const override { return m_size; }
   void draw(const CellGrid& cells, CursorState cursor) override;
   std::optional<Key> readKey(std::optional<std::chrono::milliseconds> wait) override;
   void beep() override { ++m_bells; }
@@ -61,6 +66,8 @@ class HeadlessBackend : public Backend {
 
  private:
   std::deque<Key> m_script;
+  std::deque<TerminalSize> m_resizes;  // one for each kKeyResize in the script
+  TerminalSize m_size;
   CellGrid m_cells;
   CursorState m_cursor;
   int m_bells = 0;
@@ -75,12 +82,15 @@ class HeadlessBackend : public Backend {
 class HeadlessScreen : public Screen {
  public:
   explicit HeadlessScreen(std::string_view keyNames = "");
+  // A display of another size.
+  HeadlessScreen(TerminalSize size, std::string_view keyNames);
   HeadlessBackend& headless() { return m_headless; }
   // The display after showing everything drawn so far (even inside a batch).
   const HeadlessBackend& shown();
 
  private:
   explicit HeadlessScreen(std::unique_ptr<HeadlessBackend> backend);
+  static std::unique_ptr<HeadlessBackend> sized(TerminalSize size, std::string_view keyNames);
   HeadlessBackend& m_headless;
 };
 

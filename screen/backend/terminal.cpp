@@ -592,7 +592,7 @@ TerminalSize TerminalBackend::size() const {
 
 void TerminalBackend::checkSize() {
   const TerminalSize now = size();
-  m_tooSmall = now.rows < kScreenRows || now.cols < kScreenCols;
+  m_tooSmall = now.rows < kMinScreenRows || now.cols < kScreenCols;
 }
 
 void TerminalBackend::showSizeNotice() {
@@ -605,7 +605,7 @@ void TerminalBackend::showSizeNotice() {
   // Words of each paragraph; a size stays in one piece. Paragraphs are
   // wrapped to the terminal's width so the sizes show on any terminal.
   const std::vector<std::vector<std::string>> paragraphs = {
-      {"RVX", "needs", "a", "terminal", "of", "at", "least", sizeText(kScreenCols, kScreenRows),
+      {"RVX", "needs", "a", "terminal", "of", "at", "least", sizeText(kScreenCols, kMinScreenRows),
        "characters."},
       {"This", "terminal", "is", sizeText(now.cols, now.rows) + "."},
       {"Please", "make", "it", "larger;", "RVX", "carries", "on", "at", "once,", "or", "press",
@@ -886,7 +886,9 @@ void TerminalBackend::paint(bool everything) {
   out.reserve(everything ? 8192 : 512);
   // Whether every cell is written, not only those that differ from m_flushed.
   bool writeAll = false;
-  if (everything || !m_flushedValid) {
+  // A frame of another size (the terminal was resized) is painted in full.
+  if (everything || !m_flushedValid || m_flushed.rows() != m_frame.rows() ||
+      m_flushed.cols() != m_frame.cols()) {
     // Whatever curses showed (the size notice) goes, and curses has nothing
     // left to draw at its next key read.
     erase();
@@ -899,25 +901,27 @@ void TerminalBackend::paint(bool everything) {
     // does, unless the terminal clears to a background of its own.
     appendLook(out, kDefaultAttr);
     out += s.clear;
-    m_flushed.fill(Cell{});
+    m_flushed = CellGrid(m_frame.rows(), m_frame.cols());
     writeAll = s.clear.empty() || (m_colours && !s.backgroundErase);
   }
-  m_unknownRows.resize(static_cast<std::size_t>(kScreenRows), false);
+  const int rows = m_frame.rows();
+  const int cols = m_frame.cols();
+  m_unknownRows.resize(static_cast<std::size_t>(rows), false);
   appendRowMove(out);
-  for (int r = 0; r < kScreenRows; ++r) {
+  for (int r = 0; r < rows; ++r) {
     const bool wholeRow = writeAll || m_unknownRows[static_cast<std::size_t>(r)];
     m_unknownRows[static_cast<std::size_t>(r)] = false;
-    for (int c = 0; c < kScreenCols; ++c) {
+    for (int c = 0; c < cols; ++c) {
       const Cell& cell = m_frame.at(r, c);
       if (!wholeRow && m_flushed.at(r, c) == cell) continue;
-      const bool lastCell = r == kScreenRows - 1 && c == kScreenCols - 1;
+      const bool lastCell = r == rows - 1 && c == cols - 1;
       if (lastCell && !s.writeLastCell) continue;
       appendMove(out, r, c);
       // The bottom right cell must not scroll the terminal.
       if (lastCell && !s.noAutoMargin.empty()) out += s.noAutoMargin;
       appendCell(out, cell);
       if (lastCell && !s.autoMargin.empty()) out += s.autoMargin;
-      if (c + 1 < kScreenCols) {
+      if (c + 1 < cols) {
         s.cursorCol = c + 1;
       } else {
         s.cursorKnown = false;  // at the right margin the position is the terminal's
@@ -1003,8 +1007,14 @@ TerminalBackend::Taken TerminalBackend::takeKey() {
   if (rc == KEY_CODE_YES) {
     if (ch == KEY_RESIZE) {
       checkSize();
-      paint(true);
-      return consumed;
+      if (m_tooSmall) {
+        paint(true);
+        return consumed;
+      }
+      // The screen lays itself out for the new size and draws a frame of
+      // it, which is then painted in full.
+      m_flushedValid = false;
+      return {kKeyResize, true};
     }
     if (m_tooSmall) return consumed;
     const auto found = m_state->keys.find(static_cast<int>(ch));

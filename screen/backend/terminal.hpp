@@ -14,7 +14,8 @@
 // uses no processor while the user does nothing. After the process was
 // stopped and continued the screen is painted again.
 //
-// The program's 80 x 25 screen is drawn at the top left; a smaller terminal
+// The program's screen (80 columns, as many rows as the terminal has and 24
+// at least) is drawn at the top left; a smaller terminal
 // shows a notice with the size needed and the size it has until it is made
 // large enough; the notice takes no keys but Ctrl-C, which ends the program
 // as SIGINT does. Ctrl-Z stops it as SIGTSTP does. Only cells that changed

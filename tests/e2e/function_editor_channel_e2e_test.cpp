@@ -113,8 +113,9 @@ TEST(FunctionEditorEndToEnd, ChannelSetUpSavedAsCompilableC) {
          "  return 0;\n"
          "}\n";
   const std::string d = dir.string();
-  const std::string compiled = runCommand("cc -std=c99 -Wno-comment -o '" + d +
-                                          "/funce2e_harness' '" + d + "/funce2e_harness.c'");
+  const std::string compiled =
+      runCommand(std::string("'") + RVX_C_COMPILER + "' -std=c99 -Wno-comment -o '" + d +
+                 "/funce2e_harness' '" + d + "/funce2e_harness.c'");
   ASSERT_EQ(compiled, "") << c;
   const std::string writes = runCommand("'" + d + "/funce2e_harness'");
   // Both modes HDLC in CMR; the master interrupt enable is the last write.

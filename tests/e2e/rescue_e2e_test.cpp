@@ -80,13 +80,13 @@ TEST_F(RescueUnappliedEdit, ValueTypedButNotEnteredIsSavedAsTheLastSet) {
 using RescueFromSizeNotice = RescueOfOneSet;
 
 TEST_F(RescueFromSizeNotice, CtrlCOnTheNoticeSavesAndEndsAsAnInterruptDoes) {
-  m_session.resize(80, 24);
+  m_session.resize(80, 23);
   ASSERT_TRUE(m_session.shows("RVX carries on at once, or press Ctrl-C to leave."));
   // Nothing else leaves the notice.
   m_session.send("Escape");
   m_session.send("y");
   m_session.send("q");
-  ASSERT_TRUE(m_session.shows("This terminal is 80 x 24."));
+  ASSERT_TRUE(m_session.shows("This terminal is 80 x 23."));
   m_session.send("C-c");
   EXPECT_EQ(m_session.waitForExit(), 1);
   EXPECT_TRUE(

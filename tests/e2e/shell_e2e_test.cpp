@@ -1,6 +1,8 @@
 // The built program in a real terminal, as a user would run it.
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include "e2e/tmux_session.hpp"
 
 namespace {
@@ -24,13 +26,28 @@ TEST(EndToEnd, StartsWithTheFramesAndQuitsWithTheClosingPanel) {
 }
 
 TEST(EndToEnd, TooSmallTerminalShowsTheNoticeAndCarriesOnWhenResized) {
-  TmuxSession session(80, 24);
-  ASSERT_TRUE(session.shows("at least 80 x 25"));
+  TmuxSession session(80, 23);
+  ASSERT_TRUE(session.shows("at least 80 x 24"));
   const std::string notice = session.capture();
-  EXPECT_NE(notice.find("This terminal is 80 x 24"), std::string::npos) << notice;
+  EXPECT_NE(notice.find("This terminal is 80 x 23"), std::string::npos) << notice;
   EXPECT_EQ(notice.find("[ Registers ]"), std::string::npos) << notice;
   session.resize(80, 25);
   ASSERT_TRUE(session.shows("[ Register Detail ]"));
+  EXPECT_TRUE(quit(session));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(EndToEnd, AFileNamedOnTheCommandLineIsOpenedAtStartUp) {
+  std::ofstream(RVX_TEST_TMP "/START.RVX", std::ios::binary)
+      << "------ RVX file: START.RVX ------\r\n009,0024\r\n998,ffff\r\n999,ffff\r\n"
+         "----------------------------------------------------------------------\r\n";
+  TmuxSession session(80, 25, "TERM=xterm-256color LANG=C.UTF-8", "START.RVX");
+  ASSERT_TRUE(session.showsMainScreen());
+  EXPECT_TRUE(session.shows("\"START.RVX\""));
+  EXPECT_TRUE(session.shows("IOCR  = 0024"));
   EXPECT_TRUE(quit(session));
 }
 

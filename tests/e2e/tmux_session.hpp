@@ -29,14 +29,17 @@ inline std::string run(const std::string& command) {
 // three shells (popen, tmux, sh -c), so "$?" is escaped for the first two.
 class TmuxSession {
  public:
-  // `environment` is given to env(1) for the program: assignments, or -u NAME.
+  // `environment` is given to env(1) for the program: assignments, or -u NAME;
+  // `arguments`: plain words (no quotes) after the program's name.
   TmuxSession(int cols, int rows,
-              const std::string& environment = "TERM=xterm-256color LANG=C.UTF-8") {
+              const std::string& environment = "TERM=xterm-256color LANG=C.UTF-8",
+              const std::string& arguments = "") {
     m_socket = "rvx-e2e-" + std::to_string(::getpid()) + "-" + std::to_string(++s_count);
     m_statusFile = std::string(RVX_TEST_TMP) + "/" + m_socket + ".status";
     run("mkdir -p '" RVX_TEST_TMP "'; rm -f '" + m_statusFile + "'");
     const std::string program = "cd '" RVX_TEST_TMP "' && " + std::string(RVX_BINARY) +
-                                "; echo \\\\\\$? > '" + m_statusFile + "'; sleep 30";
+                                (arguments.empty() ? "" : " " + arguments) + "; echo \\\\\\$? > '" +
+                                m_statusFile + "'; sleep 30";
     run(tmux() + " -f /dev/null new-session -d -x " + std::to_string(cols) + " -y " +
         std::to_string(rows) + " \"env " + environment + " sh -c \\\"" + program + "\\\"\"");
   }

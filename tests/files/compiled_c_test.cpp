@@ -106,7 +106,8 @@ class CompiledCTest : public ::testing::Test {
     std::ofstream(dir / "GEN.H", std::ios::binary) << files.include;
     const std::string d = dir.string();
     const std::string compiled =
-        RunCommand("cc -std=c99 -Wno-comment -o '" + d + "/harness' '" + d + "/harness.c' 2>&1");
+        RunCommand(std::string("'") + RVX_C_COMPILER + "' -std=c99 -Wno-comment -o '" + d +
+                   "/harness' '" + d + "/harness.c' 2>&1");
     if (!compiled.empty()) return "compile failed: " + compiled;
     return RunCommand("'" + d + "/harness'");
   }

@@ -43,7 +43,7 @@ int reportedStop(int signalNumber) {
 }
 
 // Runs in the child: shows one frame, then reports every key it reads on
-// `report` until 'q'; after an 'r' it also reports the voluntary context
+// `report` until 'q' (a resize only shows the frame again); after an 'r' it also reports the voluntary context
 // switches it has made so far (each wait that blocks is one). Returns the
 // exit status.
 int runChild(int report) {
@@ -63,6 +63,11 @@ int runChild(int report) {
     for (;;) {
       const auto key = terminal.readKey(std::nullopt);
       if (!key) continue;
+      // A resize is the screen's to answer with a frame of the new size.
+      if (*key == kKeyResize) {
+        terminal.draw(frame, CursorState{});
+        continue;
+      }
       const int code = *key;
       if (write(report, &code, sizeof code) != sizeof code) return 3;
       if (code == 'r') {
@@ -277,10 +282,10 @@ TEST(TerminalBackend, DecodesKeySequencesAndRestoresTheTerminal) {
 
 TEST(TerminalBackend, SmallTerminalShowsTheSizeNeededUntilResized) {
   ChildEnv env;
-  env.rows = 24;
+  env.rows = 23;
   PtyChild child(env);
-  ASSERT_TRUE(child.waitFor("This terminal is 80 x 24")) << child.output();
-  EXPECT_NE(child.output().find("at least 80 x 25"), std::string::npos);
+  ASSERT_TRUE(child.waitFor("This terminal is 80 x 23")) << child.output();
+  EXPECT_NE(child.output().find("at least 80 x 24"), std::string::npos);
   EXPECT_EQ(child.output().find("HELLO"), std::string::npos);
   // Keys are not taken while the notice shows, not even those that would end
   // the program.
@@ -297,14 +302,14 @@ TEST(TerminalBackend, SizeNoticeWrapsOnANarrowTerminal) {
   env.rows = 10;
   env.cols = 30;
   PtyChild child(env);
-  ASSERT_TRUE(child.waitFor("least 80 x 25 characters.")) << child.output();
+  ASSERT_TRUE(child.waitFor("least 80 x 24 characters.")) << child.output();
   EXPECT_TRUE(child.waitFor("This terminal is 30 x 10.")) << child.output();
   EXPECT_TRUE(child.waitFor("Ctrl-C to leave.")) << child.output();
 }
 
 TEST(TerminalBackend, CtrlCOnTheSizeNoticeEndsAsAnInterruptDoes) {
   ChildEnv env;
-  env.rows = 24;
+  env.rows = 23;
   PtyChild child(env);
   ASSERT_TRUE(child.waitFor("carries on at once, or press Ctrl-C to leave.")) << child.output();
   child.send("q");

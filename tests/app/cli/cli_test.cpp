@@ -45,7 +45,7 @@ constexpr std::string_view kDemo =
     "----------------------------------------------------------------------\r\n";
 
 TEST_F(CommandLineTest, VersionAndHelp) {
-  EXPECT_EQ(rvx("--version").out, "RVX Version 1.2\n");
+  EXPECT_EQ(rvx("--version").out, "rvx " RVX_VERSION_TEXT "\n");
   const Result help = rvx("--help");
   EXPECT_EQ(help.status, 0);
   EXPECT_NE(help.out.find("rvx generate FORMAT [SEQUENCE] -o OUTPUT [--include HEADER]"),
@@ -111,7 +111,7 @@ TEST_F(CommandLineTest, MessagesShowNonPrintingBytesOfTheInputEscaped) {
     int status;
   };
   const Case cases[] = {
-      {bad, 2},
+      {bad, 1},  // a file to open
       {"--help " + bad, 2},
       {"decode " + bad + "=1", 2},
       {"decode CMR=" + bad, 2},

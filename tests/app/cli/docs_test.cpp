@@ -16,7 +16,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const std::string kPage = std::string(RVX_SOURCE_DIR) + "/doc/rvx.1";
+// The page as the build makes it, with the project's version.
+const std::string kPage = std::string(RVX_BUILD_DIR) + "/doc/rvx.1";
 const std::string kCompletion = std::string(RVX_SOURCE_DIR) + "/doc/rvx.bash-completion";
 
 using testing::ReadFile;
@@ -134,14 +135,14 @@ TEST(Docs, CompletionLoadsAndCompletesSubcommandsFormatsAndOptions) {
       {"rvx generate c-reset -o ''", "A.RVX b.rvx c.h sub "},
       {"rvx generate c-out A.RVX --", "--help --include --output "},
       {"rvx show ''", "A.RVX b.rvx sub "},
-      {"rvx show A.RVX -", "--json --values "},
+      {"rvx show A.RVX -", "--help --json --values "},
       {"rvx decode --rx-level ''", "1 2 3 "},
       {"rvx decode t", "TC0R= TC1R= TCCR= TCLR= TCSR= TDR= TICR= TMCR= TMDR= TMR= TSR= "},
       {"rvx decode --", "--help --json --rx-level --tx-level "},
       {"rvx baud 9600 9830400 --protocol ''", "async hdlc "},
       {"rvx baud 9600 9830400 --dpll ''", "16 32 8 auto no "},
       {"rvx baud 9600 9830400 --async-factor ''", "16 32 64 auto "},
-      {"rvx baud 9600 9830400 --", "--async-factor --dpll --json --no-ctr --protocol "},
+      {"rvx baud 9600 9830400 --", "--async-factor --dpll --help --json --no-ctr --protocol "},
       {"rvx check ''", "A.RVX b.rvx sub "},
       {"rvx check A.RVX ''", "A.RVX b.rvx c.h sub "},
       {"rvx check A.RVX c.h ''", ""},
@@ -168,6 +169,43 @@ TEST(Docs, CompletionLoadsAndCompletesSubcommandsFormatsAndOptions) {
   fs::remove_all(dir);
 }
 
+// Names holding a blank complete as one word; the program's own file argument
+// completes once a name is begun; every subcommand offers --help.
+TEST(Docs, CompletionKeepsNamesWithBlanksWholeAndOffersHelpEverywhere) {
+  if (!have("bash")) GTEST_SKIP() << "bash is not installed";
+  const fs::path dir = fs::path(RVX_TEST_TMP) / "completion-blanks";
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  std::ofstream(dir / "my demo.RVX") << "";
+  std::ofstream(dir / "other.c") << "";
+  const fs::path script = dir / "words.sh";
+  std::ofstream(script) << "source '" << kCompletion << "' || exit 1\n"
+                        << "COMP_WORDS=(\"$@\")\n"
+                        << "COMP_CWORD=$((${#COMP_WORDS[@]} - 1))\n"
+                        << "_rvx\n"
+                        << "printf '[%s]' \"${COMPREPLY[@]}\"\n";
+  const auto words = [&](const std::string& line) {
+    return RunShell("cd '" + dir.string() + "' && bash --norc --noprofile words.sh " + line +
+                    " 2>&1")
+        .out;
+  };
+  EXPECT_EQ(words("rvx show my"), "[my demo.RVX]");
+  EXPECT_EQ(words("rvx generate c-out my"), "[my demo.RVX]");
+  EXPECT_EQ(words("rvx generate c-reset -o my"), "[my demo.RVX]");
+  EXPECT_EQ(words("rvx my"), "[my demo.RVX]");
+  for (const char* command : {"generate", "show", "decode", "baud 9600 9830400"})
+    EXPECT_NE(words(std::string("rvx ") + command + " --h").find("[--help]"), std::string::npos)
+        << command;
+  fs::remove_all(dir);
+}
+
+TEST(Docs, CompletionPassesShellcheck) {
+  if (!have("shellcheck")) GTEST_SKIP() << "shellcheck is not installed (Debian: shellcheck)";
+  const ShellResult check = RunShell("shellcheck -s bash '" + kCompletion + "' 2>&1");
+  EXPECT_EQ(check.status, 0) << check.out;
+  EXPECT_EQ(check.out, "");
+}
+
 TEST(Docs, InstallPutsTheProgramThePageAndTheCompletionInPlace) {
   const fs::path stage = fs::path(RVX_TEST_TMP) / "stage";
   fs::remove_all(stage);
@@ -177,7 +215,8 @@ TEST(Docs, InstallPutsTheProgramThePageAndTheCompletionInPlace) {
   EXPECT_EQ(ReadFile((stage / "share/man/man1/rvx.1").string()), ReadFile(kPage));
   EXPECT_EQ(ReadFile((stage / "share/bash-completion/completions/rvx").string()),
             ReadFile(kCompletion));
-  EXPECT_EQ(RunShell("'" + (stage / "bin/rvx").string() + "' --version").out, "RVX Version 1.2\n");
+  EXPECT_EQ(RunShell("'" + (stage / "bin/rvx").string() + "' --version").out,
+            "rvx " RVX_VERSION_TEXT "\n");
   fs::remove_all(stage);
 }
 
