@@ -18,12 +18,14 @@ std::size_t NameHash(std::string_view name) {
 
 struct RegisterNameTable {
   std::array<std::int8_t, kNameSlots> slots;
+  std::array<std::string_view, kNameSlots> names;  // of the register in each slot
   RegisterNameTable() {
     slots.fill(-1);
     for (const Register& r : Registers()) {
       std::size_t slot = NameHash(r.name);
       while (slots[slot] >= 0) slot = (slot + 1) % kNameSlots;
       slots[slot] = static_cast<std::int8_t>(r.index);
+      names[slot] = r.name;
     }
   }
 };
@@ -33,8 +35,7 @@ struct RegisterNameTable {
 std::optional<int> FindRegister(std::string_view name) {
   static const RegisterNameTable kTable;
   for (std::size_t slot = NameHash(name); kTable.slots[slot] >= 0; slot = (slot + 1) % kNameSlots) {
-    const int index = kTable.slots[slot];
-    if (RegisterAt(index).name == name) return index;
+    if (kTable.names[slot] == name) return kTable.slots[slot];
   }
   return std::nullopt;
 }
