@@ -10,11 +10,13 @@ JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 BUILD ?= build
 SAN_BUILD ?= build-asan
 BENCH_BUILD ?= build-bench
+FUZZ_BUILD ?= build-fuzz
+FUZZ_COVERAGE_BUILD ?= build-fuzz-coverage
 
 PREFIX ?= /usr/local
 
 .PHONY: all configure build program run test install package test-sanitize bench bench-whole \
-	clean random-keys
+	clean random-keys fuzz fuzz-coverage
 
 all: build
 
@@ -61,7 +63,7 @@ bench-whole:
 	tools/bench_whole.sh $(BENCH_BUILD)/rvx $(RUNS)
 
 clean:
-	rm -rf $(BUILD) $(SAN_BUILD) $(BENCH_BUILD)
+	rm -rf $(BUILD) $(SAN_BUILD) $(BENCH_BUILD) $(FUZZ_BUILD) $(FUZZ_COVERAGE_BUILD)
 
 # Long runs on seeded random keys (RANDOM_KEYS keys, seed RANDOM_SEED): the
 # whole program, and the Function editor on keys weighted towards its window
@@ -71,3 +73,30 @@ RANDOM_SEED ?= 4812
 random-keys: build
 	RVX_RANDOM_KEYS=$(RANDOM_KEYS) RVX_RANDOM_SEED=$(RANDOM_SEED) \
 	  ./$(BUILD)/tests/app_tests --gtest_filter='RandomKeys.*'
+
+# The fuzz targets of fuzz/ under AddressSanitizer and UBSan, built with clang
+# in a build tree of their own, each run for FUZZ_SECONDS, FUZZ_JOBS at once;
+# fails on any finding (saved under $(FUZZ_BUILD)/fuzz-findings).
+FUZZ_SECONDS ?= 180
+FUZZ_JOBS ?= $(shell n=$(JOBS); [ $$n -gt 4 ] && n=4; echo $$n)
+FUZZ_NEEDS = command -v clang++ > /dev/null || { echo "make: the fuzz targets need clang:" \
+	  "apt-get install clang libclang-rt-14-dev" >&2; exit 1; }
+fuzz:
+	@$(FUZZ_NEEDS)
+	@cmake -S . -B $(FUZZ_BUILD) -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
+	  -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g" \
+	  -DRVX_FUZZ=ON -DRVX_BUILD_TESTS=OFF -DRVX_WERROR=ON >/dev/null
+	@cmake --build $(FUZZ_BUILD) -j $(JOBS) --target rvx_fuzz
+	tools/run_fuzz.sh $(FUZZ_BUILD) $(FUZZ_SECONDS) $(FUZZ_JOBS)
+
+# The source lines and branches the inputs kept by `make fuzz` reach, per
+# target (llvm-cov), from a build of the targets with coverage mapping.
+fuzz-coverage:
+	@$(FUZZ_NEEDS)
+	@cmake -S . -B $(FUZZ_COVERAGE_BUILD) -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
+	  -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g" \
+	  -DCMAKE_CXX_FLAGS="-fprofile-instr-generate -fcoverage-mapping" \
+	  -DCMAKE_EXE_LINKER_FLAGS=-fprofile-instr-generate \
+	  -DRVX_FUZZ=ON -DRVX_BUILD_TESTS=OFF -DRVX_WERROR=ON >/dev/null
+	@cmake --build $(FUZZ_COVERAGE_BUILD) -j $(JOBS) --target rvx_fuzz
+	tools/fuzz_coverage.sh $(FUZZ_COVERAGE_BUILD) $(FUZZ_BUILD)

@@ -1,14 +1,18 @@
 #include "files/atomic_write.hpp"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <array>
+#include <atomic>
 #include <cerrno>
 #include <climits>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <set>
 #include <vector>
 
 namespace rvx {
@@ -19,6 +23,51 @@ namespace fs = std::filesystem;
 constexpr std::size_t kLongestName = 255;  // a file name's bytes on the usual file systems
 constexpr std::string_view kTemporaryMarks = ".XXXXXX";
 constexpr int kMostLinks = 40;  // links followed before a path counts as a loop
+
+// The temporary files in existence, for RemoveTemporaryFiles to find from a
+// signal handler: a fixed table of paths, each slot taken and given back
+// atomically. A command writes a few files at a time; should the table ever
+// be full, a file is written without the signal's clean-up.
+constexpr std::size_t kLiveSlots = 16;
+std::array<std::atomic<const char*>, kLiveSlots> s_livePaths{};
+static_assert(std::atomic<const char*>::is_always_lock_free);
+
+std::atomic<const char*>* Enlist(const char* path) {
+  for (auto& slot : s_livePaths) {
+    const char* empty = nullptr;
+    if (slot.compare_exchange_strong(empty, path)) return &slot;
+  }
+  return nullptr;
+}
+
+// The signals that end a batch command, held back while a temporary file is
+// made and enlisted so that none is left unlisted.
+class TerminationSignalsHeld {
+ public:
+  TerminationSignalsHeld() {
+    sigset_t held;
+    sigemptyset(&held);
+    for (const int signal : {SIGINT, SIGTERM, SIGHUP}) sigaddset(&held, signal);
+    ::pthread_sigmask(SIG_BLOCK, &held, &m_previous);
+  }
+  TerminationSignalsHeld(const TerminationSignalsHeld&) = delete;
+  TerminationSignalsHeld& operator=(const TerminationSignalsHeld&) = delete;
+  ~TerminationSignalsHeld() { ::pthread_sigmask(SIG_SETMASK, &m_previous, nullptr); }
+
+ private:
+  sigset_t m_previous;
+};
+
+// Puts the names a directory holds on the disk, so that a file renamed into
+// it is found after a power loss. A file system that cannot sync a
+// directory (EINVAL) keeps its names by other means.
+int SyncDirectory(const std::string& directory) {
+  const int fd = ::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return errno;
+  int error = ::fsync(fd) == 0 || errno == EINVAL ? 0 : errno;
+  if (::close(fd) != 0 && error == 0) error = errno;
+  return error;
+}
 
 // A path with its symbolic links followed to the file they lead to (which
 // may not exist yet); nullopt with errno set when the links loop or cannot
@@ -77,14 +126,31 @@ mode_t ModeFor(const std::string& target) {
 // everything after it dropped.
 class TemporaryFile final : public TextSink {
  public:
-  TemporaryFile(std::string target, std::string path, int fd)
-      : m_target(std::move(target)), m_path(std::move(path)), m_fd(fd) {}
+  // Made from `pattern` (ending in XXXXXX) beside `target`; valid() tells
+  // whether it was, openError() why not.
+  TemporaryFile(std::string target, std::string pattern)
+      : m_target(std::move(target)), m_path(std::move(pattern)) {
+    const TerminationSignalsHeld held;
+    m_fd = ::mkstemp(m_path.data());
+    if (m_fd < 0) {
+      m_error = errno;
+      m_path.clear();
+      return;
+    }
+    m_slot = Enlist(m_path.c_str());
+  }
   TemporaryFile(const TemporaryFile&) = delete;
   TemporaryFile& operator=(const TemporaryFile&) = delete;
   ~TemporaryFile() override {
     if (m_fd >= 0) ::close(m_fd);
+    // Removed before it leaves the table: a signal in between removes it
+    // twice, never not at all.
     if (!m_path.empty()) ::unlink(m_path.c_str());
+    delist();
   }
+
+  bool valid() const { return m_fd >= 0; }
+  int openError() const { return m_error; }
 
   void write(std::string_view bytes) override {
     while (m_error == 0 && !bytes.empty()) {
@@ -109,6 +175,7 @@ class TemporaryFile final : public TextSink {
 
   int rename() {
     if (std::rename(m_path.c_str(), m_target.c_str()) != 0) return errno;
+    delist();
     m_path.clear();
     return 0;
   }
@@ -116,10 +183,16 @@ class TemporaryFile final : public TextSink {
   const std::string& target() const { return m_target; }
 
  private:
+  void delist() {
+    if (m_slot != nullptr) m_slot->store(nullptr);
+    m_slot = nullptr;
+  }
+
   std::string m_target;  // the file replaced, its links followed
   std::string m_path;    // empty once renamed
-  int m_fd;
+  int m_fd = -1;
   int m_error = 0;
+  std::atomic<const char*>* m_slot = nullptr;  // its entry among the live paths
 };
 
 WriteResult Failure(WriteStatus status, const std::string& path, std::string reason) {
@@ -148,10 +221,11 @@ WriteResult WriteFilesAtomically(std::span<const std::string> paths, const Produ
         .append(fs::path(*target).filename().string().substr(
             0, kLongestName - kTemporaryMarks.size() - 1))
         .append(kTemporaryMarks);
-    std::string pattern = (fs::path(DirectoryOf(*target)) / hidden).string();
-    const int fd = ::mkstemp(pattern.data());
-    if (fd < 0) return Failure(WriteStatus::OpenFailed, path, std::strerror(errno));
-    temporaries.push_back(std::make_unique<TemporaryFile>(*target, pattern, fd));
+    auto temporary = std::make_unique<TemporaryFile>(
+        *target, (fs::path(DirectoryOf(*target)) / hidden).string());
+    if (!temporary->valid())
+      return Failure(WriteStatus::OpenFailed, path, std::strerror(temporary->openError()));
+    temporaries.push_back(std::move(temporary));
   }
   std::vector<TextSink*> sinks;
   for (const auto& t : temporaries) sinks.push_back(t.get());
@@ -171,7 +245,22 @@ WriteResult WriteFilesAtomically(std::span<const std::string> paths, const Produ
     if (const int error = temporaries[i]->rename())
       return Failure(WriteStatus::WriteFailed, paths[i], std::strerror(error));
   }
+  // The new names on the disk too, each directory once: until then a power
+  // loss may leave the old file, or none, in a file's place.
+  std::set<std::string> synced;
+  for (std::size_t i = 0; i < temporaries.size(); ++i) {
+    const std::string directory = DirectoryOf(temporaries[i]->target());
+    if (!synced.insert(directory).second) continue;
+    if (const int error = SyncDirectory(directory))
+      return Failure(WriteStatus::WriteFailed, paths[i], std::strerror(error));
+  }
   return {};
+}
+
+void RemoveTemporaryFiles() noexcept {
+  for (auto& slot : s_livePaths) {
+    if (const char* path = slot.exchange(nullptr)) ::unlink(path);
+  }
 }
 
 WriteResult WriteFilesAtomically(std::span<const OutputFile> files) {

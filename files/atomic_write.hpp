@@ -4,6 +4,10 @@
 // was written and flushed. On any error no temporary file is left behind and
 // the targets keep what they held.
 //
+// Once renamed, the directory of each file is synced too, so that a save
+// reported done survives a power loss. A signal handler may call
+// RemoveTemporaryFiles to remove the temporary files of a save it cuts short.
+//
 // A target that is a symbolic link is written through: the link stays and
 // the file it leads to is replaced in that file's directory. A target that
 // is not a regular file (a directory, a FIFO, a device) or that the user may
@@ -43,6 +47,10 @@ using ProduceFiles = std::function<void(std::span<TextSink* const> sinks)>;
 WriteResult WriteFilesAtomically(std::span<const std::string> paths, const ProduceFiles& produce);
 WriteResult WriteFilesAtomically(std::span<const OutputFile> files);
 WriteResult WriteFileAtomically(const std::string& path, std::string_view content);
+
+// Removes every temporary file of a save in progress. Safe to call from a
+// signal handler (it only unlinks); the save it interrupts must not go on.
+void RemoveTemporaryFiles() noexcept;
 
 // Why `path` cannot be opened for writing as a target, or nullopt when it
 // can: a directory or other file that is not a regular one, a file the user

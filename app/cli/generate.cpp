@@ -1,7 +1,9 @@
 #include "app/cli/generate.hpp"
 
 #include <getopt.h>
+#include <signal.h>
 
+#include <array>
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
@@ -47,6 +49,44 @@ bool HasControlCharacter(std::string_view name) {
     if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) return true;
   return false;
 }
+
+extern "C" void OnTerminationSignal(int signalNumber) {
+  RemoveTemporaryFiles();
+  // The handler was reset on entry: the signal, delivered again as the
+  // handler returns, ends the program as it would have without it.
+  ::raise(signalNumber);
+}
+
+// While the files are written, SIGINT, SIGTERM and SIGHUP remove the
+// temporary files before they end the program. A signal ignored when the
+// command started (nohup) stays ignored; the earlier actions come back
+// afterwards.
+class TerminationCleanUp {
+ public:
+  TerminationCleanUp() {
+    for (std::size_t i = 0; i < kSignals.size(); ++i) {
+      struct sigaction action {};
+      action.sa_handler = OnTerminationSignal;
+      sigemptyset(&action.sa_mask);
+      for (const int other : kSignals) sigaddset(&action.sa_mask, other);
+      action.sa_flags = SA_RESETHAND;
+      m_installed[i] = ::sigaction(kSignals[i], nullptr, &m_previous[i]) == 0 &&
+                       m_previous[i].sa_handler != SIG_IGN &&
+                       ::sigaction(kSignals[i], &action, nullptr) == 0;
+    }
+  }
+  TerminationCleanUp(const TerminationCleanUp&) = delete;
+  TerminationCleanUp& operator=(const TerminationCleanUp&) = delete;
+  ~TerminationCleanUp() {
+    for (std::size_t i = 0; i < kSignals.size(); ++i)
+      if (m_installed[i]) ::sigaction(kSignals[i], &m_previous[i], nullptr);
+  }
+
+ private:
+  static constexpr std::array<int, 3> kSignals = {SIGINT, SIGTERM, SIGHUP};
+  std::array<struct sigaction, kSignals.size()> m_previous{};
+  std::array<bool, kSignals.size()> m_installed{};
+};
 
 int FileError(std::ostream& err, const std::string& message) {
   PutMessage(err, message);
@@ -124,6 +164,7 @@ int Generate(const FormatName& format, const std::string& sequencePath, const st
   if (paths.empty()) {
     produce({});
   } else {
+    const TerminationCleanUp cleanUp;
     const WriteResult result = WriteFilesAtomically(paths, produce);
     if (!result.ok())
       return FileError(err, ExcerptPath(result.failedPath) +

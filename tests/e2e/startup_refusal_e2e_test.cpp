@@ -25,12 +25,15 @@ TEST(StartUpRefusal, StandardInputOrOutputNotATerminal) {
     std::string message;
   };
   // script(1) gives the second program a terminal as standard input, while
-  // its output goes to a file.
+  // its output goes to a file. Its own input is kept away from the terminal
+  // the tests may run in: timeout(1) runs it in a background process group,
+  // where script, setting up that terminal, would be stopped.
   const bool haveScript = std::system("command -v script > /dev/null 2>&1") == 0;
   const Case cases[] = {
       {"echo | TERM=xterm '" RVX_BINARY "' > out.txt 2> err.txt",
        "rvx: standard input is not a terminal"},
-      {"TERM=xterm timeout 10 script -qec \"'" RVX_BINARY "' > out.txt 2> err.txt\" /dev/null",
+      {"TERM=xterm timeout 10 script -qec \"'" RVX_BINARY "' > out.txt 2> err.txt\" /dev/null "
+       "< /dev/null",
        "rvx: standard output is not a terminal"},
   };
   for (const Case& c : cases) {

@@ -1,0 +1,217 @@
+// The code sequence file loader, on any bytes. Checked against the rules of
+// the format (a reference reader below, written plainly from them), read the
+// way "Open" reads a file (line by line, a line too long refused), and, for a
+// valid file, saved and loaded again: the second save writes the bytes of the
+// first. The listing and every generator run on the loaded sequence.
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+#include "device/model.hpp"
+#include "files/generators.hpp"
+#include "files/sequence_file.hpp"
+#include "fuzz_checks.hpp"
+#include "sequence/code_sequence.hpp"
+#include "sequence/listing.hpp"
+
+namespace {
+
+using namespace rvx;
+using fuzz::Check;
+
+// What a reader makes of a file: its lines and the name in its header, or
+// the number of the line it refuses (0 when the file ends too early).
+struct Reading {
+  std::vector<SequenceFileLine> lines;
+  std::string name;
+  std::optional<int> faultyLine;
+};
+
+bool AllOf(std::string_view text, bool (*isDigit)(char)) {
+  if (text.empty()) return false;
+  for (char c : text)
+    if (!isDigit(c)) return false;
+  return true;
+}
+
+bool IsDecimal(char c) {
+  return c >= '0' && c <= '9';
+}
+bool IsHex(char c) {
+  return IsDecimal(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
+}
+
+// The format's rules: lines end with "\n", a "\r" before it is dropped. The
+// first line is "------ RVX file: NAME ------" with a name of at least one
+// byte. Then lines "INDEX,VALUE" up to the one of index 999: INDEX one to
+// five decimal digits naming 0 to 30, 998 (a set's end) or 999, VALUE one to
+// four hexadecimal digits. Register lines are closed by a 998 line before the
+// 999 line. Nothing after the 999 line is read.
+Reading ReferenceRead(std::string_view text) {
+  constexpr std::string_view kStart = "------ RVX file: ";
+  constexpr std::string_view kEnd = " ------";
+  Reading reading;
+  int number = 0;
+  bool open = false;  // register lines since the last set end
+  while (!text.empty()) {
+    const std::size_t newline = text.find('\n');
+    std::string_view line = text.substr(0, newline);
+    text.remove_prefix(newline == std::string_view::npos ? text.size() : newline + 1);
+    ++number;
+    if (line.ends_with('\r')) line.remove_suffix(1);
+    if (number == 1) {
+      if (line.size() < kStart.size() + 1 + kEnd.size() || !line.starts_with(kStart) ||
+          !line.ends_with(kEnd)) {
+        reading.faultyLine = 1;
+        return reading;
+      }
+      reading.name = line.substr(kStart.size(), line.size() - kStart.size() - kEnd.size());
+      continue;
+    }
+    const std::size_t comma = line.find(',');
+    const std::string_view index = line.substr(0, comma);
+    const std::string_view value =
+        comma == std::string_view::npos ? std::string_view() : line.substr(comma + 1);
+    if (comma == std::string_view::npos || index.size() > 5 || !AllOf(index, IsDecimal) ||
+        value.size() > 4 || !AllOf(value, IsHex)) {
+      reading.faultyLine = number;
+      return reading;
+    }
+    const unsigned long i = std::stoul(std::string(index));
+    const auto word = static_cast<std::uint16_t>(std::stoul(std::string(value), nullptr, 16));
+    if (i == kSequenceEndIndex) {
+      if (open) reading.faultyLine = number;
+      return reading;
+    }
+    if (i >= kRegisterCount && i != kSetEndIndex) {
+      reading.faultyLine = number;
+      return reading;
+    }
+    open = i != kSetEndIndex;
+    reading.lines.push_back({static_cast<std::uint16_t>(i), word});
+  }
+  reading.faultyLine = number == 0 ? 1 : 0;
+  return reading;
+}
+
+// What "Open" reads of the same bytes in a file: lines handed over one by
+// one, a line longer than the longest a file holds cut after one byte more,
+// and nothing read after it.
+std::variant<std::vector<SequenceFileLine>, SequenceFileError> ReadAsAFileIs(
+    std::string_view text) {
+  SequenceFileParser parser;
+  while (!text.empty()) {
+    const std::size_t newline = text.find('\n');
+    const std::string_view line = text.substr(0, newline);
+    text.remove_prefix(newline == std::string_view::npos ? text.size() : newline + 1);
+    if (line.size() > kLongestSequenceFileLine) {
+      parser.take(line.substr(0, kLongestSequenceFileLine + 1));
+      break;
+    }
+    if (!parser.take(line)) break;
+  }
+  return parser.finish();
+}
+
+std::optional<int> FaultyLine(
+    const std::variant<std::vector<SequenceFileLine>, SequenceFileError>& parsed) {
+  if (const auto* error = std::get_if<SequenceFileError>(&parsed)) return error->line;
+  return std::nullopt;
+}
+
+// A generated text as every file is written: DOS line ends only, no other
+// control byte, the banner on its last line.
+void CheckGenerated(std::string_view text, std::string_view what) {
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const auto c = static_cast<unsigned char>(text[i]);
+    if (c == '\r') {
+      Check(i + 1 < text.size() && text[i + 1] == '\n', what, "a CR without LF");
+      ++i;
+      continue;
+    }
+    Check(c >= 0x20 && c < 0x7F, what, "a byte that is not printable ASCII or a line end");
+  }
+  Check(text.ends_with("\r\n"), what, "does not end with a line end");
+  const std::size_t lastLine = text.rfind("\r\n", text.size() - 3);
+  Check(text.find(kBanner, lastLine == std::string_view::npos ? 0 : lastLine) != std::string::npos,
+        what, "the last line is not the banner's");
+}
+
+void RunGenerators(const CodeSequence& sequence) {
+  const Stamp stamp{"03/07/91", "14:05:09.33"};
+  const IncludeFile include{"FUZZ.H", stamp};
+  for (const CStyle style : {CStyle::Out, CStyle::Modify}) {
+    LevelSelections levels;
+    const CFiles files = GenerateCSequence(sequence, levels, style, "FUZZ.C", stamp, include);
+    CheckGenerated(files.c, "C file");
+    CheckGenerated(files.include, "include file");
+  }
+  LevelSelections levels;
+  CheckGenerated(GenerateAsmTable(sequence, levels, "FUZZ.ASM", stamp), "assembler table");
+  // The reset values' OUT statements name the fields the level selections at
+  // the end of the sequence make accessible.
+  CheckGenerated(GenerateCReset(levels, "FUZZ.C", stamp), "C reset values");
+
+  LevelSelections listingLevels;
+  const SequenceListing listing(sequence, listingLevels);
+  Check(listing.rowCount() == sequence.CountEntries(), "one listing row per entry");
+  for (std::size_t row = 1; row <= listing.rowCount(); ++row)
+    Check(fuzz::IsPlainText(listing.rowLine(row)) &&
+              listing.rowLine(row).find('\n') == std::string::npos,
+          "listing row", listing.rowLine(row));
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  const std::string_view text(reinterpret_cast<const char*>(data), size);
+
+  const Reading expected = ReferenceRead(text);
+  const auto parsed = ParseSequenceFile(text);
+  Check(FaultyLine(parsed) == expected.faultyLine, "the parser and the rules disagree", text);
+  if (const auto* lines = std::get_if<std::vector<SequenceFileLine>>(&parsed))
+    Check(*lines == expected.lines, "the lines read differ from the rules'", text);
+
+  const SequenceFileRead read = ReadSequenceFile(fuzz::InputFile(text));
+  Check(!read.failure, "a regular file could not be read");
+  const auto asAFile = ReadAsAFileIs(text);
+  Check(FaultyLine(read.parsed) == FaultyLine(asAFile), "reading the file differs from the text",
+        text);
+  if (const auto* lines = std::get_if<std::vector<SequenceFileLine>>(&read.parsed))
+    Check(*lines == std::get<std::vector<SequenceFileLine>>(asAFile),
+          "the file's lines differ from the text's");
+
+  if (expected.faultyLine) {
+    // A refused file leaves the sequence as it was.
+    CodeSequence sequence;
+    LevelSelections levels{2, 3};
+    Check(LoadSequenceText(text, sequence, levels).has_value(), "a faulty file was loaded");
+    Check(sequence.CountEntries() == 1 && levels == LevelSelections{2, 3},
+          "a refused file changed the sequence");
+    return 0;
+  }
+
+  CodeSequence sequence;
+  LevelSelections levels;
+  RebuildSequence(sequence, levels, expected.lines);
+  LevelSelections saveLevels;
+  const std::string saved = WriteSequenceFile(sequence, saveLevels, expected.name);
+  Check(saveLevels == levels, "saving ends at the level selections loading ended at");
+
+  CodeSequence reloaded;
+  LevelSelections reloadLevels;
+  const auto error = LoadSequenceText(saved, reloaded, reloadLevels);
+  Check(!error, "a saved file cannot be loaded", saved);
+  Check(reloaded.CountEntries() == sequence.CountEntries(), "reloading changes the sets", saved);
+  LevelSelections againLevels;
+  const std::string savedAgain = WriteSequenceFile(reloaded, againLevels, expected.name);
+  Check(savedAgain == saved, "saving the reloaded sequence writes other bytes",
+        saved + "\n---- then ----\n" + savedAgain);
+
+  RunGenerators(sequence);
+  return 0;
+}
