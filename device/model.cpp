@@ -18,12 +18,14 @@ std::size_t NameHash(std::string_view name) {
 
 struct RegisterNameTable {
   std::array<std::int8_t, kNameSlots> slots;
+  std::array<std::string_view, kNameSlots> names;  // of the register in each slot
   RegisterNameTable() {
     slots.fill(-1);
     for (const Register& r : Registers()) {
       std::size_t slot = NameHash(r.name);
       while (slots[slot] >= 0) slot = (slot + 1) % kNameSlots;
       slots[slot] = static_cast<std::int8_t>(r.index);
+      names[slot] = r.name;
     }
   }
 };
@@ -33,8 +35,7 @@ struct RegisterNameTable {
 std::optional<int> FindRegister(std::string_view name) {
   static const RegisterNameTable kTable;
   for (std::size_t slot = NameHash(name); kTable.slots[slot] >= 0; slot = (slot + 1) % kNameSlots) {
-    const int index = kTable.slots[slot];
-    if (RegisterAt(index).name == name) return index;
+    if (kTable.names[slot] == name) return kTable.slots[slot];
   }
   return std::nullopt;
 }
@@ -62,23 +63,35 @@ const RegisterValues& ResetValues() {
 
 namespace {
 
-// For every register: the bits outside its command fields, and the NullCommand
-// codes of its command fields in position. Replay puts the command fields back
-// after every apply entry, so this is worked out once.
+// The registers holding command fields: for each, the bits outside them and
+// their NullCommand codes in position. Replay puts the command fields back
+// after every apply entry, so this is worked out once. Only these few
+// registers are touched: a replay has just written single words, and a wide
+// read over them would wait for those writes to reach memory.
 struct CommandFieldReset {
-  RegisterValues keep{};
-  RegisterValues nullBits{};
+  struct Word {
+    std::uint16_t index;
+    std::uint16_t keep;
+    std::uint16_t nullBits;
+  };
+  std::array<Word, kRegisterCount> words{};
+  int count = 0;
 };
 
 CommandFieldReset ComputeCommandFieldReset() {
-  CommandFieldReset reset;
-  reset.keep.fill(0xFFFF);
+  RegisterValues keep{};
+  RegisterValues nullBits{};
+  keep.fill(0xFFFF);
   for (const Field& f : AllFields()) {
     if (!f.hasNullCommand()) continue;
     // Fields sharing bits are written in list order, the later one winning.
-    reset.nullBits[f.registerIndex] =
-        InsertField(f, f.nullCommand(), reset.nullBits[f.registerIndex]);
-    reset.keep[f.registerIndex] &= static_cast<std::uint16_t>(~f.mask);
+    nullBits[f.registerIndex] = InsertField(f, f.nullCommand(), nullBits[f.registerIndex]);
+    keep[f.registerIndex] &= static_cast<std::uint16_t>(~f.mask);
+  }
+  CommandFieldReset reset;
+  for (int r = 0; r < kRegisterCount; ++r) {
+    if (keep[r] == 0xFFFF) continue;
+    reset.words[reset.count++] = {static_cast<std::uint16_t>(r), keep[r], nullBits[r]};
   }
   return reset;
 }
@@ -87,8 +100,9 @@ CommandFieldReset ComputeCommandFieldReset() {
 
 void ResetCommandFields(RegisterValues& values) {
   static const CommandFieldReset kReset = ComputeCommandFieldReset();
-  for (int r = 0; r < kRegisterCount; ++r) {
-    values[r] = static_cast<std::uint16_t>((values[r] & kReset.keep[r]) | kReset.nullBits[r]);
+  for (int i = 0; i < kReset.count; ++i) {
+    const CommandFieldReset::Word& w = kReset.words[i];
+    values[w.index] = static_cast<std::uint16_t>((values[w.index] & w.keep) | w.nullBits);
   }
 }
 

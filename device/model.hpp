@@ -123,6 +123,30 @@ bool IsAccessible(const Field& field, const RegisterValues& words, const LevelSe
 // Runs the field's apply action (RxCommand / TxCommand) with a commanded value.
 void RunApplyAction(const Field& field, std::uint16_t value, LevelSelections& levels);
 
+// What the apply actions of a run of commands come to, run in list order:
+// each selection takes the level of the last command that selects one for it
+// (SelectFilLevel, SelectIntLevel, SelectReqLevel; other codes leave it), so
+// the run need not be walked again at its apply entry. 0: no level selected.
+struct PendingLevels {
+  std::uint16_t rx = 0;
+  std::uint16_t tx = 0;
+
+  // Notes a command of a field with an apply action.
+  void note(const Field& field, std::uint16_t value) {
+    const auto level =
+        static_cast<std::uint16_t>(value >= 0b0101 && value <= 0b0111 ? value - 0b0100 : 0);
+    if (level == 0) return;
+    if (field.applyAction == ApplyAction::RxCommand) rx = level;
+    if (field.applyAction == ApplyAction::TxCommand) tx = level;
+  }
+  // Runs what was noted on `levels` and forgets it.
+  void applyTo(LevelSelections& levels) {
+    if (rx != 0) levels.rx = rx;
+    if (tx != 0) levels.tx = tx;
+    rx = tx = 0;
+  }
+};
+
 // Every register built from its fields' reset values, inserted in list order.
 RegisterValues ComputeResetValues();
 // The reset values, computed once.

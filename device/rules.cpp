@@ -72,24 +72,9 @@ bool IsAccessible(const Field& field, const RegisterValues& words, const LevelSe
 }
 
 void RunApplyAction(const Field& field, std::uint16_t value, LevelSelections& levels) {
-  // SelectFilLevel, SelectIntLevel and SelectReqLevel; every other code, named
-  // or not, leaves the selections as they are.
-  std::uint16_t level = 0;
-  switch (value) {
-    case 0b0101:
-      level = 1;
-      break;
-    case 0b0110:
-      level = 2;
-      break;
-    case 0b0111:
-      level = 3;
-      break;
-    default:
-      return;
-  }
-  if (field.applyAction == ApplyAction::RxCommand) levels.rx = level;
-  if (field.applyAction == ApplyAction::TxCommand) levels.tx = level;
+  PendingLevels pending;
+  pending.note(field, value);
+  pending.applyTo(levels);
 }
 
 std::string DescribeRule(const Rule& rule) {

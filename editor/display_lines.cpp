@@ -1,6 +1,6 @@
 #include "editor/display_lines.hpp"
 
-#include <cstdio>
+#include <charconv>
 
 namespace rvx {
 namespace {
@@ -15,9 +15,13 @@ void put(std::string& line, int column, std::string_view text) {
 // the field's digits under its own.
 std::string fieldLineStart(const Field& field, std::string_view text, char outside) {
   std::string line(kFieldLineWidth, ' ');
-  char number[8];
-  std::snprintf(number, sizeof number, "%2u) ", static_cast<unsigned>(field.number));
-  put(line, kNumberColumn, number);
+  // The number right-aligned in two columns, then ") ".
+  char number[8] = {' '};
+  char* const digits = field.number < 10 ? number + 1 : number;
+  char* end = std::to_chars(digits, number + sizeof number - 2, field.number).ptr;
+  *end++ = ')';
+  *end++ = ' ';
+  put(line, kNumberColumn, std::string_view(number, static_cast<std::size_t>(end - number)));
   put(line, kNameColumn, field.name);
   put(line, kAccessColumn, AccessText(field.access));
   for (int bit = 15; bit >= 0; --bit) {
@@ -31,9 +35,11 @@ std::string fieldLineStart(const Field& field, std::string_view text, char outsi
 
 std::string FieldLineText(const Field& field, std::string_view text) {
   std::string line = fieldLineStart(field, text, '-');
-  std::string name(ValueName(field, text.substr(0, field.width)).value_or(""));
-  name.resize(kValueNameWidth, ' ');
-  put(line, kValueNameColumn, name);
+  // The name blank-padded to its width.
+  const std::string_view name = ValueName(field, text.substr(0, field.width)).value_or("");
+  constexpr auto kWidth = static_cast<std::size_t>(kValueNameWidth);
+  line.replace(static_cast<std::size_t>(kValueNameColumn), kWidth, kWidth, ' ');
+  put(line, kValueNameColumn, name.substr(0, kWidth));
   return line;
 }
 

@@ -3,6 +3,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 
 namespace rvx {
 namespace {
@@ -32,6 +33,25 @@ std::optional<std::uint16_t> wordFrom(std::string_view text) {
   return FromHexText(text);
 }
 
+// The usual line, "NAME=hhhh" with nothing around it, read at once: the
+// register index and word, or nullopt for any other line (which the general
+// reading then takes, faults and all).
+std::optional<std::pair<int, std::uint16_t>> plainPair(std::string_view line) {
+  std::size_t equals = 0;
+  while (equals < line.size() && line[equals] != '=') {
+    const char c = line[equals];
+    if (c == ' ' || c == '\t' || c == '\r' || c == '#') return std::nullopt;
+    ++equals;
+  }
+  const std::size_t digits = line.size() - equals - 1;
+  if (equals == 0 || equals == line.size() || digits == 0 || digits > 4) return std::nullopt;
+  const std::optional<std::uint16_t> word = FromHexText(line.substr(equals + 1));
+  if (!word) return std::nullopt;
+  const std::optional<int> index = registerNamed(line.substr(0, equals));
+  if (!index) return std::nullopt;
+  return std::pair{*index, *word};
+}
+
 }  // namespace
 
 std::string DumpErrorText(const DumpError& error) {
@@ -41,6 +61,11 @@ std::string DumpErrorText(const DumpError& error) {
 
 void RegisterDumpReader::takeLine(std::string_view line) {
   ++m_lineNumber;
+  if (const auto pair = plainPair(line)) {
+    m_dump.words[static_cast<std::size_t>(pair->first)] = pair->second;
+    m_dump.named.set(static_cast<std::size_t>(pair->first));
+    return;
+  }
   const std::string_view text = trim(line.substr(0, line.find('#')));
   if (!text.empty()) take(text, m_lineNumber);
 }

@@ -52,7 +52,7 @@ void addBlock() {
 std::uint32_t Take() {
   if (kReused && gFree != 0) {
     const std::uint32_t number = gFree;
-    gFree = At(number)->m_next;
+    gFree = Slot(number).m_next;
     return number;
   }
   if (gUnused > std::numeric_limits<std::uint32_t>::max()) throw std::bad_alloc();
@@ -61,7 +61,7 @@ std::uint32_t Take() {
 }
 
 void Give(std::uint32_t number) noexcept {
-  SequenceEntry* const entry = At(number);
+  SequenceEntry* const entry = &Slot(number);
   if (kReused) {
     entry->m_next = gFree;
     gFree = number;
@@ -76,12 +76,12 @@ void GiveChain(std::uint32_t first, std::uint32_t last) noexcept {
   if (kReused) {
     // The chain is linked through the same member as the free list: it
     // joins the list whole.
-    At(last)->m_next = gFree;
+    Slot(last).m_next = gFree;
     gFree = first;
     return;
   }
   for (std::uint32_t number = first; number != 0;) {
-    const std::uint32_t following = number == last ? 0 : At(number)->m_next;
+    const std::uint32_t following = number == last ? 0 : Slot(number).m_next;
     Give(number);
     number = following;
   }
@@ -93,7 +93,7 @@ namespace {
 
 std::uint32_t NewEntry(EntryKind kind, const Field* field, std::uint16_t value) {
   const std::uint32_t number = entry_store::Take();
-  new (entry_store::At(number)) SequenceEntry(kind, field, value);
+  new (&entry_store::Slot(number)) SequenceEntry(kind, field, value);
   return number;
 }
 
@@ -160,10 +160,10 @@ SequenceEntry& CodeSequence::insertAfterCurrent(EntryKind kind, const Field* fie
   SequenceEntry& current = entry(m_current);
   added.m_previous = m_current;
   added.m_next = current.m_next;
-  if (added.m_next != 0)
-    entry(added.m_next).m_previous = number;
-  else
+  if (m_current == m_tail)  // appending at the end, as a file being read does
     m_tail = number;
+  else
+    entry(added.m_next).m_previous = number;
   current.m_next = number;
   m_current = number;
   ++m_count;

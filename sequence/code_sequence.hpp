@@ -44,6 +44,7 @@ extern SequenceEntry** gBlocks;
 
 // The entry numbered `number`, or null for 0.
 inline SequenceEntry* At(std::uint32_t number);
+inline SequenceEntry& Slot(std::uint32_t number);
 
 // A free number for a new entry, whose memory is left for the caller to
 // construct. Throws std::bad_alloc when no block can be had.
@@ -130,16 +131,23 @@ class SequenceEntry {
 
 namespace entry_store {
 
+// The entry numbered `number`, which is not 0.
+inline SequenceEntry& Slot(std::uint32_t number) {
+  return gBlocks[number >> kBlockShift][number & (kBlockEntries - 1)];
+}
+
 inline SequenceEntry* At(std::uint32_t number) {
-  if (number == 0) return nullptr;
-  return gBlocks[number >> kBlockShift] + (number & (kBlockEntries - 1));
+  return number == 0 ? nullptr : &Slot(number);
 }
 
 }  // namespace entry_store
 
 // Forward iteration over a sequence's entries. The iterator knows its
-// entry's number, so that a step to an entry of the same block (the usual
-// case: entries are taken in order) needs no look-up.
+// entry's number, so that a step to an entry of the same block needs no
+// look-up. Entries are mostly taken in order, and a step to the entry right
+// after in memory is tested for first: as that branch is predicted, the next
+// entry's address does not wait for the link to be read, and a walk runs
+// ahead of its loads.
 class SequenceIterator {
  public:
   SequenceIterator() = default;
@@ -150,6 +158,11 @@ class SequenceIterator {
   const SequenceEntry* get() const { return m_entry; }
   SequenceIterator& operator++() {
     const std::uint32_t next = m_entry->m_next;
+    if (next == m_number + 1 && (next & (entry_store::kBlockEntries - 1)) != 0) {
+      ++m_entry;
+      ++m_number;
+      return *this;
+    }
     if (next == 0)
       m_entry = nullptr;
     else if ((next >> entry_store::kBlockShift) == (m_number >> entry_store::kBlockShift))
@@ -174,9 +187,9 @@ class CodeSequence {
   CodeSequence(const CodeSequence&) = delete;
   CodeSequence& operator=(const CodeSequence&) = delete;
 
-  const SequenceEntry& head() const { return *entry_store::At(m_head); }
-  const SequenceEntry& current() const { return *entry_store::At(m_current); }
-  const SequenceEntry& tail() const { return *entry_store::At(m_tail); }
+  const SequenceEntry& head() const { return entry_store::Slot(m_head); }
+  const SequenceEntry& current() const { return entry_store::Slot(m_current); }
+  const SequenceEntry& tail() const { return entry_store::Slot(m_tail); }
   bool isCurrentTail() const { return m_current == m_tail; }
   // Moves the insertion point; `entry` must belong to this sequence.
   void setCurrent(const SequenceEntry& entry);
@@ -228,7 +241,7 @@ class CodeSequence {
   SequenceEntry& insertAfterCurrent(EntryKind kind, const Field* field, std::uint16_t value);
   // The number of an entry of this sequence.
   std::uint32_t numberOf(const SequenceEntry& entry) const;
-  static SequenceEntry& entry(std::uint32_t number) { return *entry_store::At(number); }
+  static SequenceEntry& entry(std::uint32_t number) { return entry_store::Slot(number); }
 
   std::uint32_t m_head;
   std::uint32_t m_current;

@@ -102,11 +102,10 @@ SequenceListing::SequenceListing(const CodeSequence& sequence, LevelSelections& 
   RegisterValues values{};
   Replay replay(sequence, levels);
   std::size_t row = 0;
-  for (const SequenceEntry& entry : sequence) {
-    if (row % kCheckpointRows == 0) m_checkpoints.push_back(&entry);
-    entry.row = static_cast<std::uint32_t>(++row);
-    replay.ReplayEntry(values);
-    m_words.push_back(entry.isCommand() ? values[entry.field->registerIndex] : 0);
+  while (const SequenceEntry* const entry = replay.ReplayEntry(values)) {
+    if (row % kCheckpointRows == 0) m_checkpoints.push_back(entry);
+    entry->row = static_cast<std::uint32_t>(++row);
+    m_words.push_back(entry->isCommand() ? values[entry->field->registerIndex] : 0);
   }
 }
 

@@ -10,23 +10,16 @@ void RunApplyActionsBetween(CodeSequence::Iterator first, const SequenceEntry* e
   }
 }
 
-Replay::Replay(const CodeSequence& sequence, LevelSelections& levels)
-    : m_sequence(sequence), m_levels(levels), m_cursor(sequence.begin()) {}
-
-void Replay::StartReplay() {
-  m_cursor = m_sequence.begin();
-}
-
-void Replay::replayMarker(const SequenceEntry& entry, RegisterValues& values) {
-  // m_cursor is still at the marker.
+void Replay::ReplayMarker(const SequenceEntry& entry, RegisterValues& values,
+                          LevelSelections& levels, PendingLevels& pending) {
   if (entry.kind == EntryKind::RESET_VALUES) {
     values = ResetValues();
-    m_levels = LevelSelections{};
+    levels = LevelSelections{};
+    pending = PendingLevels{};
   } else {
-    RunApplyActionsBetween(m_lastApplied, &entry, m_levels);
+    pending.applyTo(levels);
     ResetCommandFields(values);
   }
-  m_lastApplied = m_cursor;
 }
 
 const SequenceEntry* Replay::ReplaySet(RegisterValues& values) {

@@ -16,9 +16,10 @@ namespace rvx {
 class Replay {
  public:
   // Starts at the head (StartReplay).
-  Replay(const CodeSequence& sequence, LevelSelections& levels);
+  Replay(const CodeSequence& sequence, LevelSelections& levels)
+      : m_sequence(sequence), m_levels(levels), m_cursor(sequence.begin()) {}
 
-  void StartReplay();
+  void StartReplay() { m_cursor = m_sequence.begin(); }
   // Replays the next entry into `values` and returns it; null at the end.
   // Inline for the commands, which are most of a sequence's entries.
   const SequenceEntry* ReplayEntry(RegisterValues& values) {
@@ -28,8 +29,9 @@ class Replay {
       const Field& field = *entry->field;
       std::uint16_t& word = values[field.registerIndex];
       word = InsertField(field, entry->value, word);
+      if (field.applyAction != ApplyAction::None) m_pending.note(field, entry->value);
     } else {
-      replayMarker(*entry, values);
+      ReplayMarker(*entry, values, m_levels, m_pending);
     }
     ++m_cursor;
     return entry;
@@ -42,12 +44,16 @@ class Replay {
   const SequenceEntry* cursor() const { return m_cursor.get(); }
 
  private:
-  void replayMarker(const SequenceEntry& entry, RegisterValues& values);
+  // The replay object is not handed to the call, so that a compiler can keep
+  // the cursor of a replay loop in registers.
+  static void ReplayMarker(const SequenceEntry& entry, RegisterValues& values,
+                           LevelSelections& levels, PendingLevels& pending);
 
   const CodeSequence& m_sequence;
   LevelSelections& m_levels;
   CodeSequence::Iterator m_cursor;
-  CodeSequence::Iterator m_lastApplied;
+  // The apply actions of the commands replayed since the last marker.
+  PendingLevels m_pending;
 };
 
 // The register values after every entry of the sequence has been replayed:

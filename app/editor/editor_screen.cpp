@@ -38,9 +38,10 @@ void EditorScreen::removeNotice() {
 }
 
 void EditorScreen::writeRow(Pane pane, int row, std::string_view text, Attr colour) {
+  // The text, then blanks to the end of the row: each cell is set once.
   Window& window = m_windows->of(pane);
-  window.clearLine(row, 0, colour);
   window.write(row, 0, text, colour);
+  window.clearLine(row, static_cast<int>(text.size()), colour);
 }
 
 void EditorScreen::scrollTo(Pane pane, int firstRow) {

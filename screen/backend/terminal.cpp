@@ -155,9 +155,6 @@ void appendJoined(std::string& change, std::size_t& lastSgr, std::string_view pi
   }
 }
 
-// Columns the kept cursor addresses are laid out for.
-constexpr std::size_t kMaxColumns = 1024;
-
 // How long what follows an Esc may take to arrive for the two to be one
 // sequence: short enough for the Esc key to act at once.
 constexpr int kEscapeDelayMs = 25;
@@ -321,8 +318,9 @@ struct TerminalBackend::State {
   std::string insertLines;  // parameter: rows
   std::string deleteLine;
   std::string deleteLines;
-  // Formatted moves: by row * kMaxColumns + column, by column, by cells.
-  std::vector<std::string> addresses;
+  // Formatted moves: by row and column, by column, by cells. Each table
+  // grows only as far as the moves asked for.
+  std::vector<std::vector<std::string>> addresses;
   std::vector<std::string> columnAddresses;
   std::vector<std::string> rightMoves;
 };
@@ -734,9 +732,10 @@ void TerminalBackend::appendMove(std::string& out, int row, int col) {
     if (cache[at].empty()) cache[at] = make();
     return std::string_view(cache[at]);
   };
-  std::string_view best = cached(
-      s.addresses, static_cast<std::size_t>(row) * kMaxColumns + static_cast<std::size_t>(col),
-      [&] { return formatted(s.cursorAddress, row, col); });
+  const auto rowAt = static_cast<std::size_t>(row);
+  if (s.addresses.size() <= rowAt) s.addresses.resize(rowAt + 1);
+  std::string_view best = cached(s.addresses[rowAt], static_cast<std::size_t>(col),
+                                 [&] { return formatted(s.cursorAddress, row, col); });
   const auto consider = [&best](std::string_view way) {
     if (!way.empty() && (best.empty() || way.size() < best.size())) best = way;
   };

@@ -40,5 +40,40 @@ TEST(RegisterDump, LinesAcrossBlocksAreTakenWholeAndCounted) {
   EXPECT_EQ(reader.dump().words[RegisterNamed("TMDR")], ResetValues()[RegisterNamed("TMDR")]);
 }
 
+TEST(RegisterDump, PlainAndOtherLinesReadAlike) {
+  struct Case {
+    std::string_view line;
+    std::uint16_t word;      // of CMR, when the line is taken
+    std::string_view error;  // empty when the line is taken
+  };
+  const Case cases[] = {
+      {"CMR=0606", 0x0606, ""},
+      {"cmr=a", 0x000a, ""},
+      {"Cmr=FfFf", 0xffff, ""},
+      {"CMR=0x12", 0x0012, ""},
+      {"CMR = 12\r", 0x0012, ""},
+      {"CMR=12 # set", 0x0012, ""},
+      {"CMR=", 0, "line 1: bad value for CMR:  (1 to 4 hexadecimal digits)"},
+      {"CMR=12345", 0, "line 1: bad value for CMR: 12345 (1 to 4 hexadecimal digits)"},
+      {"CMR=12g", 0, "line 1: bad value for CMR: 12g (1 to 4 hexadecimal digits)"},
+      {"CMRX=1", 0, "line 1: unknown register: CMRX"},
+      {"=1", 0, "line 1: REG=VALUE expected: =1"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.line));
+    RegisterDumpReader reader;
+    reader.takeLine(c.line);
+    if (c.error.empty()) {
+      EXPECT_TRUE(reader.errors().empty());
+      EXPECT_EQ(reader.dump().words[RegisterNamed("CMR")], c.word);
+      EXPECT_TRUE(reader.dump().named.test(static_cast<std::size_t>(RegisterNamed("CMR"))));
+    } else {
+      ASSERT_EQ(reader.errors().size(), 1u);
+      EXPECT_EQ(DumpErrorText(reader.errors()[0]), c.error);
+      EXPECT_EQ(reader.dump().named.count(), 0u);
+    }
+  }
+}
+
 }  // namespace
 }  // namespace rvx

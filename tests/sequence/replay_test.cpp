@@ -52,12 +52,22 @@ TEST(Replay, ApplyRunsTheSetsApplyActionsInOrder) {
   sequence.AppendCommand(rxCommand, Code(rxCommand, "SelectReqLevel"));
   sequence.AppendCommand(rxCommand, Code(rxCommand, "SelectIntLevel"));
   sequence.AppendCommand(txCommand, Code(txCommand, "SelectReqLevel"));
+  // A code that selects no level leaves the one selected before it.
+  sequence.AppendCommand(rxCommand, Code(rxCommand, "PresetCRC"));
   LevelSelections levels;
   ReplayAll(sequence, levels);
   EXPECT_EQ(levels, LevelSelections{}) << "no apply entry yet: no action may run";
   sequence.AppendApply();
   ReplayAll(sequence, levels);
   EXPECT_EQ(levels, (LevelSelections{2, 3}));
+
+  // A later set runs only its own actions.
+  sequence.AppendCommand(txCommand, Code(txCommand, "SelectFilLevel"));
+  sequence.AppendApply();
+  sequence.AppendCommand(rxCommand, Code(rxCommand, "PresetCRC"));
+  sequence.AppendApply();
+  ReplayAll(sequence, levels);
+  EXPECT_EQ(levels, (LevelSelections{2, 1}));
 }
 
 TEST(Replay, IsRepeatableAndResetsTheLevelSelectionsFirst) {
