@@ -179,12 +179,12 @@ void Screen::drawWindowSpan(CellGrid& grid, const Window& w, int row, int lo, in
     if (to == w.right()) put(w.right(), t[kBorderVertical], a);
   }
   const int contentRow = w.firstRow() + row - w.innerTop();
-  if (contentRow < 0 || contentRow >= w.content().rows()) return;
+  if (contentRow < 0 || contentRow >= w.contentRows()) return;
   const int innerFrom = std::max(from, w.innerLeft());
   const int innerTo = std::min(to, w.innerLeft() + w.innerWidth() - 1);
   for (int c = innerFrom; c <= innerTo; ++c) {
     const int contentCol = w.firstCol() + c - w.innerLeft();
-    if (contentCol >= 0 && contentCol < w.content().cols())
+    if (contentCol >= 0 && contentCol < w.contentCols())
       grid.at(row, c) = w.cell(contentRow, contentCol);
   }
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "screen/screen.hpp"
@@ -90,6 +91,31 @@ void Window::setScrollExtent(std::optional<ScrollExtent> extent) {
   if (verticalMarker() != before) damageWhole();
 }
 
+void Window::setRowSource(std::function<void(int row)> source) {
+  m_rowSource = std::move(source);
+}
+
+void Window::markPending(int row) {
+  if (!m_rowSource || row < 0 || row >= m_content.rows()) return;
+  m_pending.resize(static_cast<std::size_t>(m_content.rows()));
+  if (m_pending[static_cast<std::size_t>(row)]) return;
+  m_pending[static_cast<std::size_t>(row)] = true;
+  ++m_pendingCount;
+  // What shows of the row is drawn again, as a write to it would have made.
+  damageContent(row, 0, m_content.cols() - 1);
+}
+
+void Window::drawPendingRow(int row) {
+  m_pending[static_cast<std::size_t>(row)] = false;
+  --m_pendingCount;
+  m_rowSource(row);
+}
+
+const CellGrid& Window::content() const {
+  for (int r = 0; m_pendingCount != 0 && r < m_content.rows(); ++r) drawPending(r);
+  return m_content;
+}
+
 void Window::write(int row, int col, std::string_view text) {
   write(row, col, text, m_spec.colours.text);
 }
@@ -104,6 +130,7 @@ bool Window::set(int row, int col, Cell cell) {
 template <typename CellAt>
 void Window::setRun(int row, int from, int to, CellAt cellAt) {
   if (row < 0 || row >= m_content.rows()) return;
+  drawPending(row);
   int lo = m_content.cols();
   int hi = -1;
   for (int c = std::max(from, 0); c < std::min(to, m_content.cols()); ++c) {
@@ -128,10 +155,12 @@ void Window::writeCells(int row, int col, std::span<const Cell> cells) {
 
 void Window::put(int row, int col, std::uint8_t ch, std::uint8_t attr) {
   if (!m_content.contains(row, col)) return;
+  drawPending(row);
   if (set(row, col, Cell{ch, attr})) damageContent(row, col, col);
 }
 
 void Window::paint(int row, int col, int length, std::uint8_t attr) {
+  drawPending(row);
   setRun(row, col, col + length, [&](int c) { return Cell{m_content.at(row, c).ch, attr}; });
 }
 
@@ -155,6 +184,8 @@ void Window::clearRect(int top, int left, int bottom, int right, std::uint8_t at
 
 void Window::clear() {
   m_content.fill(Cell{' ', m_spec.colours.fill});
+  m_pending.clear();
+  m_pendingCount = 0;
   m_firstRow = m_firstCol = m_askedFirstRow = 0;
   m_cursorRow = m_cursorCol = 0;
   damageWhole();
@@ -165,6 +196,7 @@ void Window::box(int top, int left, int bottom, int right) {
 }
 
 void Window::box(int top, int left, int bottom, int right, std::uint8_t attr) {
+  for (int r = top; r <= bottom; ++r) drawPending(r);
   drawFrame(m_content, kSingleBorder, top, left, bottom, right, attr);
   for (int r = top; r <= bottom; ++r) damageContent(r, left, right);
 }
@@ -339,6 +371,9 @@ void Window::reshape(int top, int left, int bottom, int right) {
   const int rows = std::max(m_spec.contentRows, innerHeight());
   const int cols = std::max(m_spec.contentCols, innerWidth());
   if (rows != m_content.rows() || cols != m_content.cols()) {
+    // Rows drawn on demand are drawn at the old size first, as they would
+    // have been before the resize.
+    for (int r = 0; m_pendingCount != 0 && r < m_content.rows(); ++r) drawPending(r);
     m_content.resize(rows, cols, Cell{' ', m_spec.colours.fill});
     m_cursorRow = std::min(m_cursorRow, rows - 1);
     m_cursorCol = std::min(m_cursorCol, cols - 1);

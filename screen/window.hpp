@@ -10,10 +10,12 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "screen/cells.hpp"
 
@@ -128,6 +130,13 @@ class Window {
   };
   void setScrollExtent(std::optional<ScrollExtent> extent);
 
+  // Content rows drawn on demand: a row marked pending is drawn by the row
+  // source (through the writing calls below) the first time it is shown,
+  // read or written, so a long content buffer costs only the rows that are
+  // used. clear() drops what is pending.
+  void setRowSource(std::function<void(int row)> source);
+  void markPending(int row);
+
   // Writing. Text is in PC character codes; what falls outside the content
   // buffer is cut off. Without an attribute the window's text colour is used.
   void write(int row, int col, std::string_view text);
@@ -191,10 +200,16 @@ class Window {
   // new height allows, with the cursor kept in view.
   void reshape(int top, int left, int bottom, int right);
 
-  const CellGrid& content() const { return m_content; }
-  const Cell& cell(int row, int col) const { return m_content.at(row, col); }
+  const CellGrid& content() const;
+  const Cell& cell(int row, int col) const {
+    drawPending(row);
+    return m_content.at(row, col);
+  }
   // The characters of a content row, as PC codes.
-  std::string rowBytes(int row) const { return m_content.rowBytes(row); }
+  std::string rowBytes(int row) const {
+    drawPending(row);
+    return m_content.rowBytes(row);
+  }
   Screen& screen() { return m_screen; }
 
  private:
@@ -215,6 +230,14 @@ class Window {
   // rows moved.
   void viewMoved(int firstRowBefore);
   void newLine();
+  // Draws `row` now if it is pending. Reading a window may draw its pending
+  // rows: that changes what the content holds, not what it shows.
+  void drawPending(int row) const {
+    if (m_pendingCount != 0 && row >= 0 && row < static_cast<int>(m_pending.size()) &&
+        m_pending[static_cast<std::size_t>(row)])
+      const_cast<Window*>(this)->drawPendingRow(row);
+  }
+  void drawPendingRow(int row);
   void clampScroll();
   // Scrolls as little as needed for the cell to show; ensureVisible also
   // makes that the view the program asked for.
@@ -231,6 +254,9 @@ class Window {
   int m_cursorRow = 0;
   int m_cursorCol = 0;
   std::optional<ScrollExtent> m_extent;
+  std::function<void(int row)> m_rowSource;
+  std::vector<bool> m_pending;
+  int m_pendingCount = 0;
 };
 
 }  // namespace rvx

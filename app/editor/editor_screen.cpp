@@ -1,5 +1,7 @@
 #include "app/editor/editor_screen.hpp"
 
+#include <utility>
+
 #include "app/shell/app.hpp"
 #include "app/shell/messages.hpp"
 #include "app/shell/windows.hpp"
@@ -42,6 +44,13 @@ void EditorScreen::writeRow(Pane pane, int row, std::string_view text, Attr colo
   Window& window = m_windows->of(pane);
   window.write(row, 0, text, colour);
   window.clearLine(row, static_cast<int>(text.size()), colour);
+}
+
+void EditorScreen::setRowSource(Pane pane, std::function<void(int row)> source) {
+  m_windows->of(pane).setRowSource(std::move(source));
+}
+void EditorScreen::markPending(Pane pane, int row) {
+  m_windows->of(pane).markPending(row);
 }
 
 void EditorScreen::scrollTo(Pane pane, int firstRow) {

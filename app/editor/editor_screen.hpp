@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string_view>
 
@@ -34,6 +35,10 @@ class EditorScreen {
 
   // Clears the content row in `colour` and writes `text` from column 0.
   void writeRow(Pane pane, int row, std::string_view text, Attr colour);
+  // Rows marked pending are drawn by `source` when they are first shown, read
+  // or written.
+  void setRowSource(Pane pane, std::function<void(int row)> source);
+  void markPending(Pane pane, int row);
   void scrollTo(Pane pane, int firstRow);
   void ensureVisible(Pane pane, int row);
   int firstVisible(Pane pane) const;

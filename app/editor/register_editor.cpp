@@ -187,8 +187,11 @@ void RegisterEditor::drawChanges(const ChangeSet& changes, const Field* focus,
     if (!changes.fields.test(field.id)) continue;
     if (m_form)
       m_form->field(static_cast<std::size_t>(entryOf(field))).setAccessCode(accessCodeOf(field));
-    const bool current = &field == focus || m_current == entryOf(field);
-    drawFieldRowAs(field, current ? kCurrentRowColour : kNormalColour, kNotAccessibleColour);
+    // Other rows are drawn as they come into view (or are read).
+    if (&field == focus || m_current == entryOf(field))
+      drawFieldRowAs(field, kCurrentRowColour, kNotAccessibleColour);
+    else
+      m_screen.markPending(Pane::Fields, m_layout.fieldRow(field));
   }
 }
 
@@ -561,6 +564,12 @@ void RegisterEditor::buildForm() {
 
 void RegisterEditor::build(const RegisterValues& values) {
   m_screen.open(m_app);
+  m_fieldAtRow.assign(static_cast<std::size_t>(m_layout.usedRows()), nullptr);
+  for (const Field& field : AllFields())
+    m_fieldAtRow[static_cast<std::size_t>(m_layout.fieldRow(field))] = &field;
+  m_screen.setRowSource(Pane::Fields, [this](int row) {
+    if (const Field* field = m_fieldAtRow[static_cast<std::size_t>(row)]) redrawFieldRow(*field);
+  });
   m_screen.showNotice();
   m_device.FillValueStore(values);
   for (int r = 0; r < kRegisterCount; ++r) drawRegisterLine(r, kNormalColour);

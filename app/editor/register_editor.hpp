@@ -137,7 +137,8 @@ class RegisterEditor {
   Device& m_device;
   EditorScreen m_screen;
   DetailLayout m_layout;
-  std::vector<PickList> m_pickLists;  // per field id
+  std::vector<const Field*> m_fieldAtRow;  // per Register Detail row, else null
+  std::vector<PickList> m_pickLists;       // per field id
   // One form over both windows: the register rows, then the field rows. Its
   // fields edit the device's display texts in place.
   std::unique_ptr<Form> m_form;

@@ -380,5 +380,42 @@ TEST_F(WindowTest, ComposingTheDamagedCellsGivesTheWholeScreen) {
   }
 }
 
+TEST_F(WindowTest, RowsDrawnOnDemandShowAsRowsDrawnAtOnce) {
+  // The same rows into two windows: at once into one, on demand into the
+  // other, which draws a row only when it shows, is read or is written.
+  HeadlessScreen eagerScreen;
+  Window* eager = eagerScreen.open(registersSpec());
+  Window* lazy = screen.open(registersSpec());
+  std::vector<int> drawn;
+  const auto rowText = [](int row) { return "ROW " + std::to_string(row); };
+  lazy->setRowSource([&](int row) {
+    drawn.push_back(row);
+    lazy->write(row, 1, rowText(row), 0x70);
+  });
+  for (int row = 0; row < 31; ++row) {
+    eager->write(row, 1, rowText(row), 0x70);
+    lazy->markPending(row);
+  }
+  EXPECT_EQ(screen.shown().cells(), eagerScreen.shown().cells());
+  EXPECT_EQ(drawn.size(), 12u);  // the rows in view
+
+  // Writing over part of a pending row keeps the rest of it.
+  for (Window* w : {eager, lazy}) w->paint(25, 2, 2, 0x1E);
+  EXPECT_EQ(drawn.back(), 25);
+  EXPECT_EQ(lazy->rowBytes(20), eager->rowBytes(20));
+  EXPECT_EQ(drawn.back(), 20);
+  for (Window* w : {eager, lazy}) w->scrollTo(19);
+  EXPECT_EQ(screen.shown().cells(), eagerScreen.shown().cells());
+  EXPECT_EQ(drawn.size(), 24u);  // rows 19 to 30 are drawn once each
+  EXPECT_TRUE(lazy->content() == eager->content());
+  EXPECT_EQ(drawn.size(), 31u);
+
+  // A cleared window draws nothing that was pending.
+  lazy->markPending(3);
+  lazy->clear();
+  EXPECT_EQ(lazy->rowBytes(3), std::string(14, ' '));
+  EXPECT_EQ(drawn.size(), 31u);
+}
+
 }  // namespace
 }  // namespace rvx
