@@ -60,13 +60,18 @@ int stopWithWindowsShown(TerminalBackend& terminal, const char* text, int status
 }  // namespace
 
 int RunInteractive(const StartFile* file) {
-  if (const auto refusal = TerminalRefusal(CurrentTerminalFacts())) {
+  TerminalFacts facts = CurrentTerminalFacts();
+  if (const auto refusal = TerminalRefusal(facts)) {
     std::fprintf(stderr, "%s\n", refusal->c_str());
     return 1;
   }
   std::unique_ptr<TerminalBackend> owner;
   try {
     owner = std::make_unique<TerminalBackend>();
+  } catch (const TerminalTypeError& error) {
+    facts.type = error.type();
+    std::fprintf(stderr, "%s\n", TerminalRefusal(facts).value_or(error.what()).c_str());
+    return 1;
   } catch (const TerminalError& error) {
     std::fprintf(stderr, "rvx: %s\n", error.what());
     return 1;

@@ -14,11 +14,8 @@ constexpr const char* kBatchHint = " (for batch work use \"rvx generate\", see \
 }  // namespace
 
 TerminalFacts CurrentTerminalFacts() {
-  TerminalFacts facts{::isatty(STDIN_FILENO) == 1, ::isatty(STDOUT_FILENO) == 1,
-                      std::getenv("TERM"), TerminalType::Unknown};
-  // Only a set terminal type is looked up; an unset one is refused anyway.
-  if (facts.term != nullptr && *facts.term != '\0') facts.type = DescribeTerminalType(facts.term);
-  return facts;
+  return {::isatty(STDIN_FILENO) == 1, ::isatty(STDOUT_FILENO) == 1, std::getenv("TERM"),
+          std::nullopt};
 }
 
 std::optional<std::string> TerminalRefusal(const TerminalFacts& facts) {

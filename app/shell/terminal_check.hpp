@@ -14,11 +14,13 @@ namespace rvx {
 struct TerminalFacts {
   bool inputIsTerminal;
   bool outputIsTerminal;
-  const char* term;   // $TERM, null when not set
-  TerminalType type;  // what the terminal type's description says
+  const char* term;  // $TERM, null when not set
+  // What the terminal type's description says; nothing while it is not read.
+  std::optional<TerminalType> type;
 };
 
-// The facts of this process.
+// The facts of this process that need no terminal description: the type is
+// read once, as the terminal is taken (TerminalTypeError).
 TerminalFacts CurrentTerminalFacts();
 
 // The line to print (without "\n") when the program cannot start on such a

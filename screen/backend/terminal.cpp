@@ -350,14 +350,18 @@ TerminalBackend::TerminalBackend(TerminalOptions options)
   m_state->inputFd = fileno(in);
   const char* term = options.term.empty() ? nullptr : options.term.c_str();
   m_state->screen = newterm(term, out, in);
-  if (m_state->screen == nullptr) {
-    throw TerminalError("cannot use the terminal \"" +
-                        std::string(term != nullptr                  ? term
-                                    : std::getenv("TERM") != nullptr ? std::getenv("TERM")
-                                                                     : "") +
-                        "\"");
-  }
+  const std::string what = "cannot use the terminal \"" +
+                           std::string(term != nullptr                  ? term
+                                       : std::getenv("TERM") != nullptr ? std::getenv("TERM")
+                                                                        : "") +
+                           "\"";
+  if (m_state->screen == nullptr) throw TerminalTypeError(what, TerminalType::Unknown);
   set_term(m_state->screen);
+  if (capability("cup").empty()) {
+    // Nothing is written yet: the screen is given back untouched.
+    delscreen(m_state->screen);
+    throw TerminalTypeError(what, TerminalType::CannotAddress);
+  }
   m_state->hasOwnScreen = !capability("rmcup").empty();
   raw();
   noecho();

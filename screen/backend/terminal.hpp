@@ -47,6 +47,26 @@ class TerminalError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
+// What a terminal type can do, read from its terminal description without
+// taking the terminal: nothing is written to it.
+enum class TerminalType {
+  Unknown,        // no description of that type
+  CannotAddress,  // cannot move the cursor to any row and column ("dumb")
+  Addressable,
+};
+
+// The terminal type has no description, or one that cannot move the cursor:
+// found as the terminal is taken, before anything is written to it.
+class TerminalTypeError : public TerminalError {
+ public:
+  TerminalTypeError(const std::string& what, TerminalType type)
+      : TerminalError(what), m_type(type) {}
+  TerminalType type() const { return m_type; }
+
+ private:
+  TerminalType m_type;
+};
+
 // A termination signal arrived while the program waited for a key.
 class TerminalSignal : public std::runtime_error {
  public:
@@ -161,14 +181,6 @@ class TerminalBackend : public Backend {
   bool m_tooSmall = false;
   bool m_keepFinalFrame = false;
   bool m_restored = false;
-};
-
-// What a terminal type can do, read from its terminal description without
-// taking the terminal: nothing is written to it.
-enum class TerminalType {
-  Unknown,        // no description of that type
-  CannotAddress,  // cannot move the cursor to any row and column ("dumb")
-  Addressable,
 };
 
 TerminalType DescribeTerminalType(const std::string& term);
