@@ -17,6 +17,9 @@
 #  - growth: time and memory per set of `generate rvx` at 10,000, 100,000 and
 #    SETS sets, with the empty sequence's figures taken off first.
 #
+# ONLY=startup,batch,decode,memory (a comma-separated choice) runs some of
+# the figures.
+#
 # Every figure is the median of RUNS runs (default 11). Times come from the
 # shell's clock around each process, so both sides pay the same fork and exec.
 # The figures are only as quiet as the machine.
@@ -27,6 +30,8 @@ rvx=$(realpath "${1:-build-bench/rvx}")
 runs=${2:-11}
 sets=${SETS:-1000000}
 term=${BENCH_TERM:-xterm-256color}
+only=${ONLY:-startup,batch,decode,memory}
+want() { [[ ,$only, == *,$1,* ]]; }
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cd "$work"
@@ -110,6 +115,7 @@ row() {  # name, command us, reference us, target ratio
 printf "%-34s %10s %10s %8s\n" "figure (median of $runs)" "rvx ms" "ref ms" "ratio"
 
 # ---- start-up
+if want startup; then
 cmd=() ref=()
 for ((i = 0; i < runs; i++)); do
   cmd+=("$(TERM=$term ./pty_first_frame 150 "$rvx" | cut -d' ' -f1)")
@@ -120,6 +126,7 @@ b=$(printf '%s\n' "${ref[@]}" | median)
 row "start-up to the first frame" "$a" "$b" 1.25
 echo "  bytes of the first frame: rvx $(TERM=$term ./pty_first_frame 150 "$rvx" | cut -d' ' -f2)," \
   "ncurses $(TERM=$term ./pty_first_frame 150 ./one_screen | cut -d' ' -f2)"
+fi
 
 # ---- batch commands against cp of their own output
 # compare NAME TARGET OUTPUT COMMAND...: the command writes OUTPUT itself or
@@ -137,6 +144,7 @@ compare() {
   done
   row "$name" "$(printf '%s\n' "${cmd[@]}" | median)" "$(printf '%s\n' "${ref[@]}" | median)" "$target"
 }
+if want batch; then
 for input in BIG RANDOM; do
   label=$([[ $input == BIG ]] && echo "$sets sets" || echo "random 100000")
   compare "generate rvx, $label" 5 out.rvx "$rvx" generate rvx $input.RVX -o out.rvx
@@ -144,8 +152,10 @@ for input in BIG RANDOM; do
   compare "show, $label" 5 out.show "$rvx" show $input.RVX
   compare "show --values, $label" 5 out.values "$rvx" show --values $input.RVX
 done
+fi
 
 # ---- decode against cat
+if want decode; then
 cmd=() ref=()
 for ((i = 0; i < runs; i++)); do
   timed DUMP.TXT /dev/null "$rvx" decode
@@ -155,6 +165,7 @@ for ((i = 0; i < runs; i++)); do
 done
 row "decode, 100000 lines" "$(printf '%s\n' "${cmd[@]}" | median)" \
   "$(printf '%s\n' "${ref[@]}" | median)" 3
+fi
 
 # ---- memory per entry and growth
 peak_kb() { /usr/bin/time -f %M -o peak.txt "$@" > /dev/null; cat peak.txt; }
@@ -167,12 +178,13 @@ median_of() {  # runs of "$@", median microseconds
   done
   printf '%s\n' "${t[@]}" | median
 }
+want memory || exit 0
 empty_kb=$(peak_kb "$rvx" generate rvx EMPTY.RVX -o out.rvx)
 empty_us=$(median_of "$rvx" generate rvx EMPTY.RVX -o out.rvx)
 for command in "generate rvx" "show"; do
-  if [[ $command == show ]]; then args=(show); else args=(generate rvx); fi
-  base_kb=$(peak_kb "$rvx" "${args[@]}" EMPTY.RVX $([[ $command == show ]] || echo "-o out.rvx"))
-  kb=$(peak_kb "$rvx" "${args[@]}" BIG.RVX $([[ $command == show ]] || echo "-o out.rvx"))
+  if [[ $command == show ]]; then args=(show) rest=(); else args=(generate rvx) rest=(-o out.rvx); fi
+  base_kb=$(peak_kb "$rvx" "${args[@]}" EMPTY.RVX "${rest[@]}")
+  kb=$(peak_kb "$rvx" "${args[@]}" BIG.RVX "${rest[@]}")
   n=$(entries BIG.RVX)
   awk -v c="$command" -v kb="$kb" -v base="$base_kb" -v n="$n" 'BEGIN {
     per = (kb - base) * 1024 / n
@@ -180,12 +192,11 @@ for command in "generate rvx" "show"; do
       c, per, n, (kb - base) / 1024, base / 1024, (per <= 16 ? "" : ", missed") }'
 done
 echo "growth of generate rvx (per set, empty sequence taken off):"
-last_us="" last_b=""
 for input in S10K S100K BIG; do
   n=$(( $(grep -c '^998' $input.RVX) ))
-  t=$(median_of "$rvx" generate rvx $input.RVX -o out.rvx)
+  us=$(median_of "$rvx" generate rvx $input.RVX -o out.rvx)
   kb=$(peak_kb "$rvx" generate rvx $input.RVX -o out.rvx)
-  awk -v name="$input" -v n="$n" -v t="$t" -v t0="$empty_us" -v kb="$kb" -v kb0="$empty_kb" 'BEGIN {
+  awk -v name="$input" -v n="$n" -v t="$us" -v t0="$empty_us" -v kb="$kb" -v kb0="$empty_kb" 'BEGIN {
     printf "  %8d sets: %8.1f ns per set, %6.1f bytes per set\n", n,
       (t - t0) * 1000 / n, (kb - kb0) * 1024 / n }'
 done
