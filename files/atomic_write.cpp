@@ -208,6 +208,14 @@ std::optional<std::string> TargetRefusal(const std::string& path) {
 }
 
 WriteResult WriteFilesAtomically(std::span<const std::string> paths, const ProduceFiles& produce) {
+  return WriteFilesAtomicallyUnlessAbandoned(paths, [&produce](std::span<TextSink* const> sinks) {
+    produce(sinks);
+    return true;
+  });
+}
+
+WriteResult WriteFilesAtomicallyUnlessAbandoned(std::span<const std::string> paths,
+                                                const ProduceOrAbandon& produce) {
   std::vector<std::unique_ptr<TemporaryFile>> temporaries;
   temporaries.reserve(paths.size());
   for (const std::string& path : paths) {
@@ -229,7 +237,8 @@ WriteResult WriteFilesAtomically(std::span<const std::string> paths, const Produ
   }
   std::vector<TextSink*> sinks;
   for (const auto& t : temporaries) sinks.push_back(t.get());
-  produce(sinks);
+  // The temporary files go with their objects.
+  if (!produce(sinks)) return {WriteStatus::Abandoned, {}, {}};
   for (std::size_t i = 0; i < temporaries.size(); ++i) {
     if (const int error = temporaries[i]->finish())
       return Failure(WriteStatus::WriteFailed, paths[i], std::strerror(error));

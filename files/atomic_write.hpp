@@ -30,7 +30,7 @@ struct OutputFile {
   std::string_view content;
 };
 
-enum class WriteStatus { Written, OpenFailed, WriteFailed };
+enum class WriteStatus { Written, OpenFailed, WriteFailed, Abandoned };
 
 struct WriteResult {
   WriteStatus status = WriteStatus::Written;
@@ -45,6 +45,12 @@ struct WriteResult {
 // files as it is produced.
 using ProduceFiles = std::function<void(std::span<TextSink* const> sinks)>;
 WriteResult WriteFilesAtomically(std::span<const std::string> paths, const ProduceFiles& produce);
+// The same for a `produce` that may find half way that its text must not be
+// written (its input was faulty): when it returns false, no target is
+// replaced, no temporary file is left, and the result is Abandoned.
+using ProduceOrAbandon = std::function<bool(std::span<TextSink* const> sinks)>;
+WriteResult WriteFilesAtomicallyUnlessAbandoned(std::span<const std::string> paths,
+                                                const ProduceOrAbandon& produce);
 WriteResult WriteFilesAtomically(std::span<const OutputFile> files);
 WriteResult WriteFileAtomically(const std::string& path, std::string_view content);
 

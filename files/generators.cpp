@@ -4,6 +4,7 @@
 #include <string>
 
 #include "files/dos_text.hpp"
+#include "files/set_writer.hpp"
 #include "sequence/replay.hpp"
 
 namespace rvx {
@@ -30,94 +31,79 @@ void OffsetDefine(DosText& out, const Register& reg) {
   out.put("        #define ").put(reg.name).put("_Offset  0x").hex(reg.offset, false).put('\n');
 }
 
-class CSequenceWriter {
+class CSequenceWriter final : public SetWriter {
  public:
   // Without sinks the texts are kept in memory for take().
-  CSequenceWriter(const CodeSequence& sequence, LevelSelections& levels, CStyle style,
-                  bool withInclude, TextSink* cSink = nullptr, TextSink* includeSink = nullptr)
-      : m_sequence(sequence),
-        m_levels(levels),
+  CSequenceWriter(LevelSelections& levels, CStyle style, std::string_view cPath,
+                  const Stamp& cStamp, const std::optional<IncludeFile>& include,
+                  TextSink* cSink = nullptr, TextSink* includeSink = nullptr)
+      : m_levels(levels),
         m_modify(style == CStyle::Modify),
-        m_withInclude(withInclude),
+        m_cPath(cPath),
+        m_cStamp(cStamp),
+        m_include(include),
         m_c(cSink),
         m_h(includeSink) {}
 
-  void writeBody(std::string_view cPath, const Stamp& stamp,
-                 const std::optional<IncludeFile>& include) {
-    CHeader(m_c, cPath, stamp, {});
-    if (include) m_c.put("#include \"").put(include->path).put("\"\n");
-    Replay replay(m_sequence, m_levels);
-    for (const SequenceEntry& entry : m_sequence) {
-      switch (entry.kind) {
-        case EntryKind::RESET_VALUES:
-          m_c.put("\n/* RESET VALUES */\n");
-          m_pending = -1;
-          break;
-        case EntryKind::APPLY_COMMANDS:
-          if (m_pending >= 0) endStatement();
-          m_c.put("\n/* APPLY COMMANDS */\n");
-          m_pending = -1;
-          break;
-        case EntryKind::COMMAND: {
-          const Field& field = *entry.field;
-          if (m_pending != field.registerIndex) {
-            if (m_pending >= 0) endStatement();
-            m_pending = field.registerIndex;
-            const Register& reg = RegisterAt(m_pending);
-            m_c.put(m_modify ? "\nMODIFY (" : "\nOUT (").put(reg.name).put("_Offset,");
-            m_firstTerm = true;
-            // Every offset a statement names is defined in the include file.
-            m_used[m_pending] = true;
-          }
-          if (m_modify) {
-            term(field, entry.value);
-            m_modifyMask |= field.mask;
-          }
-          break;
-        }
-      }
-      // The walk over a set's commands sees the state at the end of the set.
-      if (entry.isMarker()) replay.ReplaySet(m_values);
+  void start(const SequenceEntry& reset) override {
+    if (m_include) {
+      const std::string title =
+          "/* Definitions of symbolic constants for " + std::string(m_cPath) + " file\n";
+      CHeader(m_h, m_include->path, m_include->stamp, title);
+      m_h.put('\n');
     }
+    CHeader(m_c, m_cPath, m_cStamp, {});
+    if (m_include) m_c.put("#include \"").put(m_include->path).put("\"\n");
+    m_c.put("\n/* RESET VALUES */\n");
+    m_pending = -1;
+    Replay::ReplayOne(reset, m_values, m_levels, m_pendingLevels);
+  }
+
+  void set(CodeSequence::Iterator first, const SequenceEntry* closing) override {
+    // The walk over a set's commands sees the state at the end of the set.
+    for (CodeSequence::Iterator e = first; e.get() != closing; ++e)
+      Replay::ReplayOne(*e, m_values, m_levels, m_pendingLevels);
+    for (CodeSequence::Iterator e = first; e.get() != closing; ++e) {
+      const Field& field = *e->field;
+      if (m_pending != field.registerIndex) {
+        if (m_pending >= 0) endStatement();
+        m_pending = field.registerIndex;
+        const Register& reg = RegisterAt(m_pending);
+        m_c.put(m_modify ? "\nMODIFY (" : "\nOUT (").put(reg.name).put("_Offset,");
+        m_firstTerm = true;
+        // Every offset a statement names is defined in the include file.
+        m_used[m_pending] = true;
+      }
+      if (m_modify) {
+        term(field, e->value);
+        m_modifyMask |= field.mask;
+        if (m_include) holdDefine(&field, e->value);
+      }
+    }
+    if (closing == nullptr) return;
+    if (m_pending >= 0) endStatement();
+    m_c.put("\n/* APPLY COMMANDS */\n");
+    m_pending = -1;
+    if (m_modify && m_include) holdDefine(nullptr, 0);
+    Replay::ReplayOne(*closing, m_values, m_levels, m_pendingLevels);
+  }
+
+  void finish() override {
     m_c.put("\n/*").put(kBanner).put("*/\n");
-  }
-
-  void writeIncludeHeader(const IncludeFile& include, std::string_view cPath) {
-    const std::string title =
-        "/* Definitions of symbolic constants for " + std::string(cPath) + " file\n";
-    CHeader(m_h, include.path, include.stamp, title);
-    m_h.put('\n');
-  }
-
-  void writeIncludeRest() {
-    if (m_modify) {
-      const SequenceEntry* const tail = &m_sequence.tail();
-      for (const SequenceEntry* e = &m_sequence.head(); e != tail; e = e->next()) {
-        if (e->kind == EntryKind::APPLY_COMMANDS) {
-          m_h.put('\n');
-        } else if (e->isCommand()) {
-          m_used[e->field->registerIndex] = true;
-          if (auto name = NamedValueOf(*e->field, e->value)) {
-            DefineStart(m_h, *e->field, *name);
-            m_h.hex(Positioned(*e->field, e->value), false).put('\n');
-          }
-        }
+    if (m_include) {
+      m_h.put("\n/* REGISTER OFFSETS */\n\n");
+      for (int r = 0; r < kRegisterCount; ++r) {
+        if (!m_used[r]) continue;
+        m_used[r] = false;
+        OffsetDefine(m_h, RegisterAt(r));
       }
+      m_h.put("\n\n/*").put(kBanner).put("*/\n");
     }
-    m_h.put("\n/* REGISTER OFFSETS */\n\n");
-    for (int r = 0; r < kRegisterCount; ++r) {
-      if (!m_used[r]) continue;
-      m_used[r] = false;
-      OffsetDefine(m_h, RegisterAt(r));
-    }
-    m_h.put("\n\n/*").put(kBanner).put("*/\n");
-  }
-
-  CFiles take() { return {m_c.take(), m_h.take()}; }
-  void flush() {
     m_c.flush();
     m_h.flush();
   }
+
+  CFiles take() { return {m_c.take(), m_h.take()}; }
 
  private:
   void term(const Field& field, std::uint16_t value) {
@@ -129,7 +115,7 @@ class CSequenceWriter {
     if (!field.numeric) {
       if (auto name = NamedValueOf(field, value)) {
         m_c.put("    ").put(field.name).put('_').put(*name);
-        if (!m_modify && m_withInclude) {
+        if (!m_modify && m_include) {
           DefineStart(m_h, field, *name);
           m_h.hexPadRight(Positioned(field, value), 4).put("      /* ");
           m_h.padLeft(RegisterAt(field.registerIndex).name, 5).put(" */\n");
@@ -138,6 +124,23 @@ class CSequenceWriter {
       }
     }
     m_c.put("    0x").hex(Positioned(field, value), true);
+  }
+
+  // The MODIFY include file defines every named value the commands write,
+  // with an empty line for each apply entry, for every entry but the
+  // sequence's last: each entry's part is held until the next one comes.
+  void holdDefine(const Field* field, std::uint16_t value) {
+    if (m_held) {
+      if (m_heldField == nullptr) {
+        m_h.put('\n');
+      } else if (auto name = NamedValueOf(*m_heldField, m_heldValue)) {
+        DefineStart(m_h, *m_heldField, *name);
+        m_h.hex(Positioned(*m_heldField, m_heldValue), false).put('\n');
+      }
+    }
+    m_held = true;
+    m_heldField = field;
+    m_heldValue = value;
   }
 
   void endStatement() {
@@ -152,21 +155,26 @@ class CSequenceWriter {
       }
     }
     m_c.put(" );              /* 0x").hex(word, true, 4).put(" */\n");
-    if (!m_modify && m_withInclude) m_h.put('\n');
+    if (!m_modify && m_include) m_h.put('\n');
     m_modifyMask = 0;
   }
 
-  const CodeSequence& m_sequence;
   LevelSelections& m_levels;
   const bool m_modify;
-  const bool m_withInclude;
+  const std::string_view m_cPath;
+  const Stamp m_cStamp;
+  const std::optional<IncludeFile> m_include;
   DosText m_c;
   DosText m_h;
   RegisterValues m_values{};  // the state at the end of the set being walked
-  int m_pending = -1;         // register of the statement being built
+  PendingLevels m_pendingLevels;
+  int m_pending = -1;  // register of the statement being built
   bool m_firstTerm = true;
   std::uint16_t m_modifyMask = 0;
   std::array<bool, kRegisterCount> m_used{};
+  bool m_held = false;                 // an entry's include part is held
+  const Field* m_heldField = nullptr;  // its command's field; null: an apply entry
+  std::uint16_t m_heldValue = 0;
 };
 
 }  // namespace
@@ -184,65 +192,76 @@ std::optional<std::string_view> NamedValueOf(const Field& field, std::uint16_t v
 
 namespace {
 
-void WriteCSequence(CSequenceWriter& writer, std::string_view cPath, const Stamp& cStamp,
-                    const std::optional<IncludeFile>& include) {
-  if (include) writer.writeIncludeHeader(*include, cPath);
-  writer.writeBody(cPath, cStamp, include);
-  if (include) writer.writeIncludeRest();
-}
+// "\n  %*s, 0%0*Xh" once per register group, for the register's value after
+// the group.
+class AsmTableWriter final : public SetWriter {
+ public:
+  AsmTableWriter(LevelSelections& levels, std::string_view path, const Stamp& stamp, TextSink* sink)
+      : m_levels(levels), m_path(path), m_stamp(stamp), m_out(sink) {}
 
-void WriteAsmTable(DosText& out, const CodeSequence& sequence, LevelSelections& levels,
-                   std::string_view path, const Stamp& stamp) {
-  out.put(';').put(kBanner).put('\n');
-  out.put("; ").put(path).put(" - ").put(stamp.date).put(" - ").put(stamp.time).put('\n');
-  out.put(';').put(kBanner).put('\n');
-  RegisterValues values{};
-  int pending = -1;
-  // "\n  %*s, 0%0*Xh", formatted in one piece: there is one per group.
-  const auto registerLine = [&] {
-    if (pending < 0) return;
+  void start(const SequenceEntry& reset) override {
+    m_out.put(';').put(kBanner).put('\n');
+    m_out.put("; ").put(m_path).put(" - ").put(m_stamp.date).put(" - ").put(m_stamp.time).put('\n');
+    m_out.put(';').put(kBanner).put('\n');
+    m_out.put("\n; From Reset Configuration :\n");
+    m_pending = -1;
+    Replay::ReplayOne(reset, m_values, m_levels, m_pendingLevels);
+  }
+
+  void set(CodeSequence::Iterator first, const SequenceEntry* closing) override {
+    for (CodeSequence::Iterator e = first; e.get() != closing; ++e) {
+      if (m_pending != e->field->registerIndex) {
+        registerLine();
+        m_pending = e->field->registerIndex;
+      }
+      Replay::ReplayOne(*e, m_values, m_levels, m_pendingLevels);
+    }
+    if (closing == nullptr) return;
+    registerLine();
+    m_out.put("\n\n; APPLY COMMANDS\n");
+    m_pending = -1;
+    Replay::ReplayOne(*closing, m_values, m_levels, m_pendingLevels);
+  }
+
+  void finish() override {
+    m_out.put("\n;").put(kBanner).put('\n');
+    m_out.flush();
+  }
+
+  std::string take() { return m_out.take(); }
+
+ private:
+  // Formatted in one piece: there is one per group.
+  void registerLine() {
+    if (m_pending < 0) return;
     constexpr std::string_view kHex = "0123456789ABCDEF";
-    const std::string_view name = RegisterAt(pending).name.substr(0, 8);  // 4 at most
-    const std::uint16_t word = values[pending];
+    const std::string_view name = RegisterAt(m_pending).name.substr(0, 8);  // 4 at most
+    const std::uint16_t word = m_values[m_pending];
     char line[24] = {'\r', '\n', ' ', ' ', ' ', ' ', ' ', ' ', ' '};
     std::size_t n = 4 + (name.size() < 5 ? 5 - name.size() : 0);
     for (const char c : name) line[n++] = c;
     for (const char c : {',', ' ', '0', kHex[word >> 12 & 0xF], kHex[word >> 8 & 0xF],
                          kHex[word >> 4 & 0xF], kHex[word & 0xF], 'h'})
       line[n++] = c;
-    out.putRaw(std::string_view(line, n));
-  };
-  Replay replay(sequence, levels);
-  for (const SequenceEntry& entry : sequence) {
-    switch (entry.kind) {
-      case EntryKind::RESET_VALUES:
-        out.put("\n; From Reset Configuration :\n");
-        pending = -1;
-        break;
-      case EntryKind::APPLY_COMMANDS:
-        registerLine();
-        out.put("\n\n; APPLY COMMANDS\n");
-        pending = -1;
-        break;
-      case EntryKind::COMMAND:
-        if (pending != entry.field->registerIndex) {
-          registerLine();
-          pending = entry.field->registerIndex;
-        }
-        break;
-    }
-    replay.ReplayEntry(values);
+    m_out.putRaw(std::string_view(line, n));
   }
-  out.put("\n;").put(kBanner).put('\n');
-}
+
+  LevelSelections& m_levels;
+  const std::string_view m_path;
+  const Stamp m_stamp;
+  DosText m_out;
+  RegisterValues m_values{};
+  PendingLevels m_pendingLevels;
+  int m_pending = -1;  // register of the group being walked
+};
 
 }  // namespace
 
 CFiles GenerateCSequence(const CodeSequence& sequence, LevelSelections& levels, CStyle style,
                          std::string_view cPath, const Stamp& cStamp,
                          const std::optional<IncludeFile>& include) {
-  CSequenceWriter writer(sequence, levels, style, include.has_value());
-  WriteCSequence(writer, cPath, cStamp, include);
+  CSequenceWriter writer(levels, style, cPath, cStamp, include);
+  WriteSets(sequence, writer);
   return writer.take();
 }
 
@@ -250,23 +269,33 @@ void GenerateCSequence(const CodeSequence& sequence, LevelSelections& levels, CS
                        std::string_view cPath, const Stamp& cStamp,
                        const std::optional<IncludeFile>& include, TextSink& c,
                        TextSink* includeSink) {
-  CSequenceWriter writer(sequence, levels, style, include.has_value(), &c, includeSink);
-  WriteCSequence(writer, cPath, cStamp, include);
-  writer.flush();
+  CSequenceWriter writer(levels, style, cPath, cStamp, include, &c, includeSink);
+  WriteSets(sequence, writer);
+}
+
+std::unique_ptr<SetWriter> CSequenceSetWriter(LevelSelections& levels, CStyle style,
+                                              std::string_view cPath, const Stamp& cStamp,
+                                              const std::optional<IncludeFile>& include,
+                                              TextSink& c, TextSink* includeSink) {
+  return std::make_unique<CSequenceWriter>(levels, style, cPath, cStamp, include, &c, includeSink);
 }
 
 std::string GenerateAsmTable(const CodeSequence& sequence, LevelSelections& levels,
                              std::string_view path, const Stamp& stamp) {
-  DosText out;
-  WriteAsmTable(out, sequence, levels, path, stamp);
-  return out.take();
+  AsmTableWriter writer(levels, path, stamp, nullptr);
+  WriteSets(sequence, writer);
+  return writer.take();
 }
 
 void GenerateAsmTable(const CodeSequence& sequence, LevelSelections& levels, std::string_view path,
                       const Stamp& stamp, TextSink& sink) {
-  DosText out(&sink);
-  WriteAsmTable(out, sequence, levels, path, stamp);
-  out.flush();
+  AsmTableWriter writer(levels, path, stamp, &sink);
+  WriteSets(sequence, writer);
+}
+
+std::unique_ptr<SetWriter> AsmTableSetWriter(LevelSelections& levels, std::string_view path,
+                                             const Stamp& stamp, TextSink& sink) {
+  return std::make_unique<AsmTableWriter>(levels, path, stamp, &sink);
 }
 
 std::string GenerateCReset(const LevelSelections& levels, std::string_view path,

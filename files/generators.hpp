@@ -5,12 +5,14 @@
 // and as the clock gave them.
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 
 #include "device/model.hpp"
 #include "files/dos_text.hpp"
+#include "files/set_writer.hpp"
 #include "files/stamp.hpp"
 #include "sequence/code_sequence.hpp"
 
@@ -39,6 +41,11 @@ void GenerateCSequence(const CodeSequence& sequence, LevelSelections& levels, CS
                        std::string_view cPath, const Stamp& cStamp,
                        const std::optional<IncludeFile>& include, TextSink& c,
                        TextSink* includeSink);
+// The writer of both, into sinks, for sets handed over one at a time.
+std::unique_ptr<SetWriter> CSequenceSetWriter(LevelSelections& levels, CStyle style,
+                                              std::string_view cPath, const Stamp& cStamp,
+                                              const std::optional<IncludeFile>& include,
+                                              TextSink& c, TextSink* includeSink);
 
 // "Save ASM": one line per register group with the register's value after
 // the group.
@@ -46,6 +53,8 @@ std::string GenerateAsmTable(const CodeSequence& sequence, LevelSelections& leve
                              std::string_view path, const Stamp& stamp);
 void GenerateAsmTable(const CodeSequence& sequence, LevelSelections& levels, std::string_view path,
                       const Stamp& stamp, TextSink& sink);
+std::unique_ptr<SetWriter> AsmTableSetWriter(LevelSelections& levels, std::string_view path,
+                                             const Stamp& stamp, TextSink& sink);
 
 // "Save C (Reset)": one OUT statement per register with its reset value; the
 // fields named are those accessible in the reset values with `levels`.

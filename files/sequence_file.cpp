@@ -2,6 +2,7 @@
 
 #include "files/dos_text.hpp"
 #include "files/read_file.hpp"
+#include "files/set_writer.hpp"
 #include "sequence/recording.hpp"
 #include "sequence/replay.hpp"
 
@@ -75,45 +76,69 @@ std::optional<std::string> ParseLine(std::string_view line, SequenceFileLine& pa
 
 namespace {
 
-void WriteSequenceText(DosText& out, const CodeSequence& sequence, LevelSelections& levels,
-                       std::string_view path) {
-  out.put(kHeaderStart).put(path).put(kHeaderEnd).put('\n');
-  RegisterValues old = ResetValues();
-  RegisterValues values{};
-  Replay replay(sequence, levels);
-  const SequenceEntry* last;
-  do {
-    last = replay.ReplaySet(values);
+// For each set, the full words of the registers whose values the set changed
+// and a set end line; a set that changes nothing is left out.
+class SequenceFileWriter final : public SetWriter {
+ public:
+  SequenceFileWriter(LevelSelections& levels, std::string_view path, TextSink* sink)
+      : m_levels(levels), m_path(path), m_out(sink) {}
+
+  void start(const SequenceEntry& reset) override {
+    m_out.put(kHeaderStart).put(m_path).put(kHeaderEnd).put('\n');
+    Replay::ReplayOne(reset, m_values, m_levels, m_pending);
+    m_old = m_values;
+  }
+
+  void set(CodeSequence::Iterator first, const SequenceEntry* closing) override {
+    for (CodeSequence::Iterator e = first; e.get() != closing; ++e)
+      Replay::ReplayOne(*e, m_values, m_levels, m_pending);
     bool written = false;
     for (int r = 0; r < kRegisterCount; ++r) {
-      if (values[r] == old[r]) continue;
-      RegisterLine(out, static_cast<std::uint32_t>(r), values[r]);
+      if (m_values[r] == m_old[r]) continue;
+      RegisterLine(m_out, static_cast<std::uint32_t>(r), m_values[r]);
       written = true;
     }
-    if (written) {
-      RegisterLine(out, kSetEndIndex, 0xFFFF);
-      replay.ReplayEntry(values);  // the set's apply entry
-      old = values;
-    }
-  } while (last != nullptr);
-  RegisterLine(out, kSequenceEndIndex, 0xFFFF);
-  out.put(kBanner).put('\n');
-}
+    if (written) RegisterLine(m_out, kSetEndIndex, 0xFFFF);
+    if (closing != nullptr) Replay::ReplayOne(*closing, m_values, m_levels, m_pending);
+    // The next set is compared with the state after the last one written.
+    if (written) m_old = m_values;
+  }
+
+  void finish() override {
+    RegisterLine(m_out, kSequenceEndIndex, 0xFFFF);
+    m_out.put(kBanner).put('\n');
+    m_out.flush();
+  }
+
+  std::string take() { return m_out.take(); }
+
+ private:
+  LevelSelections& m_levels;
+  std::string_view m_path;
+  DosText m_out;
+  RegisterValues m_values{};
+  RegisterValues m_old{};
+  PendingLevels m_pending;
+};
 
 }  // namespace
 
 std::string WriteSequenceFile(const CodeSequence& sequence, LevelSelections& levels,
                               std::string_view path) {
-  DosText out;
-  WriteSequenceText(out, sequence, levels, path);
-  return out.take();
+  SequenceFileWriter writer(levels, path, nullptr);
+  WriteSets(sequence, writer);
+  return writer.take();
 }
 
 void WriteSequenceFile(const CodeSequence& sequence, LevelSelections& levels, std::string_view path,
                        TextSink& sink) {
-  DosText out(&sink);
-  WriteSequenceText(out, sequence, levels, path);
-  out.flush();
+  SequenceFileWriter writer(levels, path, &sink);
+  WriteSets(sequence, writer);
+}
+
+std::unique_ptr<SetWriter> SequenceFileSetWriter(LevelSelections& levels, std::string_view path,
+                                                 TextSink& sink) {
+  return std::make_unique<SequenceFileWriter>(levels, path, &sink);
 }
 
 bool SequenceFileParser::take(std::string_view line) {
@@ -180,8 +205,8 @@ SequenceFileRead ReadSequenceFile(const std::string& path) {
 }
 
 SequenceFileRead ReadSequenceFileInto(const std::string& path, CodeSequence& sequence,
-                                      LevelSelections& levels) {
-  SequenceRebuilder rebuilder;
+                                      LevelSelections& levels, SetWriter* writer) {
+  SequenceRebuilder rebuilder(writer);
   SequenceFileParser parser(&rebuilder);
   SequenceFileRead read;
   read.failure = ReadLines(path, kLongestSequenceFileLine,
@@ -195,7 +220,10 @@ SequenceFileRead ReadSequenceFileInto(const std::string& path, CodeSequence& seq
 
 // Built aside and exchanged once complete: should memory run out half way,
 // the sequence in use stays as it was.
-SequenceRebuilder::SequenceRebuilder() : m_old(ResetValues()), m_values(m_old) {}
+SequenceRebuilder::SequenceRebuilder(SetWriter* writer)
+    : m_writer(writer), m_old(ResetValues()), m_values(m_old) {
+  if (m_writer != nullptr) m_writer->start(m_sequence.head());
+}
 
 void SequenceRebuilder::take(const SequenceFileLine& line) {
   if (line.index != kSetEndIndex) {
@@ -210,10 +238,21 @@ void SequenceRebuilder::take(const SequenceFileLine& line) {
     RunApplyActions(m_sequence, m_levels);
     ResetCommandFields(produced);
     m_old = m_values = produced;
+    if (m_writer != nullptr) {
+      CodeSequence::Iterator commands = m_sequence.begin();
+      m_writer->set(++commands, &m_sequence.tail());
+      m_sequence.ClearCodeSequence();
+    }
   }
 }
 
 void SequenceRebuilder::finish(CodeSequence& target, LevelSelections& levels) {
+  if (m_writer != nullptr) {
+    // What a walk of the whole sequence ends with: the commands after the
+    // last apply entry, of which a rebuilt sequence has none.
+    m_writer->set(m_sequence.end(), nullptr);
+    m_writer->finish();
+  }
   target.swapEntries(m_sequence);
   levels = m_levels;
 }

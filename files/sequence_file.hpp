@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -14,6 +15,7 @@
 #include "device/model.hpp"
 #include "files/dos_text.hpp"
 #include "files/read_file.hpp"
+#include "files/set_writer.hpp"
 #include "sequence/code_sequence.hpp"
 
 namespace rvx {
@@ -27,6 +29,9 @@ std::string WriteSequenceFile(const CodeSequence& sequence, LevelSelections& lev
                               std::string_view path);
 void WriteSequenceFile(const CodeSequence& sequence, LevelSelections& levels, std::string_view path,
                        TextSink& sink);
+// The writer of both, into `sink`, for sets handed over one at a time.
+std::unique_ptr<SetWriter> SequenceFileSetWriter(LevelSelections& levels, std::string_view path,
+                                                 TextSink& sink);
 
 // One `index,value` line of a file, up to the sequence end line.
 struct SequenceFileLine {
@@ -82,16 +87,19 @@ struct SequenceFileRead {
 SequenceFileRead ReadSequenceFile(const std::string& path);
 
 // Rebuilds a sequence aside from checked lines taken one at a time, so that
-// the lines need not be kept; finish() puts it in place.
+// the lines need not be kept; finish() puts it in place. Given a writer, the
+// rebuilder hands it each set as soon as the set is complete and forgets it:
+// the sequence then never grows, and finish() leaves the target empty.
 class SequenceRebuilder {
  public:
-  SequenceRebuilder();
+  explicit SequenceRebuilder(SetWriter* writer = nullptr);
   void take(const SequenceFileLine& line);
   // Exchanges the rebuilt entries with `target`'s and sets `levels` to the
-  // level selections at their end.
+  // level selections at their end; with a writer, ends its text.
   void finish(CodeSequence& target, LevelSelections& levels);
 
  private:
+  SetWriter* m_writer;
   CodeSequence m_sequence;
   LevelSelections m_levels;
   RegisterValues m_old;
@@ -102,8 +110,13 @@ class SequenceRebuilder {
 // sequence is rebuilt aside as the file is read and replaces `sequence` and
 // `levels` only when the whole file was read and valid (std::bad_alloc
 // leaves them as they were too). `parsed` holds no lines.
+//
+// With a writer, each set goes to the writer as soon as it is rebuilt (see
+// SequenceRebuilder), and `sequence` is left empty. The writer's text is
+// whole only when the file was valid: a fault is found only where it is, so
+// the sets before it have been written by then.
 SequenceFileRead ReadSequenceFileInto(const std::string& path, CodeSequence& sequence,
-                                      LevelSelections& levels);
+                                      LevelSelections& levels, SetWriter* writer = nullptr);
 
 // Clears the sequence and rebuilds it from checked lines. The level
 // selections start from their reset state, as a replay of the rebuilt

@@ -5,6 +5,7 @@
 // first. The listing and every generator run on the loaded sequence.
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -141,17 +142,72 @@ void CheckGenerated(std::string_view text, std::string_view what) {
         what, "the last line is not the banner's");
 }
 
-void RunGenerators(const CodeSequence& sequence) {
+class StringSink final : public TextSink {
+ public:
+  void write(std::string_view bytes) override { text.append(bytes); }
+  std::string text;
+};
+
+// What a batch generate writes for a valid file, each set as it is read:
+// the bytes of the whole loaded sequence written, in every format.
+void CheckWrittenAsRead(const std::string& path, const std::string& saved,
+                        const CFiles (&cFiles)[2][2], const std::string& table) {
   const Stamp stamp{"03/07/91", "14:05:09.33"};
   const IncludeFile include{"FUZZ.H", stamp};
-  for (const CStyle style : {CStyle::Out, CStyle::Modify}) {
+  const auto streamed = [&](const auto& make) {
+    StringSink c;
+    StringSink h;
     LevelSelections levels;
-    const CFiles files = GenerateCSequence(sequence, levels, style, "FUZZ.C", stamp, include);
-    CheckGenerated(files.c, "C file");
-    CheckGenerated(files.include, "include file");
+    const std::unique_ptr<SetWriter> writer = make(levels, c, h);
+    CodeSequence rest;
+    LevelSelections readLevels;
+    const SequenceFileRead read = ReadSequenceFileInto(path, rest, readLevels, writer.get());
+    Check(!read.failure && std::holds_alternative<std::vector<SequenceFileLine>>(read.parsed),
+          "a valid file read set by set is refused");
+    Check(rest.CountEntries() == 1, "the sets written as read were kept");
+    return CFiles{c.text, h.text};
+  };
+  Check(streamed([](LevelSelections& levels, StringSink& c, StringSink&) {
+          return SequenceFileSetWriter(levels, "FUZZ.RVX", c);
+        }).c == saved,
+        "the sequence file written as read differs");
+  Check(streamed([&](LevelSelections& levels, StringSink& c, StringSink&) {
+          return AsmTableSetWriter(levels, "FUZZ.ASM", stamp, c);
+        }).c == table,
+        "the assembler table written as read differs");
+  for (const CStyle style : {CStyle::Out, CStyle::Modify}) {
+    for (const bool withInclude : {false, true}) {
+      const CFiles files = streamed([&](LevelSelections& levels, StringSink& c, StringSink& h) {
+        return CSequenceSetWriter(levels, style, "FUZZ.C", stamp,
+                                  withInclude ? std::optional(include) : std::nullopt, c,
+                                  withInclude ? &h : nullptr);
+      });
+      const CFiles& whole = cFiles[style == CStyle::Modify][withInclude];
+      Check(files.c == whole.c && files.include == whole.include,
+            "the C files written as read differ");
+    }
+  }
+}
+
+void RunGenerators(const CodeSequence& sequence, const std::string& path) {
+  const Stamp stamp{"03/07/91", "14:05:09.33"};
+  const IncludeFile include{"FUZZ.H", stamp};
+  CFiles cFiles[2][2];
+  for (const CStyle style : {CStyle::Out, CStyle::Modify}) {
+    for (const bool withInclude : {false, true}) {
+      LevelSelections levels;
+      CFiles& files = cFiles[style == CStyle::Modify][withInclude];
+      files = GenerateCSequence(sequence, levels, style, "FUZZ.C", stamp,
+                                withInclude ? std::optional(include) : std::nullopt);
+      CheckGenerated(files.c, "C file");
+      if (withInclude) CheckGenerated(files.include, "include file");
+    }
   }
   LevelSelections levels;
-  CheckGenerated(GenerateAsmTable(sequence, levels, "FUZZ.ASM", stamp), "assembler table");
+  const std::string table = GenerateAsmTable(sequence, levels, "FUZZ.ASM", stamp);
+  CheckGenerated(table, "assembler table");
+  LevelSelections saveLevels;
+  CheckWrittenAsRead(path, WriteSequenceFile(sequence, saveLevels, "FUZZ.RVX"), cFiles, table);
   // The reset values' OUT statements name the fields the level selections at
   // the end of the sequence make accessible.
   CheckGenerated(GenerateCReset(levels, "FUZZ.C", stamp), "C reset values");
@@ -176,7 +232,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (const auto* lines = std::get_if<std::vector<SequenceFileLine>>(&parsed))
     Check(*lines == expected.lines, "the lines read differ from the rules'", text);
 
-  const SequenceFileRead read = ReadSequenceFile(fuzz::InputFile(text));
+  const std::string path = fuzz::InputFile(text);
+  const SequenceFileRead read = ReadSequenceFile(path);
   Check(!read.failure, "a regular file could not be read");
   const auto asAFile = ReadAsAFileIs(text);
   Check(FaultyLine(read.parsed) == FaultyLine(asAFile), "reading the file differs from the text",
@@ -212,6 +269,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   Check(savedAgain == saved, "saving the reloaded sequence writes other bytes",
         saved + "\n---- then ----\n" + savedAgain);
 
-  RunGenerators(sequence);
+  RunGenerators(sequence, path);
   return 0;
 }

@@ -25,16 +25,23 @@ class Replay {
   const SequenceEntry* ReplayEntry(RegisterValues& values) {
     const SequenceEntry* const entry = m_cursor.get();
     if (entry == nullptr) return nullptr;
-    if (entry->isCommand()) {
-      const Field& field = *entry->field;
-      std::uint16_t& word = values[field.registerIndex];
-      word = InsertField(field, entry->value, word);
-      if (field.applyAction != ApplyAction::None) m_pending.note(field, entry->value);
-    } else {
-      ReplayMarker(*entry, values, m_levels, m_pending);
-    }
+    ReplayOne(*entry, values, m_levels, m_pending);
     ++m_cursor;
     return entry;
+  }
+  // What replaying `entry` does, for a walk that keeps its own state: the
+  // values, the level selections and the apply actions noted since the last
+  // marker.
+  static void ReplayOne(const SequenceEntry& entry, RegisterValues& values, LevelSelections& levels,
+                        PendingLevels& pending) {
+    if (entry.isCommand()) {
+      const Field& field = *entry.field;
+      std::uint16_t& word = values[field.registerIndex];
+      word = InsertField(field, entry.value, word);
+      if (field.applyAction != ApplyAction::None) pending.note(field, entry.value);
+    } else {
+      ReplayMarker(entry, values, levels, pending);
+    }
   }
   // Replays entries until the next one is an apply entry, which stays
   // unreplayed; returns the last entry replayed, or null when the sequence

@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -119,53 +120,76 @@ std::optional<std::string> NotAFile(const std::string& path) {
 
 int Generate(const FormatName& format, const std::string& sequencePath, const std::string& output,
              const std::optional<std::string>& include, std::ostream& out, std::ostream& err) {
+  const bool toStandardOutput = IsStandardStream(output);
+  // A sequence file is written out set by set as it is read, each set given
+  // back once written, so that a sequence of any length takes the memory of
+  // one set. Standard output cannot take back what it was given should the
+  // file turn out faulty half way, so the sequence is loaded first for it
+  // (and when it comes from standard input).
+  const bool streamed =
+      format.needsSequence && !toStandardOutput && !IsStandardStream(sequencePath);
   CodeSequence sequence;
   LevelSelections levels;
-  if (format.needsSequence) {
+  if (format.needsSequence && !streamed) {
     if (auto error = LoadSequenceFile(sequencePath, sequence, levels))
       return FileError(err, *error);
   }
 
   // The files are written atomically; standard output takes the text as it comes.
-  const bool toStandardOutput = IsStandardStream(output);
   StreamSink standardOutput(out);
   std::vector<std::string> paths;
   if (!toStandardOutput) paths.push_back(output);
   if (include) paths.push_back(*include);
+  std::optional<std::string> loadError;
   const auto produce = [&](std::span<TextSink* const> files) {
     std::vector<TextSink*> sinks;
     if (toStandardOutput) sinks.push_back(&standardOutput);
     sinks.insert(sinks.end(), files.begin(), files.end());
     TextSink& out = *sinks[0];
+    LevelSelections writerLevels;
+    std::unique_ptr<SetWriter> writer;
     switch (format.format) {
       case Format::COut:
       case Format::CMod: {
         std::optional<IncludeFile> header;
         if (include) header = IncludeFile{*include, CurrentStamp()};
-        GenerateCSequence(sequence, levels,
-                          format.format == Format::COut ? CStyle::Out : CStyle::Modify, output,
-                          CurrentStamp(), header, out, include ? sinks[1] : nullptr);
+        writer = CSequenceSetWriter(
+            writerLevels, format.format == Format::COut ? CStyle::Out : CStyle::Modify, output,
+            CurrentStamp(), header, out, include ? sinks[1] : nullptr);
         break;
       }
       case Format::Asm:
-        GenerateAsmTable(sequence, levels, output, CurrentStamp(), out);
+        writer = AsmTableSetWriter(writerLevels, output, CurrentStamp(), out);
+        break;
+      case Format::Rvx:
+        writer = SequenceFileSetWriter(writerLevels, output, out);
         break;
       case Format::CReset:
         out.write(GenerateCReset(levels, output, CurrentStamp()));
-        break;
+        return true;
       case Format::CInclude:
         out.write(GenerateCInclude(output, CurrentStamp()));
-        break;
-      case Format::Rvx:
-        WriteSequenceFile(sequence, levels, output, out);
-        break;
+        return true;
     }
+    if (!streamed) {
+      WriteSets(sequence, *writer);
+      return true;
+    }
+    loadError = LoadSequenceFile(sequencePath, sequence, levels, writer.get());
+    return !loadError.has_value();
   };
   if (paths.empty()) {
     produce({});
   } else {
     const TerminationCleanUp cleanUp;
-    const WriteResult result = WriteFilesAtomically(paths, produce);
+    const WriteResult result = WriteFilesAtomicallyUnlessAbandoned(paths, produce);
+    if (loadError) return FileError(err, *loadError);
+    // A faulty sequence file is reported before an output that cannot be
+    // opened, as when it is read first.
+    if (streamed && result.status == WriteStatus::OpenFailed) {
+      if (auto error = LoadSequenceFile(sequencePath, sequence, levels))
+        return FileError(err, *error);
+    }
     if (!result.ok())
       return FileError(err, ExcerptPath(result.failedPath) +
                                 (result.status == WriteStatus::OpenFailed ? ": cannot open: "
@@ -267,8 +291,7 @@ int RunGenerate(int argc, char** argv, std::ostream& out, std::ostream& err) {
     return UsageError(err, command.c_str(), "SEQUENCE missing");
   if (operands.size() > (format->needsSequence ? 2u : 1u))
     return UsageError(err, command.c_str(), "unexpected argument: " + Excerpt(operands.back()));
-  if (!output || output->empty())
-    return UsageError(err, command.c_str(), "-o OUTPUT missing");
+  if (!output || output->empty()) return UsageError(err, command.c_str(), "-o OUTPUT missing");
   if (include && !format->takesInclude)
     return UsageError(err, command.c_str(), "--include is for c-out and c-mod");
   if (include && include->empty())

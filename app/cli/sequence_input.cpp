@@ -29,16 +29,20 @@ std::variant<std::vector<SequenceFileLine>, std::string> ReadSequenceInput(
 }
 
 std::optional<std::string> LoadSequenceFile(const std::string& path, CodeSequence& sequence,
-                                            LevelSelections& levels) {
+                                            LevelSelections& levels, SetWriter* writer) {
   if (IsStandardStream(path)) {
     const std::string text{std::istreambuf_iterator<char>(std::cin),
                            std::istreambuf_iterator<char>()};
     if (std::cin.bad()) return std::string("standard input: cannot read");
     if (auto error = LoadSequenceText(text, sequence, levels))
       return DescribeError("standard input", *error) + " (invalid code sequence file)";
+    if (writer != nullptr) {
+      WriteSets(sequence, *writer);
+      sequence.ClearCodeSequence();
+    }
     return std::nullopt;
   }
-  return describe(path, ReadSequenceFileInto(path, sequence, levels));
+  return describe(path, ReadSequenceFileInto(path, sequence, levels, writer));
 }
 
 int OutputStatus(std::ostream& out, std::ostream& err, const char* command) {

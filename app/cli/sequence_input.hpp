@@ -19,10 +19,12 @@ namespace rvx {
 // after "rvx: " when it cannot be read or is not a valid code sequence file.
 std::variant<std::vector<SequenceFileLine>, std::string> ReadSequenceInput(const std::string& path);
 
-// Loads `path` into `sequence`; "-" reads standard input. Returns nullopt when loaded, else the message
-// to print after "rvx: " ("DEMO.RVX: cannot open: No such file or directory").
+// Loads `path` into `sequence`; "-" reads standard input. Returns nullopt when loaded, else the
+// message to print after "rvx: " ("DEMO.RVX: cannot open: No such file or directory"). Given a
+// writer, hands the sets to it instead as they are rebuilt (see ReadSequenceFileInto): its text is
+// whole only when nullopt is returned.
 std::optional<std::string> LoadSequenceFile(const std::string& path, CodeSequence& sequence,
-                                            LevelSelections& levels);
+                                            LevelSelections& levels, SetWriter* writer = nullptr);
 
 // After printing: 0, or 1 with "rvx: COMMAND: cannot write standard output"
 // on `err` when `out` failed (a full disk, a closed pipe), so that a listing

@@ -86,8 +86,8 @@ TEST_F(CommandLineTest, UsageErrorsExitWithTwo) {
   const std::string help = rvx("--help").out;
   const std::string synopsisEnd = "rvx --help | --version\n";
   ASSERT_NE(help.find(synopsisEnd), std::string::npos);
-  const std::string hint = help.substr(0, help.find(synopsisEnd) + synopsisEnd.size()) +
-                           "Try 'rvx --help' for more.\n";
+  const std::string hint =
+      help.substr(0, help.find(synopsisEnd) + synopsisEnd.size()) + "Try 'rvx --help' for more.\n";
   for (const Case& c : cases) {
     const Result result = rvx(c.arguments);
     EXPECT_EQ(result.status, 2) << c.arguments;
@@ -272,20 +272,73 @@ TEST_F(CommandLineTest, RunningOutOfMemorySaysSoAndExitsWithOne) {
 #if defined(__SANITIZE_ADDRESS__)
   GTEST_SKIP() << "the address sanitizer needs more address space than the limit leaves";
 #else
-  // The rebuilt sequence needs about 58 MB, more than the limit leaves.
+  // The rebuilt sequence needs about 58 MB, more than the limit leaves. It
+  // is loaded whole when its text goes to standard output.
   write("BIG.RVX", LargeSequence(1200000));
-  write("out.rvx", "keep me");
-  const Result result =
-      RunLimited(dir, {"generate", "rvx", "BIG.RVX", "-o", "out.rvx"}, 0, 32u << 20);
+  write("out.h", "keep me");
+  const Result result = RunLimited(
+      dir, {"generate", "c-out", "BIG.RVX", "-o", "-", "--include", "out.h"}, 0, 32u << 20);
   EXPECT_EQ(result.status, 1);
   EXPECT_EQ(result.out, "rvx: out of memory\n");
-  EXPECT_TRUE(read("out.rvx") == "keep me");
+  EXPECT_TRUE(read("out.h") == "keep me");
   EXPECT_EQ(std::distance(fs::directory_iterator(dir), {}), 2) << "no temporary file left";
+  // Into a file, it is written set by set as it is read, and needs no more
+  // memory for a long sequence than for a short one.
+  const Result streamed =
+      RunLimited(dir, {"generate", "rvx", "BIG.RVX", "-o", "out.rvx"}, 0, 32u << 20);
+  EXPECT_EQ(streamed.status, 0) << streamed.out;
+  const std::string in = read("BIG.RVX");
+  EXPECT_TRUE(read("out.rvx") == "------ RVX file: out.rvx ------" + in.substr(in.find('\r')));
   // Every batch command that loads a sequence says so.
   const Result shown = RunLimited(dir, {"show", "BIG.RVX"}, 0, 32u << 20);
   EXPECT_EQ(shown.status, 1);
   EXPECT_NE(shown.out.find("out of memory\n"), std::string::npos) << shown.out.substr(0, 200);
 #endif
+}
+
+// The sets of a file are written out as they are read: a fault far into the
+// file, found when much has been written, still leaves every output as it was.
+TEST_F(CommandLineTest, AFileFoundFaultyHalfWayWritesNothing) {
+  const std::string valid = LargeSequence(20000);
+  const std::string sets = valid.substr(0, valid.find("999,ffff"));
+  const int faultyLine = 2 + 3 * 20000;
+  write("HALF.RVX", sets + "032,0001\r\n999,ffff\r\n");
+  write("SHORT.RVX", sets);
+  write("out.x", "keep me");
+  write("out.h", "keep me too");
+  const std::string half =
+      "rvx: HALF.RVX: line " + std::to_string(faultyLine) +
+      ": register index 032 is not 0 to 30, 998 or 999 (invalid code sequence file)\n";
+  const std::string shortFile =
+      "rvx: SHORT.RVX: the file ends before the sequence end line 999 (invalid code sequence "
+      "file)\n";
+  struct Case {
+    std::string arguments;
+    std::string message;
+  };
+  const Case cases[] = {
+      {"generate rvx HALF.RVX -o out.x", half},
+      {"generate asm HALF.RVX -o out.x", half},
+      {"generate c-out HALF.RVX -o out.x --include out.h", half},
+      {"generate c-mod SHORT.RVX -o out.x -i out.h", shortFile},
+      {"generate rvx SHORT.RVX -o -", shortFile},
+      // The input's fault comes first, as when the file is read before
+      // anything is written.
+      {"generate rvx HALF.RVX -o missing/out.x", half},
+  };
+  for (const Case& c : cases) {
+    const Result result = rvx(c.arguments);
+    EXPECT_EQ(result.status, 1) << c.arguments;
+    EXPECT_EQ(result.out, c.message) << c.arguments;
+    EXPECT_EQ(read("out.x"), "keep me") << c.arguments;
+    EXPECT_EQ(read("out.h"), "keep me too") << c.arguments;
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir), {}), 4) << "no temporary file left";
+  }
+  // A valid file whose output cannot be opened names the output.
+  write("VALID.RVX", valid);
+  const Result unopened = rvx("generate rvx VALID.RVX -o missing/out.x");
+  EXPECT_EQ(unopened.status, 1);
+  EXPECT_EQ(unopened.out.rfind("rvx: missing/out.x: cannot open: ", 0), 0u) << unopened.out;
 }
 
 TEST_F(CommandLineTest, TheSequenceFileIsNeverOverwrittenByWhatIsMadeFromIt) {
