@@ -14,6 +14,10 @@
 #include <string_view>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace rvx {
 
 inline constexpr int kRegisterCount = 31;
@@ -113,6 +117,29 @@ std::string ToHexText(std::uint16_t value, int n);
 std::optional<std::uint16_t> FromHexText(std::string_view text);
 // The name of the field's named value whose code equals `code`; never a placeholder.
 std::optional<std::string_view> ValueName(const Field& field, std::string_view code);
+
+// Bit r set for every register r whose word differs between `a` and `b`.
+inline std::uint32_t DifferingRegisters(const RegisterValues& a, const RegisterValues& b) {
+#if defined(__SSE2__)
+  // Eight words at a time; the last eight overlap the third by one word.
+  const auto equal = [&](int first) {
+    return _mm_cmpeq_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(&a[first])),
+                           _mm_loadu_si128(reinterpret_cast<const __m128i*>(&b[first])));
+  };
+  static_assert(kRegisterCount == 31);
+  const auto low =
+      static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_packs_epi16(equal(0), equal(8))));
+  const auto high =
+      static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_packs_epi16(equal(16), equal(23))));
+  const std::uint32_t same = low | (high & 0xFF) << 16 | (high >> 8) << 23;
+  return ~same & ((std::uint32_t{1} << kRegisterCount) - 1);
+#else
+  std::uint32_t differing = 0;
+  for (int r = 0; r < kRegisterCount; ++r)
+    differing |= static_cast<std::uint32_t>(a[r] != b[r]) << r;
+  return differing;
+#endif
+}
 
 // ---- relevance ------------------------------------------------------------
 

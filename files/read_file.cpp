@@ -29,8 +29,8 @@ class Descriptor {
 
 }  // namespace
 
-std::optional<ReadFailure> ReadLines(const std::string& path, std::size_t longest,
-                                     const std::function<bool(std::string_view)>& line) {
+std::optional<ReadFailure> ReadPieces(const std::string& path,
+                                      const std::function<bool(std::string_view)>& piece) {
   // Not blocking on a FIFO without a writer: it is refused below anyway.
   const Descriptor fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
   if (fd.get() < 0) return ReadFailure{false, std::strerror(errno)};
@@ -39,9 +39,6 @@ std::optional<ReadFailure> ReadLines(const std::string& path, std::size_t longes
   if (S_ISDIR(info.st_mode)) return ReadFailure{false, std::strerror(EISDIR)};
   if (!S_ISREG(info.st_mode)) return ReadFailure{false, "not a regular file"};
 
-  // `pending` holds the start of a line whose end has not been read yet; it
-  // never grows past `longest` + 1 bytes.
-  std::string pending;
   // Left uninitialised: only what is read into it is touched.
   const std::unique_ptr<char[]> buffer(new char[kChunk]);
   for (;;) {
@@ -50,34 +47,14 @@ std::optional<ReadFailure> ReadLines(const std::string& path, std::size_t longes
       if (errno == EINTR) continue;
       return ReadFailure{true, std::strerror(errno)};
     }
-    if (n == 0) break;
-    std::string_view bytes(buffer.get(), static_cast<std::size_t>(n));
-    while (!bytes.empty()) {
-      const std::size_t newline = bytes.find('\n');
-      const std::string_view piece = bytes.substr(0, newline);
-      if (pending.size() + piece.size() > longest) {
-        pending.append(piece.substr(0, longest + 1 - pending.size()));
-        line(pending);
-        return std::nullopt;
-      }
-      if (newline == std::string_view::npos) {
-        pending.append(piece);
-        break;
-      }
-      bytes.remove_prefix(newline + 1);
-      bool more;
-      if (pending.empty()) {
-        more = line(piece);
-      } else {
-        pending.append(piece);
-        more = line(pending);
-        pending.clear();
-      }
-      if (!more) return std::nullopt;
-    }
+    if (n == 0 || !piece(std::string_view(buffer.get(), static_cast<std::size_t>(n)))) break;
   }
-  if (!pending.empty()) line(pending);
   return std::nullopt;
+}
+
+std::optional<ReadFailure> ReadLines(const std::string& path, std::size_t longest,
+                                     const std::function<bool(std::string_view)>& line) {
+  return ReadLinesOf(path, longest, line);
 }
 
 }  // namespace rvx

@@ -1,5 +1,9 @@
 #include "files/sequence_file.hpp"
 
+#include <array>
+#include <bit>
+#include <cstring>
+
 #include "files/dos_text.hpp"
 #include "files/read_file.hpp"
 #include "files/set_writer.hpp"
@@ -12,18 +16,27 @@ namespace {
 constexpr std::string_view kHeaderStart = "------ RVX file: ";
 constexpr std::string_view kHeaderEnd = " ------";
 
-// "%03u,%04x" and a line end; `index` below 1000, `value` a 16-bit word.
-void RegisterLine(DosText& out, std::uint32_t index, std::uint32_t value) {
+// "%03u,%04x\r\n" at `at`; `index` below 1000, `value` a 16-bit word.
+constexpr std::size_t kLineBytes = 10;
+char* RegisterLine(char* at, std::uint32_t index, std::uint32_t value) {
   constexpr std::string_view kHex = "0123456789abcdef";
-  const char line[8] = {static_cast<char>('0' + index / 100 % 10),
-                        static_cast<char>('0' + index / 10 % 10),
-                        static_cast<char>('0' + index % 10),
-                        ',',
-                        kHex[value >> 12 & 0xF],
-                        kHex[value >> 8 & 0xF],
-                        kHex[value >> 4 & 0xF],
-                        kHex[value & 0xF]};
-  out.putLine(std::string_view(line, sizeof line));
+  const char line[kLineBytes] = {static_cast<char>('0' + index / 100 % 10),
+                                 static_cast<char>('0' + index / 10 % 10),
+                                 static_cast<char>('0' + index % 10),
+                                 ',',
+                                 kHex[value >> 12 & 0xF],
+                                 kHex[value >> 8 & 0xF],
+                                 kHex[value >> 4 & 0xF],
+                                 kHex[value & 0xF],
+                                 '\r',
+                                 '\n'};
+  std::memcpy(at, line, kLineBytes);
+  return at + kLineBytes;
+}
+
+void RegisterLine(DosText& out, std::uint32_t index, std::uint32_t value) {
+  char line[kLineBytes];
+  out.putRaw(std::string_view(line, RegisterLine(line, index, value) - line));
 }
 
 int HexDigit(char c) {
@@ -33,22 +46,43 @@ int HexDigit(char c) {
   return -1;
 }
 
+// The value of each byte as a hexadecimal digit, or 0x10 and up for none.
+constexpr std::array<std::uint8_t, 256> kHexValue = [] {
+  std::array<std::uint8_t, 256> table{};
+  for (int c = 0; c < 256; ++c) {
+    const int digit = c >= '0' && c <= '9'   ? c - '0'
+                      : c >= 'a' && c <= 'f' ? c - 'a' + 10
+                      : c >= 'A' && c <= 'F' ? c - 'A' + 10
+                                             : 0x10;
+    table[static_cast<std::size_t>(c)] = static_cast<std::uint8_t>(digit);
+  }
+  return table;
+}();
+
+// The lines the writer writes, "ddd,hhhh" with a register index, 998 or
+// 999, read at once; false for every other line.
+inline bool ParseWrittenLine(std::string_view line, SequenceFileLine& parsed) {
+  if (line.size() != 8 || line[3] != ',') return false;
+  const auto byte = [&](int i) { return static_cast<unsigned char>(line[i]); };
+  const unsigned d0 = byte(0) - '0';
+  const unsigned d1 = byte(1) - '0';
+  const unsigned d2 = byte(2) - '0';
+  const unsigned h0 = kHexValue[byte(4)];
+  const unsigned h1 = kHexValue[byte(5)];
+  const unsigned h2 = kHexValue[byte(6)];
+  const unsigned h3 = kHexValue[byte(7)];
+  if ((d0 > 9) | (d1 > 9) | (d2 > 9) | ((h0 | h1 | h2 | h3) > 0xF)) return false;
+  const unsigned number = d0 * 100 + d1 * 10 + d2;
+  if (number >= kRegisterCount && number != kSetEndIndex && number != kSequenceEndIndex)
+    return false;
+  parsed = {static_cast<std::uint16_t>(number),
+            static_cast<std::uint16_t>((h0 << 12) | (h1 << 8) | (h2 << 4) | h3)};
+  return true;
+}
+
 // Why `line` is not a valid `index,value` line, or nullopt with `parsed` filled.
 std::optional<std::string> ParseLine(std::string_view line, SequenceFileLine& parsed) {
-  // The lines the writer writes, "ddd,hhhh", read at once.
-  if (line.size() == 8 && line[3] == ',') {
-    const auto decimal = [](char c) { return c >= '0' && c <= '9' ? c - '0' : -1; };
-    const int d[3] = {decimal(line[0]), decimal(line[1]), decimal(line[2])};
-    const int h[4] = {HexDigit(line[4]), HexDigit(line[5]), HexDigit(line[6]), HexDigit(line[7])};
-    if ((d[0] | d[1] | d[2] | h[0] | h[1] | h[2] | h[3]) >= 0) {
-      const int number = d[0] * 100 + d[1] * 10 + d[2];
-      if (number < kRegisterCount || number == kSetEndIndex || number == kSequenceEndIndex) {
-        parsed = {static_cast<std::uint16_t>(number),
-                  static_cast<std::uint16_t>((h[0] << 12) | (h[1] << 8) | (h[2] << 4) | h[3])};
-        return std::nullopt;
-      }
-    }
-  }
+  if (ParseWrittenLine(line, parsed)) return std::nullopt;
   const std::size_t comma = line.find(',');
   if (comma == std::string_view::npos) return "expected a line `index,value`";
   const std::string_view index = line.substr(0, comma);
@@ -92,13 +126,19 @@ class SequenceFileWriter final : public SetWriter {
   void set(CodeSequence::Iterator first, const SequenceEntry* closing) override {
     for (CodeSequence::Iterator e = first; e.get() != closing; ++e)
       Replay::ReplayOne(*e, m_values, m_levels, m_pending);
-    bool written = false;
-    for (int r = 0; r < kRegisterCount; ++r) {
-      if (m_values[r] == m_old[r]) continue;
-      RegisterLine(m_out, static_cast<std::uint32_t>(r), m_values[r]);
-      written = true;
+    const std::uint32_t differing = DifferingRegisters(m_values, m_old);
+    const bool written = differing != 0;
+    if (written) {
+      // The set's lines in one piece.
+      char lines[(kRegisterCount + 1) * kLineBytes];
+      char* end = lines;
+      for (std::uint32_t d = differing; d != 0; d &= d - 1) {
+        const int r = std::countr_zero(d);
+        end = RegisterLine(end, static_cast<std::uint32_t>(r), m_values[r]);
+      }
+      end = RegisterLine(end, kSetEndIndex, 0xFFFF);
+      m_out.putRaw(std::string_view(lines, static_cast<std::size_t>(end - lines)));
     }
-    if (written) RegisterLine(m_out, kSetEndIndex, 0xFFFF);
     if (closing != nullptr) Replay::ReplayOne(*closing, m_values, m_levels, m_pending);
     // The next set is compared with the state after the last one written.
     if (written) m_old = m_values;
@@ -145,6 +185,44 @@ bool SequenceFileParser::take(std::string_view line) {
   if (m_result) return false;
   ++m_lineNumber;
   if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+  // Most lines: a register line or a set end line, as written.
+  SequenceFileLine parsed{};
+  if (m_lineNumber > 1 && ParseWrittenLine(line, parsed) && parsed.index != kSequenceEndIndex) {
+    keep(parsed);
+    return true;
+  }
+  return takeOther(line);
+}
+
+bool SequenceFileParser::takeWritten(std::string_view& bytes) {
+  if (m_result) return false;
+  if (m_lineNumber == 0) return true;  // the header comes first
+  const char* at = bytes.data();
+  const char* const end = at + bytes.size();
+  SequenceFileLine parsed{};
+  while (end - at >= 10) {
+    const std::size_t length = at[8] == '\n' ? 9 : at[8] == '\r' && at[9] == '\n' ? 10 : 0;
+    if (length == 0 || !ParseWrittenLine(std::string_view(at, 8), parsed) ||
+        parsed.index == kSequenceEndIndex)
+      break;
+    ++m_lineNumber;
+    keep(parsed);
+    at += length;
+  }
+  bytes.remove_prefix(static_cast<std::size_t>(at - bytes.data()));
+  return true;
+}
+
+void SequenceFileParser::keep(const SequenceFileLine& parsed) {
+  m_anyLine = true;
+  m_lastIndex = parsed.index;
+  if (m_rebuilder != nullptr)
+    m_rebuilder->take(parsed);
+  else
+    m_lines.push_back(parsed);
+}
+
+bool SequenceFileParser::takeOther(std::string_view line) {
   if (m_lineNumber == 1) {
     if (line.size() <= kHeaderStart.size() + kHeaderEnd.size() || !line.starts_with(kHeaderStart) ||
         !line.ends_with(kHeaderEnd)) {
@@ -168,12 +246,7 @@ bool SequenceFileParser::take(std::string_view line) {
     m_result = std::move(m_lines);
     return false;
   }
-  m_anyLine = true;
-  m_lastIndex = parsed.index;
-  if (m_rebuilder != nullptr)
-    m_rebuilder->take(parsed);
-  else
-    m_lines.push_back(parsed);
+  keep(parsed);
   return true;
 }
 
@@ -198,8 +271,10 @@ std::variant<std::vector<SequenceFileLine>, SequenceFileError> ParseSequenceFile
 SequenceFileRead ReadSequenceFile(const std::string& path) {
   SequenceFileParser parser;
   SequenceFileRead read;
-  read.failure = ReadLines(path, kLongestSequenceFileLine,
-                           [&parser](std::string_view line) { return parser.take(line); });
+  read.failure = ReadLinesOf(
+      path, kLongestSequenceFileLine,
+      [&parser](std::string_view& bytes) { return parser.takeWritten(bytes); },
+      [&parser](std::string_view line) { return parser.take(line); });
   if (!read.failure) read.parsed = parser.finish();
   return read;
 }
@@ -209,8 +284,10 @@ SequenceFileRead ReadSequenceFileInto(const std::string& path, CodeSequence& seq
   SequenceRebuilder rebuilder(writer);
   SequenceFileParser parser(&rebuilder);
   SequenceFileRead read;
-  read.failure = ReadLines(path, kLongestSequenceFileLine,
-                           [&parser](std::string_view line) { return parser.take(line); });
+  read.failure = ReadLinesOf(
+      path, kLongestSequenceFileLine,
+      [&parser](std::string_view& bytes) { return parser.takeWritten(bytes); },
+      [&parser](std::string_view line) { return parser.take(line); });
   if (read.failure) return read;
   read.parsed = parser.finish();
   if (std::holds_alternative<std::vector<SequenceFileLine>>(read.parsed))

@@ -59,10 +59,18 @@ class SequenceFileParser {
   // Takes the next line without its "\n"; false once the sequence end line
   // was read or the line was refused, when no more lines are wanted.
   bool take(std::string_view line);
+  // Takes the lines at the front of `bytes` that are as the writer writes
+  // them ("ddd,hhhh" and a line end) and register or set end lines, up to
+  // the first other one, and removes them from `bytes`; what take() would
+  // do with each, only faster. False once no more lines are wanted.
+  bool takeWritten(std::string_view& bytes);
   // The lines up to the sequence end line, or the first fault.
   std::variant<std::vector<SequenceFileLine>, SequenceFileError> finish();
 
  private:
+  bool takeOther(std::string_view line);
+  void keep(const SequenceFileLine& parsed);
+
   int m_lineNumber = 0;
   std::uint16_t m_lastIndex = kSetEndIndex;  // of the latest line kept
   bool m_anyLine = false;

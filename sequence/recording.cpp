@@ -1,6 +1,8 @@
 #include "sequence/recording.hpp"
 
 #include <array>
+#include <bit>
+#include <stdexcept>
 
 #include "sequence/replay.hpp"
 
@@ -8,26 +10,30 @@ namespace rvx {
 namespace {
 
 // The fields a command can be recorded for (all but read-only ones), by
-// register, each with its mask: what the comparison of two words walks.
-struct WritableField {
-  std::uint16_t mask;
-  const Field* field;
-};
+// register: for each bit of a register, the fields holding it, as a set of
+// positions among the register's writable fields. The fields whose value
+// differs between two words are then those of the bits that differ, found
+// without walking the register's fields (a mode register has dozens).
+constexpr int kMostWritableFields = 64;
 struct WritableFields {
-  std::array<WritableField, kFieldCount> fields{};
-  std::array<std::uint16_t, kRegisterCount + 1> start{};  // register r: [start[r], start[r+1])
+  std::array<std::array<std::uint64_t, 16>, kRegisterCount> byBit{};
+  std::array<std::array<const Field*, kMostWritableFields>, kRegisterCount> fields{};
 };
 
 const WritableFields& Writable() {
   static const WritableFields table = [] {
     WritableFields t;
-    std::uint16_t n = 0;
     for (const Register& reg : Registers()) {
-      t.start[reg.index] = n;
-      for (const Field& field : reg.fields)
-        if (field.access != Access::RO) t.fields[n++] = {field.mask, &field};
+      int n = 0;
+      for (const Field& field : reg.fields) {
+        if (field.access == Access::RO) continue;
+        if (n == kMostWritableFields) throw std::logic_error("too many fields in a register");
+        t.fields[reg.index][n] = &field;
+        for (int bit = 0; bit < 16; ++bit)
+          if (field.mask >> bit & 1) t.byBit[reg.index][bit] |= std::uint64_t{1} << n;
+        ++n;
+      }
     }
-    t.start[kRegisterCount] = n;
     return t;
   }();
   return table;
@@ -39,40 +45,44 @@ bool RecordDifferences(CodeSequence& sequence, const RegisterValues& before,
                        const RegisterValues& after, const LevelSelections& levels,
                        RegisterValues* produced) {
   sequence.markSetStart();
-  // The candidates: every writable field whose value differs, accessible in
+  // Every writable field whose value differs and that is accessible in
   // `after`. The values are compared first, so that rules are evaluated only
   // for the fields that changed.
   std::array<const Field*, kFieldCount> kept;
   std::size_t count = 0;
   const WritableFields& writable = Writable();
-  for (int r = 0; r < kRegisterCount; ++r) {
+  // Whether the fields kept cover every changed bit, as they usually do.
+  bool everyBit = true;
+  for (std::uint32_t differing = DifferingRegisters(before, after); differing != 0;
+       differing &= differing - 1) {
+    const int r = std::countr_zero(differing);
     const unsigned changed = before[r] ^ after[r];
-    if (changed == 0) continue;
-    // Gathered without a branch per field: a register has many fields, and
-    // which of them changed follows no pattern.
-    for (std::uint16_t i = writable.start[r]; i < writable.start[r + 1]; ++i) {
-      kept[count] = writable.fields[i].field;
-      count += (writable.fields[i].mask & changed) != 0 ? 1 : 0;
+    std::uint64_t candidates = 0;
+    for (unsigned bits = changed; bits != 0; bits &= bits - 1)
+      candidates |= writable.byBit[r][std::countr_zero(bits)];
+    unsigned covered = 0;
+    for (; candidates != 0; candidates &= candidates - 1) {
+      const Field* const field = writable.fields[r][std::countr_zero(candidates)];
+      if (!IsAccessible(*field, after, levels)) continue;
+      kept[count++] = field;
+      covered |= field->mask;
     }
+    everyBit = everyBit && (changed & ~covered) == 0;
   }
-  std::size_t accessible = 0;
-  for (std::size_t i = 0; i < count; ++i)
-    if (IsAccessible(*kept[i], after, levels)) kept[accessible++] = kept[i];
-  count = accessible;
   // A rule may read bits that only a skipped field would have written (a
   // field that is not accessible keeps its old bits). Each recorded field must
   // be accessible in the state the recorded commands themselves produce, so
   // that replaying, saving and loading the set all give that same state:
-  // drop those that are not and look again until none is dropped.
-  RegisterValues state{};
-  for (;;) {
+  // drop those that are not and look again until none is dropped. When every
+  // changed bit is recorded, that state is `after`: the rules see what they saw.
+  RegisterValues state = after;
+  while (!everyBit) {
     state = before;
     for (std::size_t i = 0; i < count; ++i) {
       const Field& field = *kept[i];
       std::uint16_t& word = state[field.registerIndex];
       word = InsertField(field, ExtractField(field, after[field.registerIndex]), word);
     }
-    // Usually every changed bit is recorded: the rules see what they saw.
     if (state == after) break;
     std::size_t stay = 0;
     for (std::size_t i = 0; i < count; ++i)

@@ -47,6 +47,25 @@ TEST(ResetValues, CommandFieldsReturnToNullCommand) {
   }
 }
 
+TEST(RegisterValues, DifferingRegistersNamesEachWordThatDiffers) {
+  std::mt19937 random(7);
+  for (int trial = 0; trial < 2000; ++trial) {
+    RegisterValues a{};
+    for (std::uint16_t& word : a) word = static_cast<std::uint16_t>(random());
+    RegisterValues b = a;
+    for (int n = static_cast<int>(random() % 6); n > 0; --n) {
+      // One bit, or one of the bytes: a difference anywhere in a word counts.
+      b[random() % kRegisterCount] ^= static_cast<std::uint16_t>(
+          trial % 2 ? 1u << (random() % 16) : 0xFFu << 8 * (random() % 2));
+    }
+    std::uint32_t expected = 0;
+    for (int r = 0; r < kRegisterCount; ++r)
+      if (a[r] != b[r]) expected |= std::uint32_t{1} << r;
+    ASSERT_EQ(DifferingRegisters(a, b), expected) << trial;
+    ASSERT_EQ(DifferingRegisters(b, a), expected) << trial;
+  }
+}
+
 TEST(Lookups, FindByName) {
   EXPECT_EQ(FindRegister("CCAR"), 0);
   EXPECT_EQ(FindRegister("BCR"), 30);

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <set>
 #include <string>
 #include <utility>
@@ -335,6 +336,27 @@ TEST(Rules, LevelSelections) {
       EXPECT_EQ(IsAccessible(FieldNamed(tx[i]), words, levels), levels.tx == i + 1) << level;
       EXPECT_EQ(IsAccessible(FieldNamed(rx[i]), ResetValues(), levels), levels.rx == i + 1)
           << level;
+    }
+  }
+}
+
+// IsAccessible works the rules out ahead into tests of another shape: on
+// any words and level selections it says what each rule as written says.
+TEST(Rules, AccessibilityIsTheRuleAsWritten) {
+  std::mt19937 random(20261222);
+  const std::uint16_t levelChoices[] = {0, 1, 2, 3, 4, 31, 32, 0xFFFF};
+  for (int trial = 0; trial < 4000; ++trial) {
+    RegisterValues words = ResetValues();
+    // Mostly few words changed, so that the modes the rules test vary one at a time.
+    for (int n = static_cast<int>(random() % 8); n >= 0; --n)
+      words[random() % kRegisterCount] = static_cast<std::uint16_t>(random());
+    const LevelSelections levels{levelChoices[random() % 8], levelChoices[random() % 8]};
+    for (const Field& field : AllFields()) {
+      const bool asWritten =
+          field.relevanceRule == nullptr || RuleHolds(*field.relevanceRule, words, levels);
+      ASSERT_EQ(IsAccessible(field, words, levels), asWritten)
+          << field.name << " " << DescribeRule(*field.relevanceRule) << " levels " << levels.rx
+          << "," << levels.tx;
     }
   }
 }
