@@ -89,6 +89,7 @@ CommandFieldReset ComputeCommandFieldReset() {
     keep[f.registerIndex] &= static_cast<std::uint16_t>(~f.mask);
   }
   CommandFieldReset reset;
+  for (CommandFieldReset::Word& w : reset.words) w = {0, 0xFFFF, 0};
   for (int r = 0; r < kRegisterCount; ++r) {
     if (keep[r] == 0xFFFF) continue;
     reset.words[reset.count++] = {static_cast<std::uint16_t>(r), keep[r], nullBits[r]};
@@ -100,6 +101,16 @@ CommandFieldReset ComputeCommandFieldReset() {
 
 void ResetCommandFields(RegisterValues& values) {
   static const CommandFieldReset kReset = ComputeCommandFieldReset();
+  // Straight through for the few registers there are: the words past the
+  // count keep every bit of register 0 and change nothing.
+  constexpr int kUnrolled = 8;
+  if (kReset.count <= kUnrolled) {
+    for (int i = 0; i < kUnrolled; ++i) {
+      const CommandFieldReset::Word& w = kReset.words[i];
+      values[w.index] = static_cast<std::uint16_t>((values[w.index] & w.keep) | w.nullBits);
+    }
+    return;
+  }
   for (int i = 0; i < kReset.count; ++i) {
     const CommandFieldReset::Word& w = kReset.words[i];
     values[w.index] = static_cast<std::uint16_t>((values[w.index] & w.keep) | w.nullBits);

@@ -69,42 +69,15 @@ bool RuleHolds(const Rule& rule, const RegisterValues& words, const LevelSelecti
 
 namespace {
 
-// The rules of all fields made over into tests of one shape, worked out once:
-// a test reads a value (a field of a word, or a level selection) and looks
-// it up in a bit set of the values for which it holds, the negation folded
-// in. A rule testing a field wider than the bit set is evaluated as it is.
-struct BitTest {
-  std::uint8_t source;  // a register index, or kRxLevel / kTxLevel
-  std::uint8_t shift;
-  std::uint16_t mask;
-  std::uint32_t holdsFor;  // bit v: the test holds for the value v
-};
-constexpr std::uint8_t kRxLevel = kRegisterCount;
-constexpr std::uint8_t kTxLevel = kRegisterCount + 1;
-
-enum class Evaluation : std::uint8_t { Always, Tests, AsWritten };
-
-struct FieldRule {
-  Evaluation evaluation = Evaluation::Always;
-  std::uint8_t count = 0;      // tests, from `first` on
-  std::uint8_t groupSize = 1;  // as the rule's
-  std::uint16_t first = 0;
-};
-
-struct FieldRules {
-  std::array<FieldRule, kFieldCount> fields{};
-  std::array<BitTest, kFieldCount * 2> tests{};
-};
-
 // A test of `c` as a bit set, or false when a value it reads may reach 32.
-bool AsBitTest(const Condition& c, BitTest& test) {
+bool AsBitTest(const Condition& c, RuleTests::Test& test) {
   if (c.source == Source::Word) {
     if (c.place->high - c.place->low + 1 > 5) return false;
     test.source = static_cast<std::uint8_t>(c.place->registerIndex);
     test.shift = static_cast<std::uint8_t>(c.place->shift());
     test.mask = c.place->mask();
   } else {
-    test.source = c.source == Source::RxLevel ? kRxLevel : kTxLevel;
+    test.source = c.source == Source::RxLevel ? RuleTests::kRxLevel : RuleTests::kTxLevel;
     test.shift = 0;
     test.mask = 0xFFFF;
   }
@@ -119,22 +92,22 @@ bool AsBitTest(const Condition& c, BitTest& test) {
   return true;
 }
 
-FieldRules CompileRules() {
-  FieldRules rules;
+RuleTests CompileRules() {
+  RuleTests rules;
   std::uint16_t next = 0;
   for (const Field& field : AllFields()) {
-    FieldRule& compiled = rules.fields[field.id];
+    RuleTests::FieldTests& compiled = rules.fields[field.id];
     const Rule* rule = field.relevanceRule;
     if (rule == nullptr) continue;
-    compiled.evaluation =
-        rule->count % rule->groupSize == 0 ? Evaluation::Tests : Evaluation::AsWritten;
-    if (compiled.evaluation == Evaluation::AsWritten) continue;
+    compiled.evaluation = rule->count % rule->groupSize == 0 ? RuleTests::Evaluation::Tests
+                                                             : RuleTests::Evaluation::AsWritten;
+    if (compiled.evaluation == RuleTests::Evaluation::AsWritten) continue;
     compiled.first = next;
     compiled.count = rule->count;
     compiled.groupSize = rule->groupSize;
     for (int i = 0; i < rule->count; ++i) {
       if (next == rules.tests.size() || !AsBitTest(rule->conditions[i], rules.tests[next])) {
-        compiled.evaluation = Evaluation::AsWritten;
+        compiled.evaluation = RuleTests::Evaluation::AsWritten;
         next = compiled.first;
         break;
       }
@@ -144,38 +117,15 @@ FieldRules CompileRules() {
   return rules;
 }
 
-bool TestsHold(const FieldRules& rules, const FieldRule& rule, const RegisterValues& words,
-               const LevelSelections& levels) {
-  const BitTest* const tests = &rules.tests[rule.first];
-  for (int first = 0; first < rule.count; first += rule.groupSize) {
-    bool all = true;
-    for (int i = first; i < first + rule.groupSize && all; ++i) {
-      const BitTest& t = tests[i];
-      const unsigned word = t.source < kRegisterCount ? words[t.source]
-                            : t.source == kRxLevel    ? levels.rx
-                                                      : levels.tx;
-      const unsigned value = (word & t.mask) >> t.shift;
-      all = (t.holdsFor >> (value < 32 ? value : 31) & 1) != 0;
-    }
-    if (all) return true;
-  }
-  return false;
-}
-
 }  // namespace
 
+const RuleTests& CompiledRules() {
+  static const RuleTests kRules = CompileRules();
+  return kRules;
+}
+
 bool IsAccessible(const Field& field, const RegisterValues& words, const LevelSelections& levels) {
-  static const FieldRules kRules = CompileRules();
-  const FieldRule& rule = kRules.fields[field.id];
-  switch (rule.evaluation) {
-    case Evaluation::Always:
-      return true;
-    case Evaluation::Tests:
-      return TestsHold(kRules, rule, words, levels);
-    case Evaluation::AsWritten:
-      break;
-  }
-  return RuleHolds(*field.relevanceRule, words, levels);
+  return CompiledRules().applies(field, words, levels);
 }
 
 void RunApplyAction(const Field& field, std::uint16_t value, LevelSelections& levels) {

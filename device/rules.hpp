@@ -174,6 +174,58 @@ constexpr Rule Never() {
 
 bool RuleHolds(const Rule& rule, const RegisterValues& words, const LevelSelections& levels);
 
+// The rules of all fields made over into tests of one shape, worked out once,
+// for IsAccessible: a test reads a value (a field of a word, or a level
+// selection) and looks it up in a bit set of the values for which it holds,
+// the negation folded in. A rule testing a field wider than the bit set is
+// evaluated as written. Inline, for callers that test many fields at once.
+struct RuleTests {
+  struct Test {
+    std::uint8_t source;  // a register index, or kRxLevel / kTxLevel
+    std::uint8_t shift;
+    std::uint16_t mask;
+    std::uint32_t holdsFor;  // bit v: the test holds for the value v (31: for 31 and up)
+  };
+  static constexpr std::uint8_t kRxLevel = kRegisterCount;
+  static constexpr std::uint8_t kTxLevel = kRegisterCount + 1;
+  enum class Evaluation : std::uint8_t { Always, Tests, AsWritten };
+  struct FieldTests {
+    Evaluation evaluation = Evaluation::Always;
+    std::uint8_t count = 0;      // tests, from `first` on
+    std::uint8_t groupSize = 1;  // as the rule's
+    std::uint16_t first = 0;
+  };
+
+  std::array<FieldTests, kFieldCount> fields{};
+  std::array<Test, kFieldCount * 2> tests{};
+
+  static bool holds(const Test& t, const RegisterValues& words, const LevelSelections& levels) {
+    const unsigned word = t.source < kRegisterCount ? words[t.source]
+                          : t.source == kRxLevel    ? levels.rx
+                                                    : levels.tx;
+    const unsigned value = (word & t.mask) >> t.shift;
+    return (t.holdsFor >> (value < 32 ? value : 31) & 1) != 0;
+  }
+  // IsAccessible(field, words, levels).
+  bool applies(const Field& field, const RegisterValues& words,
+               const LevelSelections& levels) const {
+    const FieldTests& rule = fields[field.id];
+    if (rule.evaluation == Evaluation::Always) return true;
+    if (rule.evaluation == Evaluation::AsWritten)
+      return RuleHolds(*field.relevanceRule, words, levels);
+    const Test* const first = &tests[rule.first];
+    if (rule.count == 1) return holds(first[0], words, levels);
+    for (int group = 0; group < rule.count; group += rule.groupSize) {
+      bool all = true;
+      for (int i = group; i < group + rule.groupSize && all; ++i)
+        all = holds(first[i], words, levels);
+      if (all) return true;
+    }
+    return false;
+  }
+};
+const RuleTests& CompiledRules();
+
 // The rule in words, as the catalogue states it: "TxMode = HDLC and
 // TxIdleLineCond = SYNC_FlagNorml", "RxCountLimit != 0", "DPLL_Mode not in
 // {Disabled, NRZ_NRZI}", "rxLevelSelect = 2", "never".

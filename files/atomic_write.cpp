@@ -160,7 +160,18 @@ class TemporaryFile final : public TextSink {
         continue;
       }
       bytes.remove_prefix(static_cast<std::size_t>(n));
+      m_written += static_cast<std::size_t>(n);
     }
+#if defined(SYNC_FILE_RANGE_WRITE)
+    // The disk starts on a long file while the rest is being made, so that
+    // the sync at the end has less left to wait for. Only a hint: its
+    // failure is the sync's to report.
+    if (m_written - m_started >= kStartEvery) {
+      ::sync_file_range(m_fd, static_cast<off_t>(m_started),
+                        static_cast<off_t>(m_written - m_started), SYNC_FILE_RANGE_WRITE);
+      m_started = m_written;
+    }
+#endif
   }
 
   // Gives the file the target's mode and puts it on the disk; 0 or the error.
@@ -180,7 +191,9 @@ class TemporaryFile final : public TextSink {
     return 0;
   }
 
-  const std::string& target() const { return m_target; }
+  const std::string& target() const {
+    return m_target;
+  }
 
  private:
   void delist() {
@@ -190,8 +203,11 @@ class TemporaryFile final : public TextSink {
 
   std::string m_target;  // the file replaced, its links followed
   std::string m_path;    // empty once renamed
+  static constexpr std::size_t kStartEvery = 4u << 20;
   int m_fd = -1;
   int m_error = 0;
+  std::size_t m_written = 0;                   // bytes written so far
+  std::size_t m_started = 0;                   // bytes the disk was asked to start on
   std::atomic<const char*>* m_slot = nullptr;  // its entry among the live paths
 };
 

@@ -310,9 +310,10 @@ void SequenceRebuilder::take(const SequenceFileLine& line) {
   // The next set is measured from the state the rebuilt sequence holds,
   // which lacks any bits of the file that no rebuilt command wrote.
   RegisterValues produced;
-  if (RecordDifferences(m_sequence, m_old, m_values, m_levels, &produced)) {
+  PendingLevels actions;
+  if (RecordDifferences(m_sequence, m_old, m_values, m_levels, &produced, &actions)) {
     m_sequence.AppendApply();
-    RunApplyActions(m_sequence, m_levels);
+    actions.applyTo(m_levels);
     ResetCommandFields(produced);
     m_old = m_values = produced;
     if (m_writer != nullptr) {

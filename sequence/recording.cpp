@@ -4,6 +4,7 @@
 #include <bit>
 #include <stdexcept>
 
+#include "device/rules.hpp"
 #include "sequence/replay.hpp"
 
 namespace rvx {
@@ -43,7 +44,7 @@ const WritableFields& Writable() {
 
 bool RecordDifferences(CodeSequence& sequence, const RegisterValues& before,
                        const RegisterValues& after, const LevelSelections& levels,
-                       RegisterValues* produced) {
+                       RegisterValues* produced, PendingLevels* actions) {
   sequence.markSetStart();
   // Every writable field whose value differs and that is accessible in
   // `after`. The values are compared first, so that rules are evaluated only
@@ -51,6 +52,7 @@ bool RecordDifferences(CodeSequence& sequence, const RegisterValues& before,
   std::array<const Field*, kFieldCount> kept;
   std::size_t count = 0;
   const WritableFields& writable = Writable();
+  const RuleTests& rules = CompiledRules();
   // Whether the fields kept cover every changed bit, as they usually do.
   bool everyBit = true;
   for (std::uint32_t differing = DifferingRegisters(before, after); differing != 0;
@@ -63,7 +65,7 @@ bool RecordDifferences(CodeSequence& sequence, const RegisterValues& before,
     unsigned covered = 0;
     for (; candidates != 0; candidates &= candidates - 1) {
       const Field* const field = writable.fields[r][std::countr_zero(candidates)];
-      if (!IsAccessible(*field, after, levels)) continue;
+      if (!rules.applies(*field, after, levels)) continue;
       kept[count++] = field;
       covered |= field->mask;
     }
@@ -86,12 +88,16 @@ bool RecordDifferences(CodeSequence& sequence, const RegisterValues& before,
     if (state == after) break;
     std::size_t stay = 0;
     for (std::size_t i = 0; i < count; ++i)
-      if (IsAccessible(*kept[i], state, levels)) kept[stay++] = kept[i];
+      if (rules.applies(*kept[i], state, levels)) kept[stay++] = kept[i];
     if (stay == count) break;
     count = stay;
   }
-  for (std::size_t i = 0; i < count; ++i)
-    sequence.AppendCommand(*kept[i], ExtractField(*kept[i], after[kept[i]->registerIndex]));
+  for (std::size_t i = 0; i < count; ++i) {
+    const Field& field = *kept[i];
+    const std::uint16_t value = ExtractField(field, after[field.registerIndex]);
+    sequence.AppendCommand(field, value);
+    if (actions != nullptr && field.applyAction != ApplyAction::None) actions->note(field, value);
+  }
   if (produced != nullptr) *produced = state;
   return count > 0;
 }

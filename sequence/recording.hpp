@@ -19,10 +19,11 @@ namespace rvx {
 // fields skipped keep their bits of `before` there), so that the set replays
 // to a state in which it would be recorded again the same way. Marks the set
 // start. Returns whether anything was appended; `produced`, when given,
-// receives that state (the set's end state, before its apply entry).
+// receives that state (the set's end state, before its apply entry), and
+// `actions` notes the apply actions of the commands appended.
 bool RecordDifferences(CodeSequence& sequence, const RegisterValues& before,
                        const RegisterValues& after, const LevelSelections& levels,
-                       RegisterValues* produced = nullptr);
+                       RegisterValues* produced = nullptr, PendingLevels* actions = nullptr);
 
 // Runs the apply actions of the commands from the set start up to current, so
 // that the level selections follow the set just closed.
