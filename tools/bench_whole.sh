@@ -15,7 +15,8 @@
 #    one `cp` of the command's own output;
 #  - decode of 100,000 lines on standard input against `cat` of them;
 #  - growth: time and memory per set of `generate rvx` at 10,000, 100,000 and
-#    SETS sets, with the empty sequence's figures taken off first.
+#    SETS sets, with the empty sequence's figures taken off first, and how
+#    far the times per set spread.
 #
 # ONLY=startup,batch,decode,memory (a comma-separated choice) runs some of
 # the figures.
@@ -170,17 +171,8 @@ fi
 # ---- memory per entry and growth
 peak_kb() { /usr/bin/time -f %M -o peak.txt "$@" > /dev/null; cat peak.txt; }
 entries() { "$rvx" show "$1" | wc -l; }
-median_of() {  # runs of "$@", median microseconds
-  local -a t=()
-  for ((i = 0; i < runs; i++)); do
-    timed /dev/null /dev/null "$@"
-    t+=("$elapsed")
-  done
-  printf '%s\n' "${t[@]}" | median
-}
 want memory || exit 0
 empty_kb=$(peak_kb "$rvx" generate rvx EMPTY.RVX -o out.rvx)
-empty_us=$(median_of "$rvx" generate rvx EMPTY.RVX -o out.rvx)
 for command in "generate rvx" "show"; do
   if [[ $command == show ]]; then args=(show) rest=(); else args=(generate rvx) rest=(-o out.rvx); fi
   base_kb=$(peak_kb "$rvx" "${args[@]}" EMPTY.RVX "${rest[@]}")
@@ -191,12 +183,30 @@ for command in "generate rvx" "show"; do
     printf "peak memory, %-21s %6.1f bytes per entry (%d entries, %.1f MB over %.1f MB; target <= 16%s)\n",
       c, per, n, (kb - base) / 1024, base / 1024, (per <= 16 ? "" : ", missed") }'
 done
+# The time of a small file is mostly the start-up's, whose jitter (a
+# millisecond or so) would swamp a few milliseconds of work: each size runs
+# alternately with the empty sequence, RUNS x sqrt(SETS / n) times (more for
+# a smaller file), and the figure is the median of the pairs' differences.
 echo "growth of generate rvx (per set, empty sequence taken off):"
+figures=()
 for input in S10K S100K BIG; do
   n=$(( $(grep -c '^998' $input.RVX) ))
-  us=$(median_of "$rvx" generate rvx $input.RVX -o out.rvx)
+  pairs=$(awk -v r="$runs" -v s="$sets" -v n="$n" 'BEGIN { k = sqrt(s / n); k = (k == int(k)) ? k : int(k) + 1; print r * (k < 1 ? 1 : k) }')
+  differences=()
+  for ((i = 0; i < pairs; i++)); do
+    timed /dev/null /dev/null "$rvx" generate rvx EMPTY.RVX -o out.rvx
+    t0=$elapsed
+    timed /dev/null /dev/null "$rvx" generate rvx $input.RVX -o out.rvx
+    differences+=("$((elapsed - t0))")
+  done
+  us=$(printf '%s\n' "${differences[@]}" | median)
   kb=$(peak_kb "$rvx" generate rvx $input.RVX -o out.rvx)
-  awk -v name="$input" -v n="$n" -v t="$us" -v t0="$empty_us" -v kb="$kb" -v kb0="$empty_kb" 'BEGIN {
-    printf "  %8d sets: %8.1f ns per set, %6.1f bytes per set\n", n,
-      (t - t0) * 1000 / n, (kb - kb0) * 1024 / n }'
+  figures+=("$(awk -v t="$us" -v n="$n" 'BEGIN { print t * 1000 / n }')")
+  awk -v n="$n" -v t="$us" -v kb="$kb" -v kb0="$empty_kb" -v pairs="$pairs" 'BEGIN {
+    printf "  %8d sets: %8.1f ns per set, %6.1f bytes per set (%d pairs)\n", n,
+      t * 1000 / n, (kb - kb0) * 1024 / n, pairs }'
 done
+printf '%s\n' "${figures[@]}" | awk '
+  NR == 1 || $1 < low { low = $1 } NR == 1 || $1 > high { high = $1 }
+  END { spread = (low > 0 ? (high - low) * 100 / low : 0)
+        printf "  spread of the time per set: %.0f%% (target <= 20%%%s)\n", spread, (spread <= 20 ? "" : ", missed") }'
