@@ -1,6 +1,7 @@
 #include "files/generators.hpp"
 
 #include <array>
+#include <cstring>
 #include <string>
 
 #include "files/dos_text.hpp"
@@ -82,7 +83,7 @@ class CSequenceWriter final : public SetWriter {
     }
     if (closing == nullptr) return;
     if (m_pending >= 0) endStatement();
-    m_c.put("\n/* APPLY COMMANDS */\n");
+    m_c.putRaw("\r\n/* APPLY COMMANDS */\r\n");  // once per set: its line ends as written
     m_pending = -1;
     if (m_modify && m_include) holdDefine(nullptr, 0);
     Replay::ReplayOne(*closing, m_values, m_levels, m_pendingLevels);
@@ -209,18 +210,25 @@ class AsmTableWriter final : public SetWriter {
   }
 
   void set(CodeSequence::Iterator first, const SequenceEntry* closing) override {
+    // The set's text is made in one piece, handed over whenever full.
+    char text[kSetText];
+    char* end = text;
     for (CodeSequence::Iterator e = first; e.get() != closing; ++e) {
       if (m_pending != e->field->registerIndex) {
-        registerLine();
+        end = registerLine(text, end);
         m_pending = e->field->registerIndex;
       }
       Replay::ReplayOne(*e, m_values, m_levels, m_pendingLevels);
     }
-    if (closing == nullptr) return;
-    registerLine();
-    m_out.put("\n\n; APPLY COMMANDS\n");
-    m_pending = -1;
-    Replay::ReplayOne(*closing, m_values, m_levels, m_pendingLevels);
+    if (closing != nullptr) {
+      end = registerLine(text, end);
+      constexpr std::string_view kApply = "\r\n\r\n; APPLY COMMANDS\r\n";
+      std::memcpy(end, kApply.data(), kApply.size());
+      end += kApply.size();
+      m_pending = -1;
+      Replay::ReplayOne(*closing, m_values, m_levels, m_pendingLevels);
+    }
+    m_out.putRaw(std::string_view(text, static_cast<std::size_t>(end - text)));
   }
 
   void finish() override {
@@ -231,19 +239,46 @@ class AsmTableWriter final : public SetWriter {
   std::string take() { return m_out.take(); }
 
  private:
-  // Formatted in one piece: there is one per group.
-  void registerLine() {
-    if (m_pending < 0) return;
+  static constexpr std::size_t kSetText = 512;
+  // Room for a register line and the apply text after it.
+  static constexpr std::size_t kLongestLine = 64;
+
+  // The line of the group being walked at `end` of `text`, which is handed
+  // over first when it has no room for it; returns the end of the text.
+  char* registerLine(char* text, char* end) {
+    if (end + kLongestLine > text + kSetText) {
+      m_out.putRaw(std::string_view(text, static_cast<std::size_t>(end - text)));
+      end = text;
+    }
+    if (m_pending < 0) return end;
+    // "\n  %*s, 0%0*Xh": the start up to the "0" is the register's own.
+    struct Start {
+      char text[24];
+      std::size_t size;
+    };
+    static const std::array<Start, kRegisterCount> kStarts = [] {
+      std::array<Start, kRegisterCount> starts{};
+      for (const Register& reg : Registers()) {
+        Start& start = starts[reg.index];
+        const std::string_view name = reg.name.substr(0, 8);  // 4 at most
+        std::size_t n = 0;
+        for (const char c : {'\r', '\n', ' ', ' '}) start.text[n++] = c;
+        for (std::size_t pad = name.size(); pad < 5; ++pad) start.text[n++] = ' ';
+        for (const char c : name) start.text[n++] = c;
+        for (const char c : {',', ' ', '0'}) start.text[n++] = c;
+        start.size = n;
+      }
+      return starts;
+    }();
     constexpr std::string_view kHex = "0123456789ABCDEF";
-    const std::string_view name = RegisterAt(m_pending).name.substr(0, 8);  // 4 at most
+    const Start& start = kStarts[static_cast<std::size_t>(m_pending)];
     const std::uint16_t word = m_values[m_pending];
-    char line[24] = {'\r', '\n', ' ', ' ', ' ', ' ', ' ', ' ', ' '};
-    std::size_t n = 4 + (name.size() < 5 ? 5 - name.size() : 0);
-    for (const char c : name) line[n++] = c;
-    for (const char c : {',', ' ', '0', kHex[word >> 12 & 0xF], kHex[word >> 8 & 0xF],
-                         kHex[word >> 4 & 0xF], kHex[word & 0xF], 'h'})
-      line[n++] = c;
-    m_out.putRaw(std::string_view(line, n));
+    std::memcpy(end, start.text, sizeof start.text);
+    end += start.size;
+    for (const char c : {kHex[word >> 12 & 0xF], kHex[word >> 8 & 0xF], kHex[word >> 4 & 0xF],
+                         kHex[word & 0xF], 'h'})
+      *end++ = c;
+    return end;
   }
 
   LevelSelections& m_levels;
