@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <span>
+#include <string>
+
 #include "demo_texts.hpp"
 #include "files/dos_text.hpp"
 #include "sequence/recording.hpp"
@@ -142,6 +146,37 @@ TEST(Generators, ARegisterInTwoGroupsOfOneSet) {
   const std::string table = GenerateAsmTable(sequence, levels, "T.ASM", kCStamp);
   EXPECT_NE(table.find("\r\n    CMR, 00600h\r\n   TC0R, 00003h\r\n    CMR, 00606h\r\n"),
             std::string::npos);
+}
+
+// A set may hold any number of register groups (commands recorded live, in
+// the order typed): the table has a line for each, however long the set's text.
+TEST(AsmGenerator, ASetOfManyGroupsHasALineForEach) {
+  const std::span<const Register> registers = Registers();
+  CodeSequence sequence;
+  RegisterValues values = ResetValues();
+  std::string expected = "\r\n; From Reset Configuration :\r\n";
+  const auto line = [&](int r) {
+    char text[32];
+    std::snprintf(text, sizeof text, "\r\n  %5s, 0%04Xh", std::string(registers[r].name).c_str(),
+                  values[r]);
+    return std::string(text);
+  };
+  int previous = -1;
+  for (int group = 0; group < 200; ++group) {
+    // Each register's last field, a value changing from group to group.
+    const int r = (group * 7) % kRegisterCount;
+    const Field& field = registers[r].fields.back();
+    if (previous >= 0) expected += line(previous);
+    const auto value = static_cast<std::uint16_t>(group & ((1u << field.width) - 1));
+    sequence.AppendCommand(field, value);
+    values[r] = InsertField(field, value, values[r]);
+    previous = r;
+  }
+  expected += line(previous) + "\r\n\r\n; APPLY COMMANDS\r\n";
+  sequence.AppendApply();
+  LevelSelections levels;
+  const std::string table = GenerateAsmTable(sequence, levels, "G.ASM", kCStamp);
+  EXPECT_NE(table.find(expected), std::string::npos) << table;
 }
 
 TEST(Generators, AnUnnamedValueOfANamedFieldIsWrittenInHex) {
