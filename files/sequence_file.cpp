@@ -19,15 +19,21 @@ constexpr std::string_view kHeaderEnd = " ------";
 // "%03u,%04x\r\n" at `at`; `index` below 1000, `value` a 16-bit word.
 constexpr std::size_t kLineBytes = 10;
 char* RegisterLine(char* at, std::uint32_t index, std::uint32_t value) {
-  constexpr std::string_view kHex = "0123456789abcdef";
+  // Two hexadecimal digits for each byte.
+  static constexpr std::array<std::array<char, 2>, 256> kHexPairs = [] {
+    constexpr std::string_view kHex = "0123456789abcdef";
+    std::array<std::array<char, 2>, 256> pairs{};
+    for (std::size_t b = 0; b < 256; ++b) pairs[b] = {kHex[b >> 4], kHex[b & 0xF]};
+    return pairs;
+  }();
   const char line[kLineBytes] = {static_cast<char>('0' + index / 100 % 10),
                                  static_cast<char>('0' + index / 10 % 10),
                                  static_cast<char>('0' + index % 10),
                                  ',',
-                                 kHex[value >> 12 & 0xF],
-                                 kHex[value >> 8 & 0xF],
-                                 kHex[value >> 4 & 0xF],
-                                 kHex[value & 0xF],
+                                 kHexPairs[value >> 8 & 0xFF][0],
+                                 kHexPairs[value >> 8 & 0xFF][1],
+                                 kHexPairs[value & 0xFF][0],
+                                 kHexPairs[value & 0xFF][1],
                                  '\r',
                                  '\n'};
   std::memcpy(at, line, kLineBytes);

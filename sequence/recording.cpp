@@ -52,7 +52,7 @@ bool RecordDifferences(CodeSequence& sequence, const RegisterValues& before,
   std::array<const Field*, kFieldCount> kept;
   std::size_t count = 0;
   const WritableFields& writable = Writable();
-  const RuleTests& rules = CompiledRules();
+  static const RuleTests& rules = CompiledRules();
   // Whether the fields kept cover every changed bit, as they usually do.
   bool everyBit = true;
   for (std::uint32_t differing = DifferingRegisters(before, after); differing != 0;
