@@ -46,7 +46,7 @@ class CSequenceWriter final : public SetWriter {
         m_c(cSink),
         m_h(includeSink) {}
 
-  void start(const SequenceEntry& reset) override {
+  void start() override {
     if (m_include) {
       const std::string title =
           "/* Definitions of symbolic constants for " + std::string(m_cPath) + " file\n";
@@ -57,15 +57,15 @@ class CSequenceWriter final : public SetWriter {
     if (m_include) m_c.put("#include \"").put(m_include->path).put("\"\n");
     m_c.put("\n/* RESET VALUES */\n");
     m_pending = -1;
-    Replay::ReplayOne(reset, m_values, m_levels, m_pendingLevels);
+    Replay::ReplayReset(m_values, m_levels, m_pendingLevels);
   }
 
-  void set(CodeSequence::Iterator first, const SequenceEntry* closing) override {
+  void set(std::span<const SetCommand> commands, bool closed) override {
     // The walk over a set's commands sees the state at the end of the set.
-    for (CodeSequence::Iterator e = first; e.get() != closing; ++e)
-      Replay::ReplayOne(*e, m_values, m_levels, m_pendingLevels);
-    for (CodeSequence::Iterator e = first; e.get() != closing; ++e) {
-      const Field& field = *e->field;
+    for (const SetCommand& command : commands)
+      Replay::ReplayCommand(*command.field, command.value, m_values, m_pendingLevels);
+    for (const SetCommand& command : commands) {
+      const Field& field = *command.field;
       if (m_pending != field.registerIndex) {
         if (m_pending >= 0) endStatement();
         m_pending = field.registerIndex;
@@ -76,17 +76,17 @@ class CSequenceWriter final : public SetWriter {
         m_used[m_pending] = true;
       }
       if (m_modify) {
-        term(field, e->value);
+        term(field, command.value);
         m_modifyMask |= field.mask;
-        if (m_include) holdDefine(&field, e->value);
+        if (m_include) holdDefine(&field, command.value);
       }
     }
-    if (closing == nullptr) return;
+    if (!closed) return;
     if (m_pending >= 0) endStatement();
     m_c.putRaw("\r\n/* APPLY COMMANDS */\r\n");  // once per set: its line ends as written
     m_pending = -1;
     if (m_modify && m_include) holdDefine(nullptr, 0);
-    Replay::ReplayOne(*closing, m_values, m_levels, m_pendingLevels);
+    Replay::ReplayApply(m_values, m_levels, m_pendingLevels);
   }
 
   void finish() override {
@@ -200,33 +200,33 @@ class AsmTableWriter final : public SetWriter {
   AsmTableWriter(LevelSelections& levels, std::string_view path, const Stamp& stamp, TextSink* sink)
       : m_levels(levels), m_path(path), m_stamp(stamp), m_out(sink) {}
 
-  void start(const SequenceEntry& reset) override {
+  void start() override {
     m_out.put(';').put(kBanner).put('\n');
     m_out.put("; ").put(m_path).put(" - ").put(m_stamp.date).put(" - ").put(m_stamp.time).put('\n');
     m_out.put(';').put(kBanner).put('\n');
     m_out.put("\n; From Reset Configuration :\n");
     m_pending = -1;
-    Replay::ReplayOne(reset, m_values, m_levels, m_pendingLevels);
+    Replay::ReplayReset(m_values, m_levels, m_pendingLevels);
   }
 
-  void set(CodeSequence::Iterator first, const SequenceEntry* closing) override {
+  void set(std::span<const SetCommand> commands, bool closed) override {
     // The set's text is made in one piece, handed over whenever full.
     char text[kSetText];
     char* end = text;
-    for (CodeSequence::Iterator e = first; e.get() != closing; ++e) {
-      if (m_pending != e->field->registerIndex) {
+    for (const SetCommand& command : commands) {
+      if (m_pending != command.field->registerIndex) {
         end = registerLine(text, end);
-        m_pending = e->field->registerIndex;
+        m_pending = command.field->registerIndex;
       }
-      Replay::ReplayOne(*e, m_values, m_levels, m_pendingLevels);
+      Replay::ReplayCommand(*command.field, command.value, m_values, m_pendingLevels);
     }
-    if (closing != nullptr) {
+    if (closed) {
       end = registerLine(text, end);
       constexpr std::string_view kApply = "\r\n\r\n; APPLY COMMANDS\r\n";
       std::memcpy(end, kApply.data(), kApply.size());
       end += kApply.size();
       m_pending = -1;
-      Replay::ReplayOne(*closing, m_values, m_levels, m_pendingLevels);
+      Replay::ReplayApply(m_values, m_levels, m_pendingLevels);
     }
     m_out.putRaw(std::string_view(text, static_cast<std::size_t>(end - text)));
   }

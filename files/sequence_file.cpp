@@ -123,15 +123,15 @@ class SequenceFileWriter final : public SetWriter {
   SequenceFileWriter(LevelSelections& levels, std::string_view path, TextSink* sink)
       : m_levels(levels), m_path(path), m_out(sink) {}
 
-  void start(const SequenceEntry& reset) override {
+  void start() override {
     m_out.put(kHeaderStart).put(m_path).put(kHeaderEnd).put('\n');
-    Replay::ReplayOne(reset, m_values, m_levels, m_pending);
+    Replay::ReplayReset(m_values, m_levels, m_pending);
     m_old = m_values;
   }
 
-  void set(CodeSequence::Iterator first, const SequenceEntry* closing) override {
-    for (CodeSequence::Iterator e = first; e.get() != closing; ++e)
-      Replay::ReplayOne(*e, m_values, m_levels, m_pending);
+  void set(std::span<const SetCommand> commands, bool closed) override {
+    for (const SetCommand& command : commands)
+      Replay::ReplayCommand(*command.field, command.value, m_values, m_pending);
     const std::uint32_t differing = DifferingRegisters(m_values, m_old);
     const bool written = differing != 0;
     if (written) {
@@ -145,7 +145,7 @@ class SequenceFileWriter final : public SetWriter {
       end = RegisterLine(end, kSetEndIndex, 0xFFFF);
       m_out.putRaw(std::string_view(lines, static_cast<std::size_t>(end - lines)));
     }
-    if (closing != nullptr) Replay::ReplayOne(*closing, m_values, m_levels, m_pending);
+    if (closed) Replay::ReplayApply(m_values, m_levels, m_pending);
     // The next set is compared with the state after the last one written.
     if (written) m_old = m_values;
   }
@@ -305,7 +305,7 @@ SequenceFileRead ReadSequenceFileInto(const std::string& path, CodeSequence& seq
 // the sequence in use stays as it was.
 SequenceRebuilder::SequenceRebuilder(SetWriter* writer)
     : m_writer(writer), m_old(ResetValues()), m_values(m_old) {
-  if (m_writer != nullptr) m_writer->start(m_sequence.head());
+  if (m_writer != nullptr) m_writer->start();
 }
 
 void SequenceRebuilder::take(const SequenceFileLine& line) {
@@ -317,24 +317,27 @@ void SequenceRebuilder::take(const SequenceFileLine& line) {
   // which lacks any bits of the file that no rebuilt command wrote.
   RegisterValues produced;
   PendingLevels actions;
-  if (RecordDifferences(m_sequence, m_old, m_values, m_levels, &produced, &actions)) {
+  if (m_writer != nullptr) {
+    // The set goes to the writer as it is recorded, closed by its apply
+    // entry, and is kept nowhere.
+    const std::size_t count =
+        DifferenceCommands(m_old, m_values, m_levels, m_commands.data(), &produced, &actions);
+    if (count == 0) return;
+    m_writer->set(std::span<const SetCommand>(m_commands.data(), count), true);
+  } else {
+    if (!RecordDifferences(m_sequence, m_old, m_values, m_levels, &produced, &actions)) return;
     m_sequence.AppendApply();
-    actions.applyTo(m_levels);
-    ResetCommandFields(produced);
-    m_old = m_values = produced;
-    if (m_writer != nullptr) {
-      CodeSequence::Iterator commands = m_sequence.begin();
-      m_writer->set(++commands, &m_sequence.tail());
-      m_sequence.ClearCodeSequence();
-    }
   }
+  actions.applyTo(m_levels);
+  ResetCommandFields(produced);
+  m_old = m_values = produced;
 }
 
 void SequenceRebuilder::finish(CodeSequence& target, LevelSelections& levels) {
   if (m_writer != nullptr) {
     // What a walk of the whole sequence ends with: the commands after the
     // last apply entry, of which a rebuilt sequence has none.
-    m_writer->set(m_sequence.end(), nullptr);
+    m_writer->set({}, false);
     m_writer->finish();
   }
   target.swapEntries(m_sequence);

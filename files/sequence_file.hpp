@@ -4,6 +4,7 @@
 // back in register and field order, one per changed writable accessible field.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -96,7 +97,7 @@ SequenceFileRead ReadSequenceFile(const std::string& path);
 
 // Rebuilds a sequence aside from checked lines taken one at a time, so that
 // the lines need not be kept; finish() puts it in place. Given a writer, the
-// rebuilder hands it each set as soon as the set is complete and forgets it:
+// rebuilder hands it each set as soon as the set is complete, keeping none:
 // the sequence then never grows, and finish() leaves the target empty.
 class SequenceRebuilder {
  public:
@@ -108,6 +109,7 @@ class SequenceRebuilder {
 
  private:
   SetWriter* m_writer;
+  std::array<SetCommand, kFieldCount> m_commands;  // of the set being written
   CodeSequence m_sequence;
   LevelSelections m_levels;
   RegisterValues m_old;

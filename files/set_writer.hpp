@@ -4,36 +4,42 @@
 // as a file is read, without the whole sequence ever being kept.
 #pragma once
 
+#include <span>
+#include <vector>
+
 #include "sequence/code_sequence.hpp"
+#include "sequence/recording.hpp"
 
 namespace rvx {
 
 class SetWriter {
  public:
   virtual ~SetWriter() = default;
-  // The text before the first set; `reset` is the sequence's reset entry,
-  // where the walk starts.
-  virtual void start(const SequenceEntry& reset) = 0;
-  // One command set: the commands from `first` up to `closing`, its apply
-  // entry, or to the end of their sequence when `closing` is null. Each
-  // writer replays the entries it is handed.
-  virtual void set(CodeSequence::Iterator first, const SequenceEntry* closing) = 0;
+  // The text before the first set; the walk starts at the reset state.
+  virtual void start() = 0;
+  // One command set: its commands, and whether an apply entry closes it
+  // (only the commands after a sequence's last apply entry have none).
+  // Each writer replays what it is handed.
+  virtual void set(std::span<const SetCommand> commands, bool closed) = 0;
   // The text after the last set; a sink's last piece is handed over.
   virtual void finish() = 0;
 };
 
-// A whole sequence: start() at its head, every set in order, the last one being the
+// A whole sequence: start(), every set in order, the last one being the
 // commands after the last apply entry (often none), and finish().
 inline void WriteSets(const CodeSequence& sequence, SetWriter& writer) {
-  writer.start(sequence.head());
-  CodeSequence::Iterator first = sequence.begin();
-  ++first;  // past the reset entry
+  writer.start();
+  std::vector<SetCommand> commands;
+  CodeSequence::Iterator entry = sequence.begin();
+  ++entry;  // past the reset entry
   for (;;) {
-    CodeSequence::Iterator closing = first;
-    while (closing.get() != nullptr && closing->isCommand()) ++closing;
-    writer.set(first, closing.get());
-    if (closing.get() == nullptr) break;
-    first = ++closing;
+    commands.clear();
+    for (; entry.get() != nullptr && entry->isCommand(); ++entry)
+      commands.push_back({entry->field, entry->value});
+    const bool closed = entry.get() != nullptr;
+    writer.set(commands, closed);
+    if (!closed) break;
+    ++entry;
   }
   writer.finish();
 }

@@ -46,6 +46,17 @@ bool RecordDifferences(CodeSequence& sequence, const RegisterValues& before,
                        const RegisterValues& after, const LevelSelections& levels,
                        RegisterValues* produced, PendingLevels* actions) {
   sequence.markSetStart();
+  std::array<SetCommand, kFieldCount> commands;
+  const std::size_t count =
+      DifferenceCommands(before, after, levels, commands.data(), produced, actions);
+  for (std::size_t i = 0; i < count; ++i)
+    sequence.AppendCommand(*commands[i].field, commands[i].value);
+  return count > 0;
+}
+
+std::size_t DifferenceCommands(const RegisterValues& before, const RegisterValues& after,
+                               const LevelSelections& levels, SetCommand* commands,
+                               RegisterValues* produced, PendingLevels* actions) {
   // Every writable field whose value differs and that is accessible in
   // `after`. The values are compared first, so that rules are evaluated only
   // for the fields that changed.
@@ -95,11 +106,11 @@ bool RecordDifferences(CodeSequence& sequence, const RegisterValues& before,
   for (std::size_t i = 0; i < count; ++i) {
     const Field& field = *kept[i];
     const std::uint16_t value = ExtractField(field, after[field.registerIndex]);
-    sequence.AppendCommand(field, value);
+    commands[i] = {&field, value};
     if (actions != nullptr && field.applyAction != ApplyAction::None) actions->note(field, value);
   }
   if (produced != nullptr) *produced = state;
-  return count > 0;
+  return count;
 }
 
 void RunApplyActions(const CodeSequence& sequence, LevelSelections& levels) {

@@ -3,6 +3,7 @@
 // and the model half of editing the sequence at a chosen point.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 
@@ -24,6 +25,18 @@ namespace rvx {
 bool RecordDifferences(CodeSequence& sequence, const RegisterValues& before,
                        const RegisterValues& after, const LevelSelections& levels,
                        RegisterValues* produced = nullptr, PendingLevels* actions = nullptr);
+
+// A command of a set, outside any sequence.
+struct SetCommand {
+  const Field* field;
+  std::uint16_t value;
+};
+// The commands RecordDifferences would append, into `commands` (room for
+// kFieldCount of them), in their order; returns how many there are.
+std::size_t DifferenceCommands(const RegisterValues& before, const RegisterValues& after,
+                               const LevelSelections& levels, SetCommand* commands,
+                               RegisterValues* produced = nullptr,
+                               PendingLevels* actions = nullptr);
 
 // Runs the apply actions of the commands from the set start up to current, so
 // that the level selections follow the set just closed.

@@ -12,14 +12,21 @@ void RunApplyActionsBetween(CodeSequence::Iterator first, const SequenceEntry* e
 
 void Replay::ReplayMarker(const SequenceEntry& entry, RegisterValues& values,
                           LevelSelections& levels, PendingLevels& pending) {
-  if (entry.kind == EntryKind::RESET_VALUES) {
-    values = ResetValues();
-    levels = LevelSelections{};
-    pending = PendingLevels{};
-  } else {
-    pending.applyTo(levels);
-    ResetCommandFields(values);
-  }
+  if (entry.kind == EntryKind::RESET_VALUES)
+    ReplayReset(values, levels, pending);
+  else
+    ReplayApply(values, levels, pending);
+}
+
+void Replay::ReplayReset(RegisterValues& values, LevelSelections& levels, PendingLevels& pending) {
+  values = ResetValues();
+  levels = LevelSelections{};
+  pending = PendingLevels{};
+}
+
+void Replay::ReplayApply(RegisterValues& values, LevelSelections& levels, PendingLevels& pending) {
+  pending.applyTo(levels);
+  ResetCommandFields(values);
 }
 
 const SequenceEntry* Replay::ReplaySet(RegisterValues& values) {

@@ -34,15 +34,20 @@ class Replay {
   // marker.
   static void ReplayOne(const SequenceEntry& entry, RegisterValues& values, LevelSelections& levels,
                         PendingLevels& pending) {
-    if (entry.isCommand()) {
-      const Field& field = *entry.field;
-      std::uint16_t& word = values[field.registerIndex];
-      word = InsertField(field, entry.value, word);
-      if (field.applyAction != ApplyAction::None) pending.note(field, entry.value);
-    } else {
+    if (entry.isCommand())
+      ReplayCommand(*entry.field, entry.value, values, pending);
+    else
       ReplayMarker(entry, values, levels, pending);
-    }
   }
+  // The parts of ReplayOne: a command, the reset entry and an apply entry.
+  static void ReplayCommand(const Field& field, std::uint16_t value, RegisterValues& values,
+                            PendingLevels& pending) {
+    std::uint16_t& word = values[field.registerIndex];
+    word = InsertField(field, value, word);
+    if (field.applyAction != ApplyAction::None) pending.note(field, value);
+  }
+  static void ReplayReset(RegisterValues& values, LevelSelections& levels, PendingLevels& pending);
+  static void ReplayApply(RegisterValues& values, LevelSelections& levels, PendingLevels& pending);
   // Replays entries until the next one is an apply entry, which stays
   // unreplayed; returns the last entry replayed, or null when the sequence
   // ended first.
