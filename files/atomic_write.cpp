@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <cerrno>
@@ -166,10 +167,13 @@ class TemporaryFile final : public TextSink {
     // The disk starts on a long file while the rest is being made, so that
     // the sync at the end has less left to wait for. Only a hint: its
     // failure is the sync's to report.
-    if (m_written - m_started >= kStartEvery) {
+    // The first pieces are started small, so that a short file gains too,
+    // and larger ones after, so that a long one takes few calls.
+    if (m_written - m_started >= m_startAfter) {
       ::sync_file_range(m_fd, static_cast<off_t>(m_started),
                         static_cast<off_t>(m_written - m_started), SYNC_FILE_RANGE_WRITE);
       m_started = m_written;
+      m_startAfter = std::min(2 * m_startAfter, kStartEvery);
     }
 #endif
   }
@@ -203,7 +207,9 @@ class TemporaryFile final : public TextSink {
 
   std::string m_target;  // the file replaced, its links followed
   std::string m_path;    // empty once renamed
+  static constexpr std::size_t kStartFirst = 128u << 10;
   static constexpr std::size_t kStartEvery = 4u << 20;
+  std::size_t m_startAfter = kStartFirst;  // bytes after which the disk is started next
   int m_fd = -1;
   int m_error = 0;
   std::size_t m_written = 0;                   // bytes written so far
