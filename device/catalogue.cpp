@@ -10,6 +10,9 @@
 // mask) is derived from its place in the tables while compiling.
 #include <array>
 #include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string_view>
 
 #include "device/model.hpp"
 #include "device/rules.hpp"
@@ -688,6 +691,44 @@ constexpr std::array<Register, kRegisterCount> BuildRegisters() {
 
 constexpr std::array<Register, kRegisterCount> kRegisters = BuildRegisters();
 
+// Register names by their keys, in a table of 64 slots that no two names
+// share: a key's slot is the top six bits of key * multiplier, with the first
+// multiplier from a fixed start that places every name apart.
+struct RegisterNameTable {
+  static constexpr int kSlotBits = 6;
+  std::uint32_t multiplier = 0;
+  // An empty slot holds key 0, which no name has, and index -1.
+  std::array<std::uint32_t, 1u << kSlotBits> keys{};
+  std::array<std::int8_t, 1u << kSlotBits> indexes{};
+
+  constexpr std::size_t slotOf(std::uint32_t key) const {
+    return (key * multiplier) >> (32 - kSlotBits);
+  }
+};
+
+constexpr RegisterNameTable BuildRegisterNameTable() {
+  for (std::uint32_t multiplier = 0x9E3779B1u;; multiplier += 2) {
+    RegisterNameTable table;
+    table.multiplier = multiplier;
+    table.indexes.fill(-1);
+    bool apart = true;
+    for (const Register& r : kRegisters) {
+      if (r.name.empty() || r.name.size() > kLongestRegisterName) throw "register name too long";
+      const std::uint32_t key = RegisterNameKey(r.name);
+      const std::size_t slot = table.slotOf(key);
+      if (table.keys[slot] != 0) {
+        apart = false;
+        break;
+      }
+      table.keys[slot] = key;
+      table.indexes[slot] = static_cast<std::int8_t>(r.index);
+    }
+    if (apart) return table;
+  }
+}
+
+constexpr RegisterNameTable kRegisterNames = BuildRegisterNameTable();
+
 // A rule's place must be the field of that name: same register, bits and list.
 constexpr bool PlaceAgrees(const Place& place) {
   for (const Field& f : kFields) {
@@ -729,6 +770,19 @@ std::span<const Register> Registers() {
 
 const Register& RegisterAt(int index) {
   return kRegisters.at(static_cast<std::size_t>(index));
+}
+
+int RegisterWithNameKey(std::uint32_t key) {
+  const std::size_t slot = kRegisterNames.slotOf(key);
+  return kRegisterNames.keys[slot] == key ? kRegisterNames.indexes[slot] : -1;  // -1 for key 0
+}
+
+std::optional<int> FindRegister(std::string_view name) {
+  if (name.empty() || name.size() > kLongestRegisterName) return std::nullopt;
+  const int index = RegisterWithNameKey(RegisterNameKey(name));
+  // The key leaves out a leading NUL character; the name itself does not.
+  if (index < 0 || kRegisters[static_cast<std::size_t>(index)].name != name) return std::nullopt;
+  return index;
 }
 
 std::span<const Field> AllFields() {

@@ -85,7 +85,20 @@ std::span<const Field> AllFields();
 // The first of AllFields(), for a lookup by position without a call.
 extern const Field* const kFirstField;
 
+// The register of that name, exactly as the table spells it.
 std::optional<int> FindRegister(std::string_view name);
+
+// Register names are 1 to 4 characters long, so that a name fits one number:
+// its character codes shifted in one after another, the first ending up
+// highest. Names without a NUL character have keys of their own.
+inline constexpr std::size_t kLongestRegisterName = 4;
+constexpr std::uint32_t RegisterNameKey(std::string_view name) {
+  std::uint32_t key = 0;
+  for (const char c : name) key = (key << 8) | static_cast<unsigned char>(c);
+  return key;
+}
+// The index of the register whose name has `key`, or -1.
+int RegisterWithNameKey(std::uint32_t key);
 const Field* FindField(std::string_view name);
 
 // The receiver's and transmitter's FIFO-level selections: which level the upper
@@ -110,6 +123,22 @@ inline std::uint16_t InsertField(const Field& field, std::uint16_t value, std::u
 std::string ToBinaryText(std::uint16_t value, int n);
 std::uint16_t FromBinaryText(std::string_view text);
 std::string ToHexText(std::uint16_t value, int n);
+// The value of each hexadecimal digit, in either case; 16 for every other character.
+inline constexpr std::array<std::uint8_t, 256> kHexDigitValues = [] {
+  std::array<std::uint8_t, 256> values{};
+  values.fill(16);
+  for (int i = 0; i < 10; ++i) values['0' + i] = static_cast<std::uint8_t>(i);
+  for (int i = 0; i < 6; ++i) {
+    values['A' + i] = static_cast<std::uint8_t>(10 + i);
+    values['a' + i] = static_cast<std::uint8_t>(10 + i);
+  }
+  return values;
+}();
+inline unsigned HexDigitValue(char c) {
+  return kHexDigitValues[static_cast<unsigned char>(c)];
+}
+// The number the digits spell (any count of them, kept to 16 bits), or
+// nullopt when a character is not a hexadecimal digit.
 std::optional<std::uint16_t> FromHexText(std::string_view text);
 // The name of the field's named value whose code equals `code`; never a placeholder.
 std::optional<std::string_view> ValueName(const Field& field, std::string_view code);

@@ -1,5 +1,8 @@
 #include "files/register_dump.hpp"
 
+#include <array>
+#include <cstdint>
+#include <cstring>
 #include <memory>
 #include <optional>
 #include <string>
@@ -15,14 +18,30 @@ std::string_view trim(std::string_view text) {
   return text;
 }
 
-// Register names are upper case ASCII; a dump may spell them in either case
-// (folded without the locale, which no name needs).
+// Register names are upper case ASCII letters and digits; a dump may spell
+// them in either case (folded without the locale, which no name needs). Each
+// character that may stand in a name, folded to upper case; 0 for the others.
+constexpr std::array<char, 256> kNameCharacters = [] {
+  std::array<char, 256> folded{};
+  for (char c = '0'; c <= '9'; ++c) folded[static_cast<unsigned char>(c)] = c;
+  for (char c = 'A'; c <= 'Z'; ++c) {
+    folded[static_cast<unsigned char>(c)] = c;
+    folded[static_cast<unsigned char>(c - 'A' + 'a')] = c;
+  }
+  return folded;
+}();
+
 std::optional<int> registerNamed(std::string_view name) {
-  char upper[16];
-  if (name.size() > sizeof upper) return std::nullopt;  // longer than any name
-  for (std::size_t i = 0; i < name.size(); ++i)
-    upper[i] = name[i] >= 'a' && name[i] <= 'z' ? static_cast<char>(name[i] - 'a' + 'A') : name[i];
-  return FindRegister(std::string_view(upper, name.size()));
+  if (name.empty() || name.size() > kLongestRegisterName) return std::nullopt;
+  std::uint32_t key = 0;
+  for (const char c : name) {
+    const char folded = kNameCharacters[static_cast<unsigned char>(c)];
+    if (folded == 0) return std::nullopt;
+    key = (key << 8) | static_cast<unsigned char>(folded);
+  }
+  const int index = RegisterWithNameKey(key);
+  if (index < 0) return std::nullopt;
+  return index;
 }
 
 // 1 to 4 hexadecimal digits, with an optional 0x.
@@ -33,23 +52,35 @@ std::optional<std::uint16_t> wordFrom(std::string_view text) {
   return FromHexText(text);
 }
 
-// The usual line, "NAME=hhhh" with nothing around it, read at once: the
-// register index and word, or nullopt for any other line (which the general
-// reading then takes, faults and all).
-std::optional<std::pair<int, std::uint16_t>> plainPair(std::string_view line) {
-  std::size_t equals = 0;
-  while (equals < line.size() && line[equals] != '=') {
-    const char c = line[equals];
-    if (c == ' ' || c == '\t' || c == '\r' || c == '#') return std::nullopt;
-    ++equals;
+// The usual line, "NAME=hhhh" with nothing around it, read in one pass from
+// `p`: where it ends (its "\n", or `end`), or null for any other line, which
+// the general reading then takes, faults and all. Nothing is read at or past
+// `end`.
+const char* takePlain(const char* p, const char* end, RegisterDump& dump) {
+  std::uint32_t key = 0;
+  const char* const name = p;
+  for (;; ++p) {
+    if (p == end) return nullptr;
+    const char folded = kNameCharacters[static_cast<unsigned char>(*p)];
+    if (folded == 0) break;
+    if (static_cast<std::size_t>(p - name) == kLongestRegisterName) return nullptr;
+    key = (key << 8) | static_cast<unsigned char>(folded);
   }
-  const std::size_t digits = line.size() - equals - 1;
-  if (equals == 0 || equals == line.size() || digits == 0 || digits > 4) return std::nullopt;
-  const std::optional<std::uint16_t> word = FromHexText(line.substr(equals + 1));
-  if (!word) return std::nullopt;
-  const std::optional<int> index = registerNamed(line.substr(0, equals));
-  if (!index) return std::nullopt;
-  return std::pair{*index, *word};
+  if (*p != '=' || p == name) return nullptr;
+  const char* const digits = ++p;
+  unsigned word = 0;
+  for (; p != end; ++p) {
+    const unsigned digit = HexDigitValue(*p);
+    if (digit > 15) break;
+    if (p - digits == 4) return nullptr;
+    word = word * 16 + digit;
+  }
+  if (p == digits || (p != end && *p != '\n')) return nullptr;
+  const int index = RegisterWithNameKey(key);
+  if (index < 0) return nullptr;
+  dump.words[static_cast<std::size_t>(index)] = static_cast<std::uint16_t>(word);
+  dump.named.set(static_cast<std::size_t>(index));
+  return p;
 }
 
 }  // namespace
@@ -61,11 +92,27 @@ std::string DumpErrorText(const DumpError& error) {
 
 void RegisterDumpReader::takeLine(std::string_view line) {
   ++m_lineNumber;
-  if (const auto pair = plainPair(line)) {
-    m_dump.words[static_cast<std::size_t>(pair->first)] = pair->second;
-    m_dump.named.set(static_cast<std::size_t>(pair->first));
-    return;
+  const char* const end = line.data() + line.size();
+  if (takePlain(line.data(), end, m_dump) != end) takeOther(line);
+}
+
+void RegisterDumpReader::takeLines(std::string_view text) {
+  const char* p = text.data();
+  const char* const end = p + text.size();
+  while (p != end) {
+    ++m_lineNumber;
+    const char* lineEnd = takePlain(p, end, m_dump);
+    if (lineEnd == nullptr) {
+      lineEnd = static_cast<const char*>(std::memchr(p, '\n', static_cast<std::size_t>(end - p)));
+      if (lineEnd == nullptr) lineEnd = end;
+      takeOther(std::string_view(p, static_cast<std::size_t>(lineEnd - p)));
+    }
+    if (lineEnd == end) break;
+    p = lineEnd + 1;
   }
+}
+
+void RegisterDumpReader::takeOther(std::string_view line) {
   const std::string_view text = trim(line.substr(0, line.find('#')));
   if (!text.empty()) take(text, m_lineNumber);
 }
@@ -93,25 +140,33 @@ void RegisterDumpReader::take(std::string_view pair, int line) {
 }
 
 bool ReadRegisterDump(std::istream& in, RegisterDumpReader& reader) {
-  constexpr std::size_t kBlock = 64 * 1024;
+  // Whole lines are taken straight from the block; the start of a line that
+  // goes on past it moves to the front and is completed by the next read. A
+  // block that holds no line end grows.
+  std::size_t size = 64 * 1024;
   // Left uninitialised: only what is read into it is touched.
-  const std::unique_ptr<char[]> block(new char[kBlock]);
-  std::string pending;  // the start of a line that goes on in the next block
-  while (in.read(block.get(), kBlock) || in.gcount() > 0) {
-    std::string_view bytes(block.get(), static_cast<std::size_t>(in.gcount()));
-    for (std::size_t newline; (newline = bytes.find('\n')) != std::string_view::npos;) {
-      if (pending.empty()) {
-        reader.takeLine(bytes.substr(0, newline));
-      } else {
-        pending.append(bytes.substr(0, newline));
-        reader.takeLine(pending);
-        pending.clear();
+  std::unique_ptr<char[]> block(new char[size]);
+  std::size_t held = 0;  // bytes of an unfinished line at the front
+  while (in.read(block.get() + held, static_cast<std::streamsize>(size - held)) ||
+         in.gcount() > 0) {
+    const std::size_t filled = held + static_cast<std::size_t>(in.gcount());
+    const char* const last = static_cast<const char*>(::memrchr(block.get(), '\n', filled));
+    if (last == nullptr) {
+      held = filled;
+      if (held == size) {
+        std::unique_ptr<char[]> larger(new char[2 * size]);
+        std::memcpy(larger.get(), block.get(), held);
+        block = std::move(larger);
+        size *= 2;
       }
-      bytes.remove_prefix(newline + 1);
+      continue;
     }
-    pending.append(bytes);
+    const auto whole = static_cast<std::size_t>(last - block.get()) + 1;
+    reader.takeLines(std::string_view(block.get(), whole));
+    held = filled - whole;
+    std::memmove(block.get(), block.get() + whole, held);
   }
-  if (!pending.empty()) reader.takeLine(pending);
+  if (held > 0) reader.takeLines(std::string_view(block.get(), held));
   return !in.bad();
 }
 

@@ -40,6 +40,38 @@ TEST(RegisterDump, LinesAcrossBlocksAreTakenWholeAndCounted) {
   EXPECT_EQ(reader.dump().words[RegisterNamed("TMDR")], ResetValues()[RegisterNamed("TMDR")]);
 }
 
+TEST(RegisterDump, LinesLongerThanABlockAndEveryNameInAnyCase) {
+  std::string text = std::string(200 * 1024, ' ') + "# long\n";
+  for (const Register& reg : Registers()) {
+    std::string lower(reg.name);
+    for (char& c : lower) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+    text += lower + "=" + std::to_string(reg.index) + "\n";
+  }
+  text += std::string(150 * 1024, '\t') + "bcr=x\n";
+  std::istringstream in(text);
+  RegisterDumpReader reader;
+  ASSERT_TRUE(ReadRegisterDump(in, reader));
+  EXPECT_TRUE(reader.dump().named.all());
+  // Decimal digits read as hexadecimal ones.
+  EXPECT_EQ(reader.dump().words[RegisterNamed("TC1R")], 0x29);
+  ASSERT_EQ(reader.errors().size(), 1u);
+  EXPECT_EQ(DumpErrorText(reader.errors()[0]),
+            "line " + std::to_string(kRegisterCount + 2) +
+                ": bad value for BCR: x (1 to 4 hexadecimal digits)");
+}
+
+TEST(RegisterDump, TextOfLinesIsTakenLineByLine) {
+  // The last line need not end with "\n"; an empty text has no line.
+  RegisterDumpReader reader;
+  reader.takeLines("");
+  reader.takeLines("CMR=1\n\nICR=2");
+  reader.takeLines("XYZ=1\n");
+  EXPECT_EQ(reader.dump().words[RegisterNamed("CMR")], 1);
+  EXPECT_EQ(reader.dump().words[RegisterNamed("ICR")], 2);
+  ASSERT_EQ(reader.errors().size(), 1u);
+  EXPECT_EQ(DumpErrorText(reader.errors()[0]), "line 4: unknown register: XYZ");
+}
+
 TEST(RegisterDump, PlainAndOtherLinesReadAlike) {
   struct Case {
     std::string_view line;
@@ -58,6 +90,10 @@ TEST(RegisterDump, PlainAndOtherLinesReadAlike) {
       {"CMR=12g", 0, "line 1: bad value for CMR: 12g (1 to 4 hexadecimal digits)"},
       {"CMRX=1", 0, "line 1: unknown register: CMRX"},
       {"=1", 0, "line 1: REG=VALUE expected: =1"},
+      {"CMR=0606\r", 0x0606, ""},
+      {"CMR==1", 0, "line 1: bad value for CMR: =1 (1 to 4 hexadecimal digits)"},
+      {"CMRCMR=1", 0, "line 1: unknown register: CMRCMR"},
+      {std::string_view("CMR\0=1", 6), 0, std::string_view("line 1: unknown register: CMR\0", 30)},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.line));
