@@ -691,43 +691,37 @@ constexpr std::array<Register, kRegisterCount> BuildRegisters() {
 
 constexpr std::array<Register, kRegisterCount> kRegisters = BuildRegisters();
 
-// Register names by their keys, in a table of 64 slots that no two names
-// share: a key's slot is the top six bits of key * multiplier, with the first
-// multiplier from a fixed start that places every name apart.
-struct RegisterNameTable {
-  static constexpr int kSlotBits = 6;
-  std::uint32_t multiplier = 0;
-  // An empty slot holds key 0, which no name has, and index -1.
-  std::array<std::uint32_t, 1u << kSlotBits> keys{};
-  std::array<std::int8_t, 1u << kSlotBits> indexes{};
-
-  constexpr std::size_t slotOf(std::uint32_t key) const {
-    return (key * multiplier) >> (32 - kSlotBits);
-  }
-};
-
+// The first multiplier of a fixed series that places every name apart.
 constexpr RegisterNameTable BuildRegisterNameTable() {
-  for (std::uint32_t multiplier = 0x9E3779B1u;; multiplier += 2) {
+  std::array<std::uint64_t, kRegisterCount> keys{};
+  for (const Register& r : kRegisters) {
+    if (r.name.empty() || r.name.size() > kLongestRegisterName) throw "register name too long";
+    keys[r.index] = RegisterNameKey(r.name);
+  }
+  // Multipliers tried in a pseudo-random order: neighbouring ones would
+  // place the names nearly alike.
+  for (std::uint64_t state = 0x9E3779B97F4A7C15u;;
+       state = state * 6364136223846793005u + 1442695040888963407u) {
+    const std::uint64_t multiplier = state | 1;
     RegisterNameTable table;
     table.multiplier = multiplier;
     table.indexes.fill(-1);
     bool apart = true;
-    for (const Register& r : kRegisters) {
-      if (r.name.empty() || r.name.size() > kLongestRegisterName) throw "register name too long";
-      const std::uint32_t key = RegisterNameKey(r.name);
-      const std::size_t slot = table.slotOf(key);
-      if (table.keys[slot] != 0) {
-        apart = false;
-        break;
-      }
-      table.keys[slot] = key;
-      table.indexes[slot] = static_cast<std::int8_t>(r.index);
+    for (std::size_t index = 0; apart && index < keys.size(); ++index) {
+      const std::size_t slot = table.slotOf(keys[index]);
+      apart = table.keys[slot] == 0;
+      table.keys[slot] = keys[index];
+      table.indexes[slot] = static_cast<std::int8_t>(index);
     }
     if (apart) return table;
   }
 }
 
-constexpr RegisterNameTable kRegisterNames = BuildRegisterNameTable();
+}  // namespace
+
+constexpr RegisterNameTable kRegisterNameTable = BuildRegisterNameTable();
+
+namespace {
 
 // A rule's place must be the field of that name: same register, bits and list.
 constexpr bool PlaceAgrees(const Place& place) {
@@ -772,16 +766,10 @@ const Register& RegisterAt(int index) {
   return kRegisters.at(static_cast<std::size_t>(index));
 }
 
-int RegisterWithNameKey(std::uint32_t key) {
-  const std::size_t slot = kRegisterNames.slotOf(key);
-  return kRegisterNames.keys[slot] == key ? kRegisterNames.indexes[slot] : -1;  // -1 for key 0
-}
-
 std::optional<int> FindRegister(std::string_view name) {
   if (name.empty() || name.size() > kLongestRegisterName) return std::nullopt;
   const int index = RegisterWithNameKey(RegisterNameKey(name));
-  // The key leaves out a leading NUL character; the name itself does not.
-  if (index < 0 || kRegisters[static_cast<std::size_t>(index)].name != name) return std::nullopt;
+  if (index < 0) return std::nullopt;
   return index;
 }
 

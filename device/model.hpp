@@ -88,17 +88,38 @@ extern const Field* const kFirstField;
 // The register of that name, exactly as the table spells it.
 std::optional<int> FindRegister(std::string_view name);
 
-// Register names are 1 to 4 characters long, so that a name fits one number:
-// its character codes shifted in one after another, the first ending up
-// highest. Names without a NUL character have keys of their own.
+// Register names are 1 to 4 characters long, so that a name and its length
+// fit one number, its key: the code of the first character in the lowest
+// byte, the next in the byte above and so on (as the name's bytes load on a
+// little-endian machine), and the length in the byte above those four. Every
+// text of 1 to 4 characters has a key of its own, and no key is 0.
 inline constexpr std::size_t kLongestRegisterName = 4;
-constexpr std::uint32_t RegisterNameKey(std::string_view name) {
-  std::uint32_t key = 0;
-  for (const char c : name) key = (key << 8) | static_cast<unsigned char>(c);
+constexpr std::uint64_t RegisterNameKey(std::string_view name) {
+  std::uint64_t key = std::uint64_t{name.size()} << 32;
+  for (std::size_t i = 0; i < name.size() && i < kLongestRegisterName; ++i)
+    key |= std::uint64_t{static_cast<unsigned char>(name[i])} << (8 * i);
   return key;
 }
+
+// The register names by their keys, in slots that no two names share: a
+// key's slot is the top bits of key * multiplier (see catalogue.cpp).
+struct RegisterNameTable {
+  static constexpr int kSlotBits = 6;
+  std::uint64_t multiplier = 0;
+  std::array<std::uint64_t, 1u << kSlotBits> keys{};   // 0 in an empty slot
+  std::array<std::int8_t, 1u << kSlotBits> indexes{};  // -1 in an empty slot
+
+  constexpr std::size_t slotOf(std::uint64_t key) const {
+    return static_cast<std::size_t>((key * multiplier) >> (64 - kSlotBits));
+  }
+};
+extern const RegisterNameTable kRegisterNameTable;
+
 // The index of the register whose name has `key`, or -1.
-int RegisterWithNameKey(std::uint32_t key);
+inline int RegisterWithNameKey(std::uint64_t key) {
+  const std::size_t slot = kRegisterNameTable.slotOf(key);
+  return kRegisterNameTable.keys[slot] == key ? kRegisterNameTable.indexes[slot] : -1;
+}
 const Field* FindField(std::string_view name);
 
 // The receiver's and transmitter's FIFO-level selections: which level the upper

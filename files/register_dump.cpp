@@ -1,6 +1,7 @@
 #include "files/register_dump.hpp"
 
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <memory>
@@ -33,13 +34,12 @@ constexpr std::array<char, 256> kNameCharacters = [] {
 
 std::optional<int> registerNamed(std::string_view name) {
   if (name.empty() || name.size() > kLongestRegisterName) return std::nullopt;
-  std::uint32_t key = 0;
-  for (const char c : name) {
-    const char folded = kNameCharacters[static_cast<unsigned char>(c)];
-    if (folded == 0) return std::nullopt;
-    key = (key << 8) | static_cast<unsigned char>(folded);
+  char folded[kLongestRegisterName];
+  for (std::size_t i = 0; i < name.size(); ++i) {
+    folded[i] = kNameCharacters[static_cast<unsigned char>(name[i])];
+    if (folded[i] == 0) return std::nullopt;
   }
-  const int index = RegisterWithNameKey(key);
+  const int index = RegisterWithNameKey(RegisterNameKey(std::string_view(folded, name.size())));
   if (index < 0) return std::nullopt;
   return index;
 }
@@ -52,35 +52,77 @@ std::optional<std::uint16_t> wordFrom(std::string_view text) {
   return FromHexText(text);
 }
 
-// The usual line, "NAME=hhhh" with nothing around it, read in one pass from
-// `p`: where it ends (its "\n", or `end`), or null for any other line, which
-// the general reading then takes, faults and all. Nothing is read at or past
-// `end`.
-const char* takePlain(const char* p, const char* end, RegisterDump& dump) {
-  std::uint32_t key = 0;
-  const char* const name = p;
-  for (;; ++p) {
-    if (p == end) return nullptr;
-    const char folded = kNameCharacters[static_cast<unsigned char>(*p)];
-    if (folded == 0) break;
-    if (static_cast<std::size_t>(p - name) == kLongestRegisterName) return nullptr;
-    key = (key << 8) | static_cast<unsigned char>(folded);
-  }
-  if (*p != '=' || p == name) return nullptr;
-  const char* const digits = ++p;
-  unsigned word = 0;
-  for (; p != end; ++p) {
-    const unsigned digit = HexDigitValue(*p);
-    if (digit > 15) break;
-    if (p - digits == 4) return nullptr;
-    word = word * 16 + digit;
-  }
-  if (p == digits || (p != end && *p != '\n')) return nullptr;
+// Eight bytes as one number, the first in the lowest byte.
+std::uint64_t load8(const char* p) {
+  std::uint64_t bytes;
+  std::memcpy(&bytes, p, sizeof bytes);
+  if constexpr (std::endian::native == std::endian::big) bytes = __builtin_bswap64(bytes);
+  return bytes;
+}
+
+constexpr std::uint64_t kEachByte = 0x0101010101010101u;
+constexpr std::uint64_t kHighBits = 0x80 * kEachByte;
+
+// The high bit of each byte of `bytes` that is 0, and no other bit.
+constexpr std::uint64_t zeroBytes(std::uint64_t bytes) {
+  return ~(((bytes & ~kHighBits) + ~kHighBits) | bytes | ~kHighBits);
+}
+
+// No plain line is longer (NAME=hhhh), and plainLine reads this many bytes.
+constexpr std::size_t kLongestPlainLine = kLongestRegisterName + 5;
+constexpr std::size_t kPlainLineBytes = 16;
+
+// The usual line, "NAME=hhhh" with nothing around it, the `length` bytes at
+// `p` (a line without its "\n"), read at once from the 16 bytes there: the
+// register's index times 0x10000 plus the word, or -1 for any other line
+// (which the general reading then takes, faults and all).
+//
+// The bytes are taken eight at a time: the name is what comes before the
+// first "=", folded to upper case in one step, and the digits the rest. A
+// byte that is not a name's finds no register, and each digit is checked.
+int plainLine(const char* p, std::size_t length) {
+  if (length - 3 > kLongestPlainLine - 3) return -1;  // also when shorter than 3
+  const std::uint64_t head = load8(p);
+  // 8 when there is no "=" among the eight bytes.
+  const unsigned nameLength =
+      static_cast<unsigned>(std::countr_zero(zeroBytes(head ^ ('=' * kEachByte)))) / 8;
+  const unsigned digitCount = static_cast<unsigned>(length) - nameLength - 1;
+  if (nameLength - 1 >= kLongestRegisterName || digitCount - 1 >= 4) return -1;
+  // Lower case letters lose their 0x20 bit; other bytes stay as they are.
+  const std::uint64_t low = head & ~kHighBits;
+  const std::uint64_t atLeastA = low + (0x80 - 'a') * kEachByte;
+  const std::uint64_t pastZ = low + (0x80 - 'z' - 1) * kEachByte;
+  const std::uint64_t lower = atLeastA & ~pastZ & ~head & kHighBits;
+  const std::uint64_t nameMask = (std::uint64_t{1} << (8 * nameLength)) - 1;
+  const std::uint64_t key = ((head ^ (lower >> 2)) & nameMask) | std::uint64_t{nameLength} << 32;
+
+  // The digits right-aligned in four bytes, the first digit lowest, with
+  // "0" before them.
+  const unsigned pad = 8 * (4 - digitCount);
+  const auto digits = static_cast<std::uint32_t>(load8(p + nameLength + 1) << pad) |
+                      (0x30303030u & ((1u << pad) - 1));
+  const std::uint32_t seven = digits & 0x7f7f7f7fu;
+  const std::uint32_t decimal = (seven + 0x50505050u) & ~(seven + 0x46464646u);  // 0-9
+  const std::uint32_t folded = seven | 0x20202020u;
+  const std::uint32_t letter = (folded + 0x1f1f1f1fu) & ~(folded + 0x19191919u);  // a-f
+  if (((decimal | letter) & ~digits & 0x80808080u) != 0x80808080u) return -1;
+  const std::uint32_t nibbles = (digits & 0x0f0f0f0fu) + ((letter >> 7) & 0x01010101u) * 9;
+  // Two digits to a byte, then the two bytes.
+  const std::uint32_t pairs = (nibbles << 4 | nibbles >> 8) & 0x00ff00ffu;
+  const std::uint32_t word = (pairs & 0xff) << 8 | pairs >> 16;
+
   const int index = RegisterWithNameKey(key);
-  if (index < 0) return nullptr;
-  dump.words[static_cast<std::size_t>(index)] = static_cast<std::uint16_t>(word);
-  dump.named.set(static_cast<std::size_t>(index));
-  return p;
+  if (index < 0) return -1;
+  return index << 16 | static_cast<int>(word);
+}
+
+// plainLine on a line that need not be followed by more bytes: it is read
+// from a copy.
+int plainLineCopied(const char* p, std::size_t length) {
+  if (length > kLongestPlainLine) return -1;
+  char copy[kPlainLineBytes] = {};
+  std::memcpy(copy, p, length);
+  return plainLine(copy, length);
 }
 
 }  // namespace
@@ -92,29 +134,53 @@ std::string DumpErrorText(const DumpError& error) {
 
 void RegisterDumpReader::takeLine(std::string_view line) {
   ++m_lineNumber;
-  const char* const end = line.data() + line.size();
-  if (takePlain(line.data(), end, m_dump) != end) takeOther(line);
+  const int plain = plainLineCopied(line.data(), line.size());
+  if (plain < 0) return takeOther(line, m_lineNumber);
+  m_dump.words[static_cast<std::size_t>(plain >> 16)] = static_cast<std::uint16_t>(plain);
+  m_dump.named.set(static_cast<std::size_t>(plain >> 16));
 }
 
 void RegisterDumpReader::takeLines(std::string_view text) {
-  const char* p = text.data();
-  const char* const end = p + text.size();
-  while (p != end) {
-    ++m_lineNumber;
-    const char* lineEnd = takePlain(p, end, m_dump);
-    if (lineEnd == nullptr) {
-      lineEnd = static_cast<const char*>(std::memchr(p, '\n', static_cast<std::size_t>(end - p)));
-      if (lineEnd == nullptr) lineEnd = end;
-      takeOther(std::string_view(p, static_cast<std::size_t>(lineEnd - p)));
+  // The line ends are found eight bytes at a time, apart from the reading of
+  // the lines, so that one line's reading need not wait for the one before.
+  const char* const end = text.data() + text.size();
+  int number = m_lineNumber;
+  std::uint32_t named = 0;  // of the plain lines
+  // `bytesFollow`: plainLine may read its 16 bytes at `line`.
+  const auto takeAt = [&](const char* line, std::size_t length, bool bytesFollow) {
+    ++number;
+    const int plain = bytesFollow ? plainLine(line, length) : plainLineCopied(line, length);
+    if (plain < 0) return takeOther(std::string_view(line, length), number);
+    m_dump.words[static_cast<std::size_t>(plain >> 16)] = static_cast<std::uint16_t>(plain);
+    named |= 1u << (plain >> 16);
+  };
+  const char* start = text.data();  // of the next line
+  const char* bytes = text.data();
+  // A line that ends in these eight bytes starts at least 16 bytes before
+  // the end of the text.
+  for (; end - bytes >= static_cast<std::ptrdiff_t>(8 + kPlainLineBytes); bytes += 8) {
+    for (std::uint64_t newlines = zeroBytes(load8(bytes) ^ ('\n' * kEachByte)); newlines != 0;
+         newlines &= newlines - 1) {
+      const char* const newline = bytes + std::countr_zero(newlines) / 8;
+      takeAt(start, static_cast<std::size_t>(newline - start), true);
+      start = newline + 1;
     }
-    if (lineEnd == end) break;
-    p = lineEnd + 1;
   }
+  for (; bytes != end; ++bytes) {
+    if (*bytes != '\n') continue;
+    takeAt(start, static_cast<std::size_t>(bytes - start),
+           end - start >= static_cast<std::ptrdiff_t>(kPlainLineBytes));
+    start = bytes + 1;
+  }
+  // A last line without "\n".
+  if (start != end) takeAt(start, static_cast<std::size_t>(end - start), false);
+  m_lineNumber = number;
+  m_dump.named |= std::bitset<kRegisterCount>(named);
 }
 
-void RegisterDumpReader::takeOther(std::string_view line) {
+void RegisterDumpReader::takeOther(std::string_view line, int number) {
   const std::string_view text = trim(line.substr(0, line.find('#')));
-  if (!text.empty()) take(text, m_lineNumber);
+  if (!text.empty()) take(text, number);
 }
 
 void RegisterDumpReader::takePair(std::string_view pair) {

@@ -47,8 +47,8 @@ class RegisterDumpReader {
 
  private:
   // A line that is not a plain "NAME=hhhh": a comment, blanks, another
-  // spelling or a fault.
-  void takeOther(std::string_view line);
+  // spelling or a fault; `number` is its line number.
+  void takeOther(std::string_view line, int number);
   void take(std::string_view pair, int line);
 
   RegisterDump m_dump;

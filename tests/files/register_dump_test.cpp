@@ -66,10 +66,13 @@ TEST(RegisterDump, TextOfLinesIsTakenLineByLine) {
   reader.takeLines("");
   reader.takeLines("CMR=1\n\nICR=2");
   reader.takeLines("XYZ=1\n");
+  reader.takeLines("TC0R=12345");
   EXPECT_EQ(reader.dump().words[RegisterNamed("CMR")], 1);
   EXPECT_EQ(reader.dump().words[RegisterNamed("ICR")], 2);
-  ASSERT_EQ(reader.errors().size(), 1u);
+  ASSERT_EQ(reader.errors().size(), 2u);
   EXPECT_EQ(DumpErrorText(reader.errors()[0]), "line 4: unknown register: XYZ");
+  EXPECT_EQ(DumpErrorText(reader.errors()[1]),
+            "line 5: bad value for TC0R: 12345 (1 to 4 hexadecimal digits)");
 }
 
 TEST(RegisterDump, PlainAndOtherLinesReadAlike) {
@@ -93,20 +96,34 @@ TEST(RegisterDump, PlainAndOtherLinesReadAlike) {
       {"CMR=0606\r", 0x0606, ""},
       {"CMR==1", 0, "line 1: bad value for CMR: =1 (1 to 4 hexadecimal digits)"},
       {"CMRCMR=1", 0, "line 1: unknown register: CMRCMR"},
+      {"CMR=9aF0", 0x9af0, ""},
+      {"CMR=/", 0, "line 1: bad value for CMR: / (1 to 4 hexadecimal digits)"},
+      {"CMR=:", 0, "line 1: bad value for CMR: : (1 to 4 hexadecimal digits)"},
+      {"CMR=@1", 0, "line 1: bad value for CMR: @1 (1 to 4 hexadecimal digits)"},
+      {"CMR=1G", 0, "line 1: bad value for CMR: 1G (1 to 4 hexadecimal digits)"},
+      {"CMR=`", 0, "line 1: bad value for CMR: ` (1 to 4 hexadecimal digits)"},
+      {"CMR=\xb1", 0, "line 1: bad value for CMR: \xb1 (1 to 4 hexadecimal digits)"},
+      {"\xc3MR=1", 0, "line 1: unknown register: \xc3MR"},
+      {"CM{=1", 0, "line 1: unknown register: CM{"},
       {std::string_view("CMR\0=1", 6), 0, std::string_view("line 1: unknown register: CMR\0", 30)},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(std::string(c.line));
-    RegisterDumpReader reader;
-    reader.takeLine(c.line);
-    if (c.error.empty()) {
-      EXPECT_TRUE(reader.errors().empty());
-      EXPECT_EQ(reader.dump().words[RegisterNamed("CMR")], c.word);
-      EXPECT_TRUE(reader.dump().named.test(static_cast<std::size_t>(RegisterNamed("CMR"))));
-    } else {
-      ASSERT_EQ(reader.errors().size(), 1u);
-      EXPECT_EQ(DumpErrorText(reader.errors()[0]), c.error);
-      EXPECT_EQ(reader.dump().named.count(), 0u);
+    // The line on its own, and in a text that goes on after it.
+    RegisterDumpReader alone;
+    alone.takeLine(c.line);
+    RegisterDumpReader inText;
+    inText.takeLines(std::string(c.line) + "\n# and more to come\n");
+    for (const RegisterDumpReader* reader : {&alone, &inText}) {
+      SCOPED_TRACE(std::string(c.line) + (reader == &alone ? " alone" : " in a text"));
+      if (c.error.empty()) {
+        EXPECT_TRUE(reader->errors().empty());
+        EXPECT_EQ(reader->dump().words[RegisterNamed("CMR")], c.word);
+        EXPECT_TRUE(reader->dump().named.test(static_cast<std::size_t>(RegisterNamed("CMR"))));
+      } else {
+        ASSERT_EQ(reader->errors().size(), 1u);
+        EXPECT_EQ(DumpErrorText(reader->errors()[0]), c.error);
+        EXPECT_EQ(reader->dump().named.count(), 0u);
+      }
     }
   }
 }
