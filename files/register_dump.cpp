@@ -80,7 +80,7 @@ constexpr std::size_t kPlainLineBytes = 16;
 // The bytes are taken eight at a time: the name is what comes before the
 // first "=", folded to upper case in one step, and the digits the rest. A
 // byte that is not a name's finds no register, and each digit is checked.
-int plainLine(const char* p, std::size_t length) {
+[[gnu::always_inline]] inline int plainLine(const char* p, std::size_t length) {
   if (length - 3 > kLongestPlainLine - 3) return -1;  // also when shorter than 3
   const std::uint64_t head = load8(p);
   // 8 when there is no "=" among the eight bytes.
