@@ -1,7 +1,10 @@
 #include "files/register_dump.hpp"
 
+#include <unistd.h>
+
 #include <array>
 #include <bit>
+#include <cerrno>
 #include <cstdint>
 #include <cstring>
 #include <memory>
@@ -205,18 +208,29 @@ void RegisterDumpReader::take(std::string_view pair, int line) {
   m_dump.named.set(static_cast<std::size_t>(*index));
 }
 
-bool ReadRegisterDump(std::istream& in, RegisterDumpReader& reader) {
-  // Whole lines are taken straight from the block; the start of a line that
-  // goes on past it moves to the front and is completed by the next read. A
-  // block that holds no line end grows.
+namespace {
+
+// Every line of what `readSome` reads into `reader`; false when it could not
+// be read. readSome(buffer, size) reads at most `size` bytes into `buffer`
+// and says how many, 0 at the end, or -1 when it cannot read.
+//
+// Whole lines are taken straight from the block; the start of a line that
+// goes on past it moves to the front and is completed by the next read. A
+// block that holds no line end grows.
+template <typename ReadSome>
+bool readLines(RegisterDumpReader& reader, ReadSome readSome) {
   std::size_t size = 64 * 1024;
   // Left uninitialised: only what is read into it is touched.
   std::unique_ptr<char[]> block(new char[size]);
   std::size_t held = 0;  // bytes of an unfinished line at the front
-  while (in.read(block.get() + held, static_cast<std::streamsize>(size - held)) ||
-         in.gcount() > 0) {
-    const std::size_t filled = held + static_cast<std::size_t>(in.gcount());
-    const char* const last = static_cast<const char*>(::memrchr(block.get(), '\n', filled));
+  for (;;) {
+    const std::ptrdiff_t count = readSome(block.get() + held, size - held);
+    if (count < 0) return false;
+    if (count == 0) break;
+    const std::size_t filled = held + static_cast<std::size_t>(count);
+    // The bytes held have no line end.
+    const char* const last = static_cast<const char*>(
+        ::memrchr(block.get() + held, '\n', static_cast<std::size_t>(count)));
     if (last == nullptr) {
       held = filled;
       if (held == size) {
@@ -233,7 +247,25 @@ bool ReadRegisterDump(std::istream& in, RegisterDumpReader& reader) {
     std::memmove(block.get(), block.get() + whole, held);
   }
   if (held > 0) reader.takeLines(std::string_view(block.get(), held));
-  return !in.bad();
+  return true;
+}
+
+}  // namespace
+
+bool ReadRegisterDump(std::istream& in, RegisterDumpReader& reader) {
+  return readLines(reader, [&in](char* buffer, std::size_t size) -> std::ptrdiff_t {
+    in.read(buffer, static_cast<std::streamsize>(size));
+    return in.bad() ? -1 : static_cast<std::ptrdiff_t>(in.gcount());
+  });
+}
+
+bool ReadRegisterDump(int fd, RegisterDumpReader& reader) {
+  return readLines(reader, [fd](char* buffer, std::size_t size) -> std::ptrdiff_t {
+    for (;;) {
+      const ssize_t count = ::read(fd, buffer, size);
+      if (count >= 0 || errno != EINTR) return count;
+    }
+  });
 }
 
 }  // namespace rvx

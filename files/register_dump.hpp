@@ -59,5 +59,8 @@ class RegisterDumpReader {
 // Every line of `in` from where it stands, read in large blocks, into
 // `reader`; false when `in` could not be read.
 bool ReadRegisterDump(std::istream& in, RegisterDumpReader& reader);
+// The same, read from the file descriptor `fd` from where it stands; false,
+// with errno set, when it could not be read.
+bool ReadRegisterDump(int fd, RegisterDumpReader& reader);
 
 }  // namespace rvx

@@ -2,7 +2,9 @@
 // every bad line named with its number.
 #include "files/register_dump.hpp"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <sstream>
 #include <string>
@@ -58,6 +60,28 @@ TEST(RegisterDump, LinesLongerThanABlockAndEveryNameInAnyCase) {
   EXPECT_EQ(DumpErrorText(reader.errors()[0]),
             "line " + std::to_string(kRegisterCount + 2) +
                 ": bad value for BCR: x (1 to 4 hexadecimal digits)");
+}
+
+TEST(RegisterDump, ReadFromADescriptor) {
+  int fds[2];
+  ASSERT_EQ(::pipe(fds), 0);
+  const std::string_view text = "cmr=0606\nXYZ=1\nicr 3e00";
+  ASSERT_EQ(::write(fds[1], text.data(), text.size()), static_cast<ssize_t>(text.size()));
+  ::close(fds[1]);
+  RegisterDumpReader reader;
+  EXPECT_TRUE(ReadRegisterDump(fds[0], reader));
+  ::close(fds[0]);
+  EXPECT_EQ(reader.dump().words[RegisterNamed("CMR")], 0x0606);
+  EXPECT_EQ(reader.dump().words[RegisterNamed("ICR")], 0x3e00);
+  ASSERT_EQ(reader.errors().size(), 1u);
+  EXPECT_EQ(DumpErrorText(reader.errors()[0]), "line 2: unknown register: XYZ");
+
+  // A directory opens but cannot be read.
+  const int directory = ::open(".", O_RDONLY);
+  ASSERT_GE(directory, 0);
+  RegisterDumpReader unread;
+  EXPECT_FALSE(ReadRegisterDump(directory, unread));
+  ::close(directory);
 }
 
 TEST(RegisterDump, TextOfLinesIsTakenLineByLine) {
