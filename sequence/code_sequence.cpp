@@ -99,7 +99,7 @@ std::uint32_t NewEntry(EntryKind kind, const Field* field, std::uint16_t value) 
 
 }  // namespace
 
-static_assert(sizeof(SequenceEntry) == 16, "a long sequence is mostly entries");
+static_assert(sizeof(SequenceEntry) == 12, "a long sequence is mostly entries");
 
 CodeSequence::CodeSequence()
     : m_head(NewEntry(EntryKind::RESET_VALUES, nullptr, 0)), m_current(m_head), m_tail(m_head) {}

@@ -1,6 +1,7 @@
 #include "sequence/listing.hpp"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 #include <stdexcept>
 
@@ -101,16 +102,53 @@ SequenceListing::SequenceListing(const CodeSequence& sequence, LevelSelections& 
   m_checkpoints.reserve(count / kCheckpointRows + 1);
   RegisterValues values{};
   Replay replay(sequence, levels);
+  std::uint32_t number = sequence.numberOf(sequence.head());
+  std::uint32_t highest = 0;
   std::size_t row = 0;
   while (const SequenceEntry* const entry = replay.ReplayEntry(values)) {
-    if (row % kCheckpointRows == 0) m_checkpoints.push_back(entry);
-    entry->row = static_cast<std::uint32_t>(++row);
+    if (row % kCheckpointRows == 0) {
+      m_checkpoints.push_back(number);
+      highest = std::max(highest, number);
+    }
+    ++row;
+    number = entry->nextNumber();
     m_words.push_back(entry->isCommand() ? values[entry->field->registerIndex] : 0);
   }
+  m_checkpointBits.assign(highest / 64 + 1, 0);
+  for (const std::uint32_t checkpoint : m_checkpoints)
+    m_checkpointBits[checkpoint / 64] |= std::uint64_t{1} << (checkpoint % 64);
+  m_bitsBefore.resize(m_checkpointBits.size());
+  std::uint32_t before = 0;
+  for (std::size_t word = 0; word < m_checkpointBits.size(); ++word) {
+    m_bitsBefore[word] = before;
+    before += static_cast<std::uint32_t>(std::popcount(m_checkpointBits[word]));
+  }
+  m_checkpointByNumber.resize(m_checkpoints.size());
+  for (std::size_t index = 0; index < m_checkpoints.size(); ++index)
+    m_checkpointByNumber[checkpointIndex(m_checkpoints[index])] = static_cast<std::uint32_t>(index);
 }
 
 void SequenceListing::check() const {
   if (!isCurrent()) throw std::logic_error("listing of a sequence that has changed since");
+}
+
+bool SequenceListing::isCheckpoint(std::uint32_t number) const {
+  return number / 64 < m_checkpointBits.size() &&
+         ((m_checkpointBits[number / 64] >> (number % 64)) & 1) != 0;
+}
+
+// The checkpoint's place in number order, as read from the bits: the index of
+// the checkpoint numbered `number` while m_checkpointByNumber is filled, its
+// place there afterwards.
+std::size_t SequenceListing::checkpointIndex(std::uint32_t number) const {
+  const std::uint64_t below =
+      m_checkpointBits[number / 64] & ((std::uint64_t{1} << (number % 64)) - 1);
+  return m_bitsBefore[number / 64] + static_cast<std::size_t>(std::popcount(below));
+}
+
+void SequenceListing::remember(std::size_t row, const SequenceEntry& entry) const {
+  m_lastRow = row;
+  m_lastEntry = &entry;
 }
 
 const SequenceEntry& SequenceListing::entryAt(std::size_t row) const {
@@ -118,19 +156,30 @@ const SequenceEntry& SequenceListing::entryAt(std::size_t row) const {
   if (row == 0 || row > rowCount()) throw std::out_of_range("no such listing row");
   // A window draws its rows top to bottom: one step from the row before.
   if (m_lastEntry != nullptr && (row == m_lastRow || row == m_lastRow + 1)) {
-    if (row != m_lastRow) m_lastEntry = m_lastEntry->next();
-  } else {
-    m_lastEntry = m_checkpoints[(row - 1) / kCheckpointRows];
-    for (std::size_t steps = (row - 1) % kCheckpointRows; steps > 0; --steps)
-      m_lastEntry = m_lastEntry->next();
+    if (row != m_lastRow) remember(row, *m_lastEntry->next());
+    return *m_lastEntry;
   }
-  m_lastRow = row;
-  return *m_lastEntry;
+  const SequenceEntry* entry = &entry_store::Slot(m_checkpoints[(row - 1) / kCheckpointRows]);
+  for (std::size_t steps = (row - 1) % kCheckpointRows; steps > 0; --steps) entry = entry->next();
+  remember(row, *entry);
+  return *entry;
 }
 
 std::size_t SequenceListing::rowOf(const SequenceEntry& entry) const {
   check();
-  return entry.row;
+  if (&entry == m_lastEntry) return m_lastRow;
+  // Back to the nearest checkpoint, which is fewer than kCheckpointRows rows up.
+  std::uint32_t number = m_sequence.numberOf(entry);
+  for (std::size_t steps = 0; steps < kCheckpointRows && number != 0; ++steps) {
+    if (isCheckpoint(number)) {
+      const std::size_t checkpoint = m_checkpointByNumber[checkpointIndex(number)];
+      const std::size_t row = checkpoint * kCheckpointRows + 1 + steps;
+      remember(row, entry);
+      return row;
+    }
+    number = entry_store::Slot(number).previousNumber();
+  }
+  throw std::logic_error("entry outside the listed sequence");
 }
 
 std::vector<ListingText> SequenceListing::rowTexts(std::size_t row) const {
