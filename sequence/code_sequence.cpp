@@ -94,7 +94,8 @@ void addRegion() {
   }
 }
 
-void addBlock() {
+// Once per block: kept out of Take, whose common path is a few instructions.
+[[gnu::cold, gnu::noinline]] void addBlock() {
   if (gBlockCount == gBlockSlots) {
     const std::size_t slots = gBlockSlots == 0 ? 16 : 2 * gBlockSlots;
     void* const table = std::realloc(static_cast<void*>(gBlocks), slots * sizeof(SequenceEntry*));
