@@ -16,7 +16,14 @@ std::string_view valueText(const Field& field, std::uint16_t value, char (&buffe
   if (!field.numeric) {
     for (int bit = 0; bit < field.width; ++bit)
       buffer[bit] = ((value >> (field.width - 1 - bit)) & 1u) != 0 ? '1' : '0';
-    if (auto name = ValueName(field, std::string_view(buffer, field.width))) return *name;
+    const std::string_view code(buffer, field.width);
+    // A field's choices mostly list its codes in order: the value's own
+    // place is tried before the search.
+    if (value < field.choices.size()) {
+      const NamedValue& choice = field.choices[value];
+      if (choice.code == code && !choice.isPlaceholder()) return choice.name;
+    }
+    if (auto name = ValueName(field, code)) return *name;
   }
   buffer[0] = '0';
   buffer[1] = 'x';

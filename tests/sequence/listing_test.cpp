@@ -220,6 +220,22 @@ TEST(SequenceListing, ValueTextNamesTheCodeOrFallsBackToHex) {
   EXPECT_EQ(CommandValueText(FieldNamed("CTR1_ClkSource"), 0b01), "Disabled_");
   // A numeric field's examples are never used as names.
   EXPECT_EQ(CommandValueText(FieldNamed("RxFIFO_IntLevel"), 15), "0xF");
+  // Every code of every field with named values: the name the model gives
+  // that code, else the hex.
+  for (std::uint16_t id = 0; id < kFieldCount; ++id) {
+    const Field& field = kFirstField[id];
+    if (field.numeric) continue;
+    for (std::uint32_t value = 0; value < (1u << field.width); ++value) {
+      std::string code;
+      for (int bit = field.width - 1; bit >= 0; --bit)
+        code += ((value >> bit) & 1) != 0 ? '1' : '0';
+      char hex[16];
+      std::snprintf(hex, sizeof hex, "0x%X", value);
+      ASSERT_EQ(CommandValueText(field, static_cast<std::uint16_t>(value)),
+                ValueName(field, code).value_or(hex))
+          << field.name << " " << code;
+    }
+  }
 }
 
 }  // namespace
