@@ -86,14 +86,18 @@ void AppendListingLine(std::string& out, const SequenceEntry& entry, std::uint16
   // The row is laid out in a local line first: every column of it lies well
   // inside, since no name comes near the line's length.
   constexpr std::size_t kLine = 256;
+  // The columns a row's texts mostly cover are blanked in one go.
+  constexpr std::size_t kBlanked = 96;
   char line[kLine + 1];  // and the line end
+  std::memset(line, ' ', kBlanked);
   std::size_t length = 0;
   forEachText(entry, word, [&](int column, std::string_view text, ListingColour) {
     // Texts come left to right; one that reaches past the next one's column
     // is overwritten by it.
     const auto at = static_cast<std::size_t>(column);
     const std::size_t size = std::min(text.size(), kLine - at);
-    if (length < at) std::memset(line + length, ' ', at - length);
+    const std::size_t blank = std::max(length, kBlanked);
+    if (blank < at) std::memset(line + blank, ' ', at - blank);
     std::memcpy(line + at, text.data(), size);
     length = std::max(length, at + size);
   });
@@ -144,9 +148,8 @@ bool SequenceListing::isCheckpoint(std::uint32_t number) const {
          ((m_checkpointBits[number / 64] >> (number % 64)) & 1) != 0;
 }
 
-// The checkpoint's place in number order, as read from the bits: the index of
-// the checkpoint numbered `number` while m_checkpointByNumber is filled, its
-// place there afterwards.
+// How many checkpoints have lower numbers than `number`: the place of the
+// checkpoint numbered `number` in number order.
 std::size_t SequenceListing::checkpointIndex(std::uint32_t number) const {
   const std::uint64_t below =
       m_checkpointBits[number / 64] & ((std::uint64_t{1} << (number % 64)) - 1);
