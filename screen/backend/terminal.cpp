@@ -262,6 +262,9 @@ struct TerminalBackend::State {
   // The terminal switches to a screen of its own while the program runs and
   // back on leaving; without one, the last frame simply stays where it is.
   bool hasOwnScreen = false;
+  // The terminal was cleared, by a full frame or by curses, since it was
+  // taken.
+  bool cleared = false;
   std::map<int, Key> keys;  // curses key code -> program key
   bool brightColours = false;
   std::vector<std::pair<int, struct sigaction>> previousHandlers;
@@ -298,8 +301,28 @@ struct TerminalBackend::State {
   std::string bold;
   std::string blink;
   std::string reverse;
-  std::array<std::string, 16> foreground;  // by PC colour
-  std::array<std::string, 8> background;
+  // Colour strings by PC colour, formatted as each is first used: ANSI
+  // colours by their numbers, else the older kind in the PC's order.
+  std::string ansiForeground;
+  std::string ansiBackground;
+  std::string pcForeground;
+  std::string pcBackground;
+  std::array<std::optional<std::string>, 16> foreground;
+  std::array<std::optional<std::string>, 8> background;
+  const std::string& foregroundString(int pc) {
+    return colourString(foreground[static_cast<std::size_t>(pc)], ansiForeground, pcForeground, pc);
+  }
+  const std::string& backgroundString(int pc) {
+    return colourString(background[static_cast<std::size_t>(pc)], ansiBackground, pcBackground, pc);
+  }
+  static const std::string& colourString(std::optional<std::string>& made, const std::string& ansi,
+                                         const std::string& pcOrder, int pc) {
+    if (!made) {
+      made = !ansi.empty() ? formatted(ansi, kPcToAnsi[pc & 7] + (pc & kBright))
+                           : formatted(pcOrder, pc);
+    }
+    return *made;
+  }
   std::string enableAlternate;
   std::string enterAlternate;
   std::string exitAlternate;
@@ -415,8 +438,13 @@ TerminalBackend::TerminalBackend(TerminalOptions options)
   }
   s_previousTerminate = std::set_terminate(restoreActiveOnTerminate);
   checkSize();
-  erase();
-  refresh();
+  // Curses takes the terminal as blank and leaves it alone until it is
+  // asked to draw: the first frame clears it itself, so curses does not
+  // clear it first, at its first refresh or at the first key read.
+  clearok(curscr, FALSE);
+  clearok(newscr, FALSE);
+  clearok(stdscr, FALSE);
+  untouchwin(stdscr);
 }
 
 TerminalBackend::~TerminalBackend() {
@@ -438,13 +466,13 @@ void TerminalBackend::restore() {
   writeOut(out);
   if (!m_keepFinalFrame) {
     erase();
-    refresh();
+    refreshCurses();
   }
   curs_set(1);
   if (m_keepFinalFrame) {
     // The final frame stays; the terminal carries on below it, at row 23.
     move(kFinalCursorRow, 0);
-    refresh();
+    refreshCurses();
   }
   endwin();
   if (m_keepFinalFrame && st.hasOwnScreen) {
@@ -506,20 +534,10 @@ void TerminalBackend::setUpOutput() {
   st.reverse = padded(capability("rev"));
   if (st.reverse.empty()) st.reverse = padded(capability("smso"));
   if (m_colours) {
-    // ANSI colours by their numbers; the older kind takes the PC's order.
-    const std::string ansiForeground = capability("setaf");
-    const std::string ansiBackground = capability("setab");
-    const std::string pcForeground = capability("setf");
-    const std::string pcBackground = capability("setb");
-    for (int pc = 0; pc < 16; ++pc) {
-      const int ansi = kPcToAnsi[pc & 7] + (pc & kBright);
-      st.foreground[pc] =
-          !ansiForeground.empty() ? formatted(ansiForeground, ansi) : formatted(pcForeground, pc);
-      if (pc < 8) {
-        st.background[pc] =
-            !ansiBackground.empty() ? formatted(ansiBackground, ansi) : formatted(pcBackground, pc);
-      }
-    }
+    st.ansiForeground = capability("setaf");
+    st.ansiBackground = capability("setab");
+    st.pcForeground = capability("setf");
+    st.pcBackground = capability("setb");
   }
   st.enableAlternate = padded(capability("enacs"));
   st.enterAlternate = padded(capability("smacs"));
@@ -629,7 +647,7 @@ void TerminalBackend::showSizeNotice() {
     if (row >= now.rows) break;
   }
   curs_set(0);
-  refresh();
+  refreshCurses();
   forgetTerminalState();
   if (!m_state->hideCursor.empty()) writeOut(m_state->hideCursor);
   m_state->cursorShown = false;
@@ -680,9 +698,9 @@ void TerminalBackend::appendLook(std::string& out, int attr) {
   if (look.blink && (reset || !shown->blink)) appendJoined(change, lastSgr, st.blink);
   if (look.reverse && (reset || !shown->reverse)) appendJoined(change, lastSgr, st.reverse);
   if (look.fg >= 0 && (reset || shown->fg != look.fg))
-    appendJoined(change, lastSgr, st.foreground[static_cast<std::size_t>(look.fg)]);
+    appendJoined(change, lastSgr, st.foregroundString(look.fg));
   if (look.bg >= 0 && (reset || shown->bg != look.bg))
-    appendJoined(change, lastSgr, st.background[static_cast<std::size_t>(look.bg)]);
+    appendJoined(change, lastSgr, st.backgroundString(look.bg));
   out += change;
   st.shownLook = look;
   st.shownAttr = attr;
@@ -854,6 +872,13 @@ void TerminalBackend::appendRowMove(std::string& out) {
   }
 }
 
+void TerminalBackend::refreshCurses() {
+  // What curses draws before any frame lands on a terminal nobody cleared.
+  if (!m_state->cleared) clearok(curscr, TRUE);
+  m_state->cleared = true;
+  refresh();
+}
+
 void TerminalBackend::forgetTerminalState() {
   m_state->charset = State::Charset::Unknown;
   m_state->shownLook.reset();
@@ -894,9 +919,12 @@ void TerminalBackend::paint(bool everything) {
   if (everything || !m_flushedValid || m_flushed.rows() != m_frame.rows() ||
       m_flushed.cols() != m_frame.cols()) {
     // Whatever curses showed (the size notice) goes, and curses has nothing
-    // left to draw at its next key read.
-    erase();
-    refresh();
+    // left to draw at its next key read. Before the first frame curses has
+    // shown nothing.
+    if (s.cleared) {
+      erase();
+      refresh();
+    }
     forgetTerminalState();
     m_rowMove.reset();
     everything = true;
@@ -907,6 +935,8 @@ void TerminalBackend::paint(bool everything) {
     out += s.clear;
     m_flushed = CellGrid(m_frame.rows(), m_frame.cols());
     writeAll = s.clear.empty() || (m_colours && !s.backgroundErase);
+    // Every cell of a full frame is cleared or written.
+    s.cleared = true;
   }
   const int rows = m_frame.rows();
   const int cols = m_frame.cols();

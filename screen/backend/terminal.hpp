@@ -149,6 +149,8 @@ class TerminalBackend : public Backend {
   // cheaper than writing them; m_flushed follows.
   void appendRowMove(std::string& out);
   void forgetTerminalState();
+  // Curses draws stdscr; the first time, it clears the terminal first.
+  void refreshCurses();
   void writeOut(const std::string& out);
   void showSizeNotice();
   void checkSize();
