@@ -693,12 +693,10 @@ void TerminalBackend::setUpOutput() {
 
 void TerminalBackend::setUpKeys() {
   auto& keys = m_state->keys;
+  // Where two keys have the same sequence, the first stands (see
+  // takeSequence).
   const auto add = [&keys](const char* sequence, Key key) {
     if (sequence == nullptr || sequence == reinterpret_cast<char*>(-1) || *sequence == '\0') return;
-    // The first key of a sequence stands.
-    for (const auto& known : keys) {
-      if (known.first == sequence) return;
-    }
     keys.emplace_back(sequence, key);
   };
   keys.reserve(std::size(kKeyCaps) + std::size(kModifiedKeyCaps) + std::size(kFallbackKeys));
@@ -823,7 +821,11 @@ bool TerminalBackend::showsAsIs(const Cell& cell, int attr) const {
 
 void TerminalBackend::appendCharacter(std::string& out, std::uint8_t ch) {
   if (m_utf8) {
-    appendUtf8(out, pcToUnicode(ch));
+    if (ch >= 0x20 && ch < 0x7F) {
+      out.push_back(static_cast<char>(ch));  // ASCII draws as itself
+    } else {
+      appendUtf8(out, pcToUnicode(ch));
+    }
     return;
   }
   State& st = *m_state;
@@ -1041,7 +1043,7 @@ void TerminalBackend::paint(bool everything) {
       if (!wholeRow && m_flushed.at(r, c) == cell) continue;
       const bool lastCell = r == rows - 1 && c == cols - 1;
       if (lastCell && !s.writeLastCell) continue;
-      appendMove(out, r, c);
+      if (!s.cursorKnown || s.cursorRow != r || s.cursorCol != c) appendMove(out, r, c);
       // The bottom right cell must not scroll the terminal.
       if (lastCell && !s.noAutoMargin.empty()) out += s.noAutoMargin;
       appendCell(out, cell);
@@ -1107,6 +1109,7 @@ std::optional<Key> TerminalBackend::takeSequence() {
     for (const auto& known : st.keys) {
       const std::string_view sequence(known.first);
       if (input.starts_with(sequence)) {
+        // The longest; of equal ones, the first.
         if (found == nullptr || sequence.size() > found->first.size()) found = &known;
       } else if (sequence.starts_with(input)) {
         longer = true;
