@@ -1,5 +1,6 @@
 #include "app/cli/cli.hpp"
 
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <variant>
@@ -36,12 +37,14 @@ int RunCommandLine(int argc, char** argv) {
     return RunDiff(argc - 1, argv + 1, StandardInput(), StandardOutput(), StandardError());
   const bool version = std::strcmp(command, "--version") == 0;
   const bool help = std::strcmp(command, "--help") == 0 || std::strcmp(command, "-h") == 0;
+  // The two texts go out through the C library alone: the C++ streams are
+  // not worth setting up for them.
   if (argc == 2 && version) {
-    StandardOutput() << "rvx " << kVersionText << "\n";
+    std::printf("rvx %.*s\n", static_cast<int>(kVersionText.size()), kVersionText.data());
     return 0;
   }
   if (argc == 2 && help) {
-    StandardOutput() << UsageText();
+    std::fputs(UsageText(), stdout);
     return 0;
   }
   // rvx FILE: the program with that code sequence file loaded. The file is
