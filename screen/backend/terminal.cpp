@@ -115,7 +115,26 @@ std::string padded(const std::string& value) {
 
 // A string capability with its parameters filled in; empty without the
 // capability.
+// The ANSI forms most terminals' moves take ("ESC [ %i%p1%d;%p2%d X",
+// "ESC [ %i%p1%d X", "ESC [ %p1%d X", X a final character), filled in
+// without the description's general parameter machine; nothing for any other
+// string.
+std::optional<std::string> ansiFormatted(std::string_view cap, int first, int second) {
+  if (cap.size() < 8 || !cap.starts_with("\033[")) return std::nullopt;
+  const char final = cap.back();
+  if (final < 0x40 || final > 0x7E) return std::nullopt;
+  const std::string_view params = cap.substr(2, cap.size() - 3);
+  const bool two = params == "%i%p1%d;%p2%d";
+  const int offset = two || params == "%i%p1%d" ? 1 : 0;
+  if (!two && offset == 0 && params != "%p1%d") return std::nullopt;
+  std::string out = "\033[" + std::to_string(first + offset);
+  if (two) out += ';' + std::to_string(second + offset);
+  out += final;
+  return out;
+}
+
 std::string formatted(const std::string& cap, int first, int second = 0) {
+  if (auto ansi = ansiFormatted(cap, first, second)) return std::move(*ansi);
   std::string out;
   if (!cap.empty()) appendPadded(out, tiparm(cap.c_str(), first, second));
   return out;
@@ -1044,6 +1063,29 @@ void TerminalBackend::paint(bool everything) {
       const bool lastCell = r == rows - 1 && c == cols - 1;
       if (lastCell && !s.writeLastCell) continue;
       if (!s.cursorKnown || s.cursorRow != r || s.cursorCol != c) appendMove(out, r, c);
+      if (m_utf8 && cell.attr == s.shownAttr && cell.ch >= 0x20 && cell.ch < 0x7F) {
+        // A run of ASCII cells in the colours shown goes out in one piece.
+        std::array<char, 256> run;
+        std::size_t n = 0;
+        int end = c;
+        for (; end < cols && n < run.size(); ++end) {
+          if (r == rows - 1 && end == cols - 1) break;  // the bottom right cell: below
+          const Cell& next = m_frame.at(r, end);
+          if (!wholeRow && m_flushed.at(r, end) == next) break;
+          if (next.attr != s.shownAttr || next.ch < 0x20 || next.ch >= 0x7F) break;
+          run[n++] = static_cast<char>(next.ch);
+        }
+        if (n > 0) {
+          out.append(run.data(), n);
+          c = end - 1;
+          if (end < cols) {
+            s.cursorCol = end;
+          } else {
+            s.cursorKnown = false;  // at the right margin the position is the terminal's
+          }
+          continue;
+        }
+      }
       // The bottom right cell must not scroll the terminal.
       if (lastCell && !s.noAutoMargin.empty()) out += s.noAutoMargin;
       appendCell(out, cell);
