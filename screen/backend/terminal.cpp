@@ -82,10 +82,9 @@ void restoreActiveAtExit() {
   std::abort();
 }
 
-// A string capability of the current terminal description; empty when the
-// description lacks it.
-std::string capability(const char* name) {
-  const char* value = tigetstr(name);
+// A string of the current terminal description, read by one of term.h's
+// names for them or by tigetstr; empty when the description lacks it.
+std::string stringOf(const char* value) {
   return value == nullptr || value == reinterpret_cast<char*>(-1) ? std::string()
                                                                   : std::string(value);
 }
@@ -262,42 +261,6 @@ constexpr FallbackKey kFallbackKeys[] = {
     {"\033[27;5;13~", kKeyCtrlEnter},
     {"\033OM", kKeyEnter},
     {"\033[Z", kKeyShiftTab},
-};
-
-// The terminal description's keys.
-constexpr std::pair<const char*, Key> kKeyCaps[] = {
-    {"kf1", kKeyF1},
-    {"kf2", kKeyF2},
-    {"kf3", kKeyF3},
-    {"kf4", kKeyF4},
-    {"kf5", kKeyF5},
-    {"kf6", kKeyF6},
-    {"kf7", kKeyF7},
-    {"kf8", kKeyF8},
-    {"kf9", kKeyF9},
-    {"kf10", kKeyF10},
-    {"kf11", kKeyF11},
-    {"kf12", kKeyF12},
-    {"khome", kKeyHome},
-    {"kend", kKeyEnd},
-    {"kcuu1", kKeyUp},
-    {"kcud1", kKeyDown},
-    {"kcub1", kKeyLeft},
-    {"kcuf1", kKeyRight},
-    {"kpp", kKeyPgUp},
-    {"knp", kKeyPgDn},
-    {"kich1", kKeyIns},
-    {"kdch1", kKeyDel},
-    {"kbs", kKeyBackspace},
-    {"kent", kKeyEnter},
-    {"kcbt", kKeyShiftTab},
-    // Keypad keys and the names some terminals give to Home and End.
-    {"ka1", kKeyHome},
-    {"ka3", kKeyPgUp},
-    {"kc1", kKeyEnd},
-    {"kc3", kKeyPgDn},
-    {"kfnd", kKeyHome},
-    {"kslt", kKeyEnd},
 };
 
 // Extended terminfo capabilities of modified keys.
@@ -503,19 +466,20 @@ TerminalBackend::TerminalBackend(TerminalOptions options)
     throw TerminalTypeError(what, TerminalType::Unknown);
   }
   st.description = cur_term;
-  if (capability("cup").empty()) {
+  if (stringOf(cursor_address).empty()) {
     // Nothing is written yet: the terminal is given back untouched.
     del_curterm(set_curterm(previous));
     st.description = nullptr;
     throw TerminalTypeError(what, TerminalType::CannotAddress);
   }
-  st.hasOwnScreen = !capability("rmcup").empty();
+  st.hasOwnScreen = !stringOf(exit_ca_mode).empty();
 
   const bool noColour = std::getenv("NO_COLOR") != nullptr && *std::getenv("NO_COLOR") != '\0';
-  const int colourCount = tigetnum("colors");
-  const bool hasColours = colourCount > 0 &&
-                          (!capability("setaf").empty() || !capability("setf").empty()) &&
-                          (!capability("setab").empty() || !capability("setb").empty());
+  const int colourCount = max_colors;
+  const bool hasColours =
+      colourCount > 0 &&
+      (!stringOf(set_a_foreground).empty() || !stringOf(set_foreground).empty()) &&
+      (!stringOf(set_a_background).empty() || !stringOf(set_background).empty());
   m_colours = options.colours ? *options.colours && hasColours : (hasColours && !noColour);
   st.brightColours = m_colours && colourCount >= 16;
   setUpKeys();
@@ -655,59 +619,59 @@ void TerminalBackend::restore() {
 
 void TerminalBackend::setUpOutput() {
   State& st = *m_state;
-  st.enterScreen = padded(capability("smcup"));
-  st.leaveScreen = padded(capability("rmcup"));
-  st.keypadOn = padded(capability("smkx"));
-  st.keypadOff = padded(capability("rmkx"));
-  st.metaOn = tigetflag("km") > 0 ? padded(capability("smm")) : std::string();
-  st.bellString = padded(capability("bel"));
-  if (st.bellString.empty()) st.bellString = padded(capability("flash"));
-  st.showCursor = padded(capability("cnorm"));
-  st.hideCursor = padded(capability("civis"));
-  st.noAutoMargin = padded(capability("rmam"));
-  st.autoMargin = padded(capability("smam"));
+  st.enterScreen = padded(stringOf(enter_ca_mode));
+  st.leaveScreen = padded(stringOf(exit_ca_mode));
+  st.keypadOn = padded(stringOf(keypad_xmit));
+  st.keypadOff = padded(stringOf(keypad_local));
+  st.metaOn = has_meta_key > 0 ? padded(stringOf(meta_on)) : std::string();
+  st.bellString = padded(stringOf(bell));
+  if (st.bellString.empty()) st.bellString = padded(stringOf(flash_screen));
+  st.showCursor = padded(stringOf(cursor_normal));
+  st.hideCursor = padded(stringOf(cursor_invisible));
+  st.noAutoMargin = padded(stringOf(exit_am_mode));
+  st.autoMargin = padded(stringOf(enter_am_mode));
   // Without a way to keep the bottom right cell from scrolling the screen,
   // it is left out unless the terminal does not scroll there.
   st.writeLastCell = (!st.noAutoMargin.empty() && !st.autoMargin.empty()) ||
-                     tigetflag("xenl") > 0 || tigetflag("am") <= 0;
-  st.cursorAddress = capability("cup");
-  st.columnAddress = capability("hpa");
-  st.cursorRight = capability("cuf");
-  st.cursorRightOne = padded(capability("cuf1"));
-  st.home = padded(capability("home"));
-  st.clear = padded(capability("clear"));
-  st.allOff = padded(capability("sgr0"));
-  st.bold = padded(capability("bold"));
-  st.blink = padded(capability("blink"));
-  st.reverse = padded(capability("rev"));
-  if (st.reverse.empty()) st.reverse = padded(capability("smso"));
+                     eat_newline_glitch > 0 || auto_right_margin <= 0;
+  st.cursorAddress = stringOf(cursor_address);
+  st.columnAddress = stringOf(column_address);
+  st.cursorRight = stringOf(parm_right_cursor);
+  st.cursorRightOne = padded(stringOf(cursor_right));
+  st.home = padded(stringOf(cursor_home));
+  st.clear = padded(stringOf(clear_screen));
+  st.allOff = padded(stringOf(exit_attribute_mode));
+  st.bold = padded(stringOf(enter_bold_mode));
+  st.blink = padded(stringOf(enter_blink_mode));
+  st.reverse = padded(stringOf(enter_reverse_mode));
+  if (st.reverse.empty()) st.reverse = padded(stringOf(enter_standout_mode));
   if (m_colours) {
-    st.ansiForeground = capability("setaf");
-    st.ansiBackground = capability("setab");
-    st.pcForeground = capability("setf");
-    st.pcBackground = capability("setb");
+    st.ansiForeground = stringOf(set_a_foreground);
+    st.ansiBackground = stringOf(set_a_background);
+    st.pcForeground = stringOf(set_foreground);
+    st.pcBackground = stringOf(set_background);
   }
-  st.enableAlternate = padded(capability("enacs"));
-  st.enterAlternate = padded(capability("smacs"));
-  st.exitAlternate = padded(capability("rmacs"));
+  st.enableAlternate = padded(stringOf(ena_acs));
+  st.enterAlternate = padded(stringOf(enter_alt_charset_mode));
+  st.exitAlternate = padded(stringOf(exit_alt_charset_mode));
   if (!st.enterAlternate.empty() && !st.exitAlternate.empty()) {
-    const std::string pairs = capability("acsc");
+    const std::string pairs = stringOf(acs_chars);
     for (std::size_t i = 0; i + 1 < pairs.size(); i += 2) {
       const auto name = static_cast<unsigned char>(pairs[i]);
       if (name < st.alternate.size()) st.alternate[name] = pairs[i + 1];
     }
     st.allOffEndsAlternate = st.allOff.find(st.exitAlternate) != std::string::npos;
   }
-  st.backgroundErase = tigetflag("bce") > 0;
-  st.scrollRegion = capability("csr");
-  st.scrollUp = padded(capability("ind"));
-  st.scrollUpBy = capability("indn");
-  st.scrollDown = padded(capability("ri"));
-  st.scrollDownBy = capability("rin");
-  st.insertLine = padded(capability("il1"));
-  st.insertLines = capability("il");
-  st.deleteLine = padded(capability("dl1"));
-  st.deleteLines = capability("dl");
+  st.backgroundErase = back_color_erase > 0;
+  st.scrollRegion = stringOf(change_scroll_region);
+  st.scrollUp = padded(stringOf(scroll_forward));
+  st.scrollUpBy = stringOf(parm_index);
+  st.scrollDown = padded(stringOf(scroll_reverse));
+  st.scrollDownBy = stringOf(parm_rindex);
+  st.insertLine = padded(stringOf(insert_line));
+  st.insertLines = stringOf(parm_insert_line);
+  st.deleteLine = padded(stringOf(delete_line));
+  st.deleteLines = stringOf(parm_delete_line);
 }
 
 void TerminalBackend::setUpKeys() {
@@ -718,8 +682,43 @@ void TerminalBackend::setUpKeys() {
     if (sequence == nullptr || sequence == reinterpret_cast<char*>(-1) || *sequence == '\0') return;
     keys.emplace_back(sequence, key);
   };
-  keys.reserve(std::size(kKeyCaps) + std::size(kModifiedKeyCaps) + std::size(kFallbackKeys));
-  for (const auto& [cap, key] : kKeyCaps) add(tigetstr(cap), key);
+  // The terminal description's keys.
+  const std::pair<const char*, Key> described[] = {
+      {key_f1, kKeyF1},
+      {key_f2, kKeyF2},
+      {key_f3, kKeyF3},
+      {key_f4, kKeyF4},
+      {key_f5, kKeyF5},
+      {key_f6, kKeyF6},
+      {key_f7, kKeyF7},
+      {key_f8, kKeyF8},
+      {key_f9, kKeyF9},
+      {key_f10, kKeyF10},
+      {key_f11, kKeyF11},
+      {key_f12, kKeyF12},
+      {key_home, kKeyHome},
+      {key_end, kKeyEnd},
+      {key_up, kKeyUp},
+      {key_down, kKeyDown},
+      {key_left, kKeyLeft},
+      {key_right, kKeyRight},
+      {key_ppage, kKeyPgUp},
+      {key_npage, kKeyPgDn},
+      {key_ic, kKeyIns},
+      {key_dc, kKeyDel},
+      {key_backspace, kKeyBackspace},
+      {key_enter, kKeyEnter},
+      {key_btab, kKeyShiftTab},
+      // Keypad keys and the names some terminals give to Home and End.
+      {key_a1, kKeyHome},
+      {key_a3, kKeyPgUp},
+      {key_c1, kKeyEnd},
+      {key_c3, kKeyPgDn},
+      {key_find, kKeyHome},
+      {key_select, kKeyEnd},
+  };
+  keys.reserve(std::size(described) + std::size(kModifiedKeyCaps) + std::size(kFallbackKeys));
+  for (const auto& [sequence, key] : described) add(sequence, key);
   for (const auto& [cap, key] : kModifiedKeyCaps) add(tigetstr(cap), key);
   for (const auto& fallback : kFallbackKeys) add(fallback.sequence, fallback.key);
 }
@@ -1353,7 +1352,7 @@ TerminalType DescribeTerminalType(const std::string& term) {
     set_curterm(previous);
     return TerminalType::Unknown;
   }
-  const bool can = !capability("cup").empty();
+  const bool can = !stringOf(cursor_address).empty();
   del_curterm(set_curterm(previous));
   return can ? TerminalType::Addressable : TerminalType::CannotAddress;
 }
