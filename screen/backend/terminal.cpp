@@ -326,8 +326,10 @@ struct TerminalBackend::State {
   bool hasModes = false;
   termios shellModes{};
   termios ownModes{};
-  // Whether the terminal is in the program's modes and screen now.
+  // Whether the terminal is in the program's modes and screen now, and the
+  // strings that put it there when they are still to be written.
   bool entered = false;
+  std::string heldModes;
   TerminalSize size;
   // The terminal switches to a screen of its own while the program runs and
   // back on leaving; without one, the last frame simply stays where it is.
@@ -544,7 +546,8 @@ void TerminalBackend::enterProgramModes() {
   if (st.size.rows > 0) out += formatted(st.scrollRegion, 0, st.size.rows - 1);
   out += st.keypadOn;
   out += st.metaOn;
-  writeOut(out);
+  // Sent with what is written next, the first frame, in one piece.
+  st.heldModes = std::move(out);
   st.entered = true;
 }
 
@@ -1006,8 +1009,16 @@ void TerminalBackend::forgetTerminalState() {
   m_state->cursorShown.reset();
 }
 
-void TerminalBackend::writeOut(const std::string& out) {
-  const int fd = fileno(m_state->output);
+void TerminalBackend::writeOut(const std::string& text) {
+  State& st = *m_state;
+  if (!st.heldModes.empty()) {
+    std::string both = std::exchange(st.heldModes, std::string());
+    both += text;
+    writeOut(both);
+    return;
+  }
+  const std::string& out = text;
+  const int fd = fileno(st.output);
   std::size_t done = 0;
   while (done < out.size()) {
     const ssize_t n = ::write(fd, out.data() + done, out.size() - done);
@@ -1030,17 +1041,17 @@ void TerminalBackend::paint(bool everything) {
     return;
   }
   State& s = *m_state;
+  // A frame of another size (the terminal was resized) is painted in full.
+  everything = everything || !m_flushedValid || m_flushed.rows() != m_frame.rows() ||
+               m_flushed.cols() != m_frame.cols();
   std::string out;
   out.reserve(everything ? 8192 : 512);
   // Whether every cell is written, not only those that differ from m_flushed.
   bool writeAll = false;
-  // A frame of another size (the terminal was resized) is painted in full.
-  if (everything || !m_flushedValid || m_flushed.rows() != m_frame.rows() ||
-      m_flushed.cols() != m_frame.cols()) {
+  if (everything) {
     // Whatever showed before (the size notice) goes.
     forgetTerminalState();
     m_rowMove.reset();
-    everything = true;
     if (!m_utf8) out += s.enableAlternate;
     // Cleared in the plain colours, the screen shows what an empty frame
     // does, unless the terminal clears to a background of its own.
