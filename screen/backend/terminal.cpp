@@ -551,17 +551,17 @@ void TerminalBackend::enterProgramModes() {
   st.entered = true;
 }
 
-void TerminalBackend::leaveProgramModes(bool keepFrame) {
+void TerminalBackend::leaveProgramModes(std::optional<int> cursorRow) {
   State& st = *m_state;
   if (!st.entered) return;
   st.entered = false;
   // The terminal goes back in plain colours and the ordinary character set,
-  // with the cursor shown: cleared unless the last frame is to stay, when the
-  // cursor goes below it.
+  // with the cursor shown: cleared, or with the last frame left as it is and
+  // the cursor at the start of the row given.
   std::string out = st.allOff;
   if (!m_utf8) out += st.exitAlternate;
-  if (keepFrame) {
-    out += formatted(st.cursorAddress, std::min(kFinalCursorRow, std::max(st.size.rows - 1, 0)), 0);
+  if (cursorRow) {
+    out += formatted(st.cursorAddress, std::clamp(*cursorRow, 0, std::max(st.size.rows - 1, 0)), 0);
   } else {
     out += !st.home.empty() ? st.home : formatted(st.cursorAddress, 0, 0);
     out += st.clear;
@@ -579,7 +579,7 @@ void TerminalBackend::restore() {
   if (m_restored) return;
   m_restored = true;
   State& st = *m_state;
-  leaveProgramModes(m_keepFinalFrame);
+  leaveProgramModes(m_keepFinalFrame ? std::optional<int>(kFinalCursorRow) : std::nullopt);
   if (m_keepFinalFrame && st.hasOwnScreen) {
     // The terminal's own screen is back; print the last frame on it, down to
     // the row above the final cursor row so that the terminal's next output
@@ -1285,7 +1285,7 @@ void TerminalBackend::suspend() {
   // Stopped as by a stop signal from outside: the terminal is given back
   // before the stop, and taken again and painted once continued. The stop
   // acts at once, so keys typed after Ctrl-Z wait for the return.
-  leaveProgramModes(false);
+  leaveProgramModes(st.size.rows - 1);  // the frame stays, the shell goes on below it
   struct sigaction stop {};
   stop.sa_handler = SIG_DFL;
   sigemptyset(&stop.sa_mask);

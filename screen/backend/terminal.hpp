@@ -138,10 +138,11 @@ class TerminalBackend : public Backend {
   static constexpr int kOwnColours = -2;
   void setUpKeys();
   void setUpOutput();
-  // Into the program's modes and screen, and back: on leaving, the last
-  // frame stays (the cursor below it) or the screen is cleared.
+  // Into the program's modes and screen, and back: on leaving, the screen is
+  // cleared, or the last frame stays with the cursor at the start of
+  // `cursorRow`.
   void enterProgramModes();
-  void leaveProgramModes(bool keepFrame);
+  void leaveProgramModes(std::optional<int> cursorRow);
   void paint(bool everything);
   Look lookOf(int attr) const;
   void appendLook(std::string& out, int attr);
