@@ -15,26 +15,26 @@
 #include <string>
 #include <vector>
 
+#include "app/sequence/code_sequence_window.hpp"
+#include "app/shell/app.hpp"
+#include "app/shell/startup.hpp"
 #include "bench_terminal.hpp"
 #include "screen/backend/headless.hpp"
 #include "screen/backend/terminal.hpp"
 #include "screen/screen.hpp"
 #include "sequence/code_sequence.hpp"
 #include "sequence/listing.hpp"
-#include "app/sequence/code_sequence_window.hpp"
-#include "app/shell/app.hpp"
-#include "app/shell/startup.hpp"
 
 namespace rvx {
 namespace {
 
 constexpr std::size_t kSets = 100'000;
 
-void FillSets(CodeSequence& sequence) {
+void FillSets(CodeSequence& sequence, std::size_t sets = kSets) {
   const Field* fields[] = {FindField("TxMode"), FindField("RxMode"), FindField("TimeConst0"),
                            FindField("RxCommand")};
   std::uint16_t value = 0;
-  for (std::size_t set = 0; set < kSets; ++set) {
+  for (std::size_t set = 0; set < sets; ++set) {
     for (const Field* field : fields) {
       sequence.AppendCommand(*field,
                              static_cast<std::uint16_t>(value++ & ((1u << field->width) - 1)));
@@ -80,6 +80,28 @@ void BM_SequenceListingBuild(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(sequence.CountEntries()));
 }
 BENCHMARK(BM_SequenceListingBuild)->Unit(benchmark::kMillisecond);
+
+// The row of an entry of a 1,000,000-set listing, as the window asks it for
+// the current entry and for each marker PgUp and PgDn reach: entries spread
+// over the whole sequence, none the listing found last.
+void BM_ListingRowOfAnEntry(benchmark::State& state) {
+  CodeSequence sequence;
+  FillSets(sequence, 1'000'000);
+  LevelSelections levels;
+  const SequenceListing listing(sequence, levels);
+  std::vector<const SequenceEntry*> entries;
+  std::size_t index = 0;
+  for (const SequenceEntry& entry : sequence) {
+    if (index++ % 4099 == 0) entries.push_back(&entry);
+  }
+  std::size_t next = 0;
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(listing.rowOf(*entries[next]));
+    next = (next + 613) % entries.size();
+  }
+  state.counters["entries"] = static_cast<double>(sequence.CountEntries());
+}
+BENCHMARK(BM_ListingRowOfAnEntry)->Unit(benchmark::kNanosecond);
 
 // Plays a script of keys to the program and shows its frames on a terminal
 // writing into a file. From the first frame in which rows moved on, it keeps

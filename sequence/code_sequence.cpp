@@ -1,5 +1,9 @@
 #include "sequence/code_sequence.hpp"
 
+#include <sys/mman.h>
+
+#include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <limits>
 #include <new>
@@ -32,7 +36,66 @@ std::uint32_t gFree = 0;      // the latest number given back
 std::size_t gBlockCount = 0;  // blocks in gBlocks
 std::size_t gBlockSlots = 0;  // room in gBlocks
 
-void addBlock() {
+// Blocks are carved from regions. While the store is small each region is one
+// block from the heap, so that a short sequence costs little. Once the store
+// has grown, a region is as large as the store so far (up to
+// kMaxRegionBlocks) and is mapped on its own, aligned for huge pages, which
+// the system is asked to use: a long sequence then grows by one page fault
+// per 2 MiB instead of one per 4 KiB. Only the pages that entries reach are
+// made resident, so the unused end of the last region costs address space,
+// not memory.
+constexpr std::size_t kBlockBytes = kBlockEntries * sizeof(SequenceEntry);
+constexpr std::size_t kMappedBlocks = 64;      // the smallest mapped region, 3 MiB
+constexpr std::size_t kMaxRegionBlocks = 512;  // 24 MiB
+constexpr std::size_t kHugePage = std::size_t{2} << 20;
+
+char* gRegionNext = nullptr;  // the next block of the latest region
+std::size_t gRegionLeft = 0;  // blocks of it not yet in gBlocks
+
+// `blocks` blocks of fresh address space, aligned to a huge page; null when
+// the system has none to give.
+char* mapRegion(std::size_t blocks) {
+  const std::size_t size = blocks * kBlockBytes;
+  const std::size_t padded = size + kHugePage;
+  void* const mapped =
+      ::mmap(nullptr, padded, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  if (mapped == MAP_FAILED) return nullptr;
+  const auto start = reinterpret_cast<std::uintptr_t>(mapped);
+  const std::uintptr_t aligned = (start + kHugePage - 1) & ~(kHugePage - 1);
+  // The padding around the aligned part goes back at once.
+  if (aligned != start) ::munmap(mapped, aligned - start);
+  const std::uintptr_t end = start + padded;
+  const std::uintptr_t used = (aligned + size + 4095) & ~std::uintptr_t{4095};
+  if (end > used) ::munmap(reinterpret_cast<void*>(used), end - used);
+#if defined(MADV_HUGEPAGE)
+  // Only advice: without huge pages the region works the same.
+  ::madvise(reinterpret_cast<void*>(aligned), size, MADV_HUGEPAGE);
+#endif
+  return reinterpret_cast<char*>(aligned);
+}
+
+// A new region for the next blocks: as large as the store so far allows,
+// smaller when the system cannot give that much.
+void addRegion() {
+  if (gBlockCount < kMappedBlocks) {
+    void* const block = std::malloc(kBlockBytes);
+    if (block == nullptr) throw std::bad_alloc();
+    gRegionNext = static_cast<char*>(block);
+    gRegionLeft = 1;
+    return;
+  }
+  for (std::size_t blocks = std::min(gBlockCount, kMaxRegionBlocks);; blocks /= 2) {
+    if (char* const region = mapRegion(blocks)) {
+      gRegionNext = region;
+      gRegionLeft = blocks;
+      return;
+    }
+    if (blocks == 1) throw std::bad_alloc();
+  }
+}
+
+// Once per block: kept out of Take, whose common path is a few instructions.
+[[gnu::cold, gnu::noinline]] void addBlock() {
   if (gBlockCount == gBlockSlots) {
     const std::size_t slots = gBlockSlots == 0 ? 16 : 2 * gBlockSlots;
     void* const table = std::realloc(static_cast<void*>(gBlocks), slots * sizeof(SequenceEntry*));
@@ -40,11 +103,12 @@ void addBlock() {
     gBlocks = static_cast<SequenceEntry**>(table);
     gBlockSlots = slots;
   }
+  if (gRegionLeft == 0) addRegion();
   // Left uninitialised: each entry is constructed when its number is taken,
   // so a block's pages are touched only as the sequence grows into them.
-  void* const block = std::malloc(kBlockEntries * sizeof(SequenceEntry));
-  if (block == nullptr) throw std::bad_alloc();
-  gBlocks[gBlockCount++] = static_cast<SequenceEntry*>(block);
+  gBlocks[gBlockCount++] = reinterpret_cast<SequenceEntry*>(gRegionNext);
+  gRegionNext += kBlockBytes;
+  --gRegionLeft;
 }
 
 }  // namespace
@@ -99,7 +163,7 @@ std::uint32_t NewEntry(EntryKind kind, const Field* field, std::uint16_t value) 
 
 }  // namespace
 
-static_assert(sizeof(SequenceEntry) == 16, "a long sequence is mostly entries");
+static_assert(sizeof(SequenceEntry) == 12, "a long sequence is mostly entries");
 
 CodeSequence::CodeSequence()
     : m_head(NewEntry(EntryKind::RESET_VALUES, nullptr, 0)), m_current(m_head), m_tail(m_head) {}

@@ -3,7 +3,7 @@
 //
 // Register values are never stored here; they follow from replaying the
 // sequence (see replay.hpp). Entries live in one store shared by every
-// sequence and are linked by 32-bit numbers, so that an entry takes 16 bytes;
+// sequence and are linked by 32-bit numbers, so that an entry takes 12 bytes;
 // an entry never moves, and a reference to it stays valid until that entry is
 // deleted.
 #pragma once
@@ -34,7 +34,7 @@ class SequenceIterator;
 namespace entry_store {
 
 // Entry numbers: 0 is no entry. The store grows by blocks of kBlockEntries
-// entries (64 KiB, of which only the pages in use are touched), block b
+// entries (48 KiB, of which only the pages in use are touched), block b
 // holding the numbers from b * kBlockEntries on.
 inline constexpr unsigned kBlockShift = 12;
 inline constexpr std::uint32_t kBlockEntries = std::uint32_t{1} << kBlockShift;
@@ -102,14 +102,19 @@ class SequenceEntry {
     const EntryKindOf kind;
     const EntryFieldOf field;
   };
-  // The row this entry took in the latest sequence listing (1 = the head).
-  mutable std::uint32_t row = 0;
 
   bool isCommand() const { return kind == EntryKind::COMMAND; }
   // The reset entry and apply entries open and close command sets.
   bool isMarker() const { return kind != EntryKind::COMMAND; }
   const SequenceEntry* previous() const { return entry_store::At(m_previous); }
   const SequenceEntry* next() const { return entry_store::At(m_next); }
+  // The store's numbers of the neighbours (0: none), for an index over
+  // entries that keys them by number.
+  std::uint32_t previousNumber() const { return m_previous; }
+  std::uint32_t nextNumber() const { return m_next; }
+  // What the entry says (kind, field and value) in one word: two entries
+  // say the same when their words are equal.
+  std::uint32_t contents() const { return static_cast<std::uint32_t>(kind.m_code) << 16 | value; }
 
  private:
   friend class CodeSequence;
@@ -236,11 +241,11 @@ class CodeSequence {
   Iterator iteratorAt(const SequenceEntry* entry) const {
     return entry == nullptr ? end() : Iterator(entry, numberOf(*entry));
   }
+  // The store's number of an entry of this sequence.
+  std::uint32_t numberOf(const SequenceEntry& entry) const;
 
  private:
   SequenceEntry& insertAfterCurrent(EntryKind kind, const Field* field, std::uint16_t value);
-  // The number of an entry of this sequence.
-  std::uint32_t numberOf(const SequenceEntry& entry) const;
   static SequenceEntry& entry(std::uint32_t number) { return entry_store::Slot(number); }
 
   std::uint32_t m_head;

@@ -1,6 +1,7 @@
 #include "sequence/listing.hpp"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 #include <stdexcept>
 
@@ -15,7 +16,14 @@ std::string_view valueText(const Field& field, std::uint16_t value, char (&buffe
   if (!field.numeric) {
     for (int bit = 0; bit < field.width; ++bit)
       buffer[bit] = ((value >> (field.width - 1 - bit)) & 1u) != 0 ? '1' : '0';
-    if (auto name = ValueName(field, std::string_view(buffer, field.width))) return *name;
+    const std::string_view code(buffer, field.width);
+    // A field's choices mostly list its codes in order: the value's own
+    // place is tried before the search.
+    if (value < field.choices.size()) {
+      const NamedValue& choice = field.choices[value];
+      if (choice.code == code && !choice.isPlaceholder()) return choice.name;
+    }
+    if (auto name = ValueName(field, code)) return *name;
   }
   buffer[0] = '0';
   buffer[1] = 'x';
@@ -78,14 +86,18 @@ void AppendListingLine(std::string& out, const SequenceEntry& entry, std::uint16
   // The row is laid out in a local line first: every column of it lies well
   // inside, since no name comes near the line's length.
   constexpr std::size_t kLine = 256;
+  // The columns a row's texts mostly cover are blanked in one go.
+  constexpr std::size_t kBlanked = 96;
   char line[kLine + 1];  // and the line end
+  std::memset(line, ' ', kBlanked);
   std::size_t length = 0;
   forEachText(entry, word, [&](int column, std::string_view text, ListingColour) {
     // Texts come left to right; one that reaches past the next one's column
     // is overwritten by it.
     const auto at = static_cast<std::size_t>(column);
     const std::size_t size = std::min(text.size(), kLine - at);
-    if (length < at) std::memset(line + length, ' ', at - length);
+    const std::size_t blank = std::max(length, kBlanked);
+    if (blank < at) std::memset(line + blank, ' ', at - blank);
     std::memcpy(line + at, text.data(), size);
     length = std::max(length, at + size);
   });
@@ -101,16 +113,52 @@ SequenceListing::SequenceListing(const CodeSequence& sequence, LevelSelections& 
   m_checkpoints.reserve(count / kCheckpointRows + 1);
   RegisterValues values{};
   Replay replay(sequence, levels);
+  std::uint32_t number = sequence.numberOf(sequence.head());
+  std::uint32_t highest = 0;
   std::size_t row = 0;
   while (const SequenceEntry* const entry = replay.ReplayEntry(values)) {
-    if (row % kCheckpointRows == 0) m_checkpoints.push_back(entry);
-    entry->row = static_cast<std::uint32_t>(++row);
+    if (row % kCheckpointRows == 0) {
+      m_checkpoints.push_back(number);
+      highest = std::max(highest, number);
+    }
+    ++row;
+    number = entry->nextNumber();
     m_words.push_back(entry->isCommand() ? values[entry->field->registerIndex] : 0);
   }
+  m_checkpointBits.assign(highest / 64 + 1, 0);
+  for (const std::uint32_t checkpoint : m_checkpoints)
+    m_checkpointBits[checkpoint / 64] |= std::uint64_t{1} << (checkpoint % 64);
+  m_bitsBefore.resize(m_checkpointBits.size());
+  std::uint32_t before = 0;
+  for (std::size_t word = 0; word < m_checkpointBits.size(); ++word) {
+    m_bitsBefore[word] = before;
+    before += static_cast<std::uint32_t>(std::popcount(m_checkpointBits[word]));
+  }
+  m_checkpointByNumber.resize(m_checkpoints.size());
+  for (std::size_t index = 0; index < m_checkpoints.size(); ++index)
+    m_checkpointByNumber[checkpointIndex(m_checkpoints[index])] = static_cast<std::uint32_t>(index);
 }
 
 void SequenceListing::check() const {
   if (!isCurrent()) throw std::logic_error("listing of a sequence that has changed since");
+}
+
+bool SequenceListing::isCheckpoint(std::uint32_t number) const {
+  return number / 64 < m_checkpointBits.size() &&
+         ((m_checkpointBits[number / 64] >> (number % 64)) & 1) != 0;
+}
+
+// How many checkpoints have lower numbers than `number`: the place of the
+// checkpoint numbered `number` in number order.
+std::size_t SequenceListing::checkpointIndex(std::uint32_t number) const {
+  const std::uint64_t below =
+      m_checkpointBits[number / 64] & ((std::uint64_t{1} << (number % 64)) - 1);
+  return m_bitsBefore[number / 64] + static_cast<std::size_t>(std::popcount(below));
+}
+
+void SequenceListing::remember(std::size_t row, const SequenceEntry& entry) const {
+  m_lastRow = row;
+  m_lastEntry = &entry;
 }
 
 const SequenceEntry& SequenceListing::entryAt(std::size_t row) const {
@@ -118,19 +166,30 @@ const SequenceEntry& SequenceListing::entryAt(std::size_t row) const {
   if (row == 0 || row > rowCount()) throw std::out_of_range("no such listing row");
   // A window draws its rows top to bottom: one step from the row before.
   if (m_lastEntry != nullptr && (row == m_lastRow || row == m_lastRow + 1)) {
-    if (row != m_lastRow) m_lastEntry = m_lastEntry->next();
-  } else {
-    m_lastEntry = m_checkpoints[(row - 1) / kCheckpointRows];
-    for (std::size_t steps = (row - 1) % kCheckpointRows; steps > 0; --steps)
-      m_lastEntry = m_lastEntry->next();
+    if (row != m_lastRow) remember(row, *m_lastEntry->next());
+    return *m_lastEntry;
   }
-  m_lastRow = row;
-  return *m_lastEntry;
+  const SequenceEntry* entry = &entry_store::Slot(m_checkpoints[(row - 1) / kCheckpointRows]);
+  for (std::size_t steps = (row - 1) % kCheckpointRows; steps > 0; --steps) entry = entry->next();
+  remember(row, *entry);
+  return *entry;
 }
 
 std::size_t SequenceListing::rowOf(const SequenceEntry& entry) const {
   check();
-  return entry.row;
+  if (&entry == m_lastEntry) return m_lastRow;
+  // Back to the nearest checkpoint, which is fewer than kCheckpointRows rows up.
+  std::uint32_t number = m_sequence.numberOf(entry);
+  for (std::size_t steps = 0; steps < kCheckpointRows && number != 0; ++steps) {
+    if (isCheckpoint(number)) {
+      const std::size_t checkpoint = m_checkpointByNumber[checkpointIndex(number)];
+      const std::size_t row = checkpoint * kCheckpointRows + 1 + steps;
+      remember(row, entry);
+      return row;
+    }
+    number = entry_store::Slot(number).previousNumber();
+  }
+  throw std::logic_error("entry outside the listed sequence");
 }
 
 std::vector<ListingText> SequenceListing::rowTexts(std::size_t row) const {

@@ -5,9 +5,10 @@
 //
 // Building a listing is one replay over the sequence. It keeps only what a row
 // cannot work out from its entry: the register word after each command (for
-// the value lines) and every kCheckpointRows-th entry (to reach any row in a
-// few steps). A row's texts are formatted when they are asked for, so showing
-// a screenful costs the rows on it, however long the sequence is.
+// the value lines) and every kCheckpointRows-th entry, so that any row is a
+// few steps forward from one, and the row of any entry a few steps back to
+// one. A row's texts are formatted when they are asked for, so showing a
+// screenful costs the rows on it, however long the sequence is.
 #pragma once
 
 #include <cstddef>
@@ -50,8 +51,8 @@ inline constexpr int kWordColumn = 63;
 class SequenceListing {
  public:
   // DrawSequenceListing without the window: replays the whole sequence (moving
-  // the level selections like every replay) and stores each entry's row in the
-  // entry. An index that cannot be allocated throws std::bad_alloc.
+  // the level selections like every replay) and numbers its rows. An index
+  // that cannot be allocated throws std::bad_alloc.
   SequenceListing(const CodeSequence& sequence, LevelSelections& levels);
 
   // The listing describes the sequence as it was built; once the sequence has
@@ -62,7 +63,8 @@ class SequenceListing {
   std::size_t rowCount() const { return m_words.size(); }
   // Rows are numbered 1 ... rowCount(); std::out_of_range outside.
   const SequenceEntry& entryAt(std::size_t row) const;
-  // The row of an entry of the listed sequence.
+  // The row of an entry of the listed sequence (std::logic_error for an
+  // entry of no listed row).
   std::size_t rowOf(const SequenceEntry& entry) const;
   // The texts of a row, left to right.
   std::vector<ListingText> rowTexts(std::size_t row) const;
@@ -76,16 +78,27 @@ class SequenceListing {
 
  private:
   void check() const;
+  // Whether the entry numbered `number` is a checkpoint, and which.
+  bool isCheckpoint(std::uint32_t number) const;
+  std::size_t checkpointIndex(std::uint32_t number) const;
+  // The row and entry entryAt or rowOf found last: asked again, or asked for
+  // the next row, they are at most one step away.
+  void remember(std::size_t row, const SequenceEntry& entry) const;
 
-  // The row and entry entryAt found last: the next row is one step away.
   mutable std::size_t m_lastRow = 0;
   mutable const SequenceEntry* m_lastEntry = nullptr;
 
   const CodeSequence& m_sequence;
   std::uint64_t m_revision;
-  // Row r's entry is m_checkpoints[(r - 1) / kCheckpointRows], followed by
-  // (r - 1) % kCheckpointRows steps.
-  std::vector<const SequenceEntry*> m_checkpoints;
+  // Row r's entry is the entry numbered m_checkpoints[(r - 1) / kCheckpointRows],
+  // followed by (r - 1) % kCheckpointRows steps.
+  std::vector<std::uint32_t> m_checkpoints;
+  // Back the other way: one bit per entry number, set for the checkpoints;
+  // the bits set before each word of them; and, for the k-th checkpoint in
+  // number order, its index in m_checkpoints.
+  std::vector<std::uint64_t> m_checkpointBits;
+  std::vector<std::uint32_t> m_bitsBefore;
+  std::vector<std::uint32_t> m_checkpointByNumber;
   // Per row: the word of the command's register right after the command was
   // replayed, which is what a value line on that row shows; 0 for markers.
   std::vector<std::uint16_t> m_words;

@@ -19,13 +19,7 @@ class SequenceSnapshot {
   bool matches(const CodeSequence& sequence) const;
 
  private:
-  struct Entry {
-    EntryKind kind;
-    const Field* field;
-    std::uint16_t value;
-    bool operator==(const Entry&) const = default;
-  };
-  std::vector<Entry> m_entries;  // empty: no sequence was taken
+  std::vector<std::uint32_t> m_entries;  // each entry's contents(); empty: no sequence was taken
 };
 
 }  // namespace rvx

@@ -144,6 +144,30 @@ TEST(CodeSequence, ClearsALongSequence) {
   another.reset();
 }
 
+// Past a few hundred thousand entries the store takes its room in ever
+// larger pieces: entries taken early stay where they were, and every entry
+// reads back its own value along the links.
+TEST(CodeSequence, EntriesStayPutAsTheStoreGrowsLarge) {
+  const Field& timeConst = FieldNamed("TimeConst0");
+  CodeSequence sequence;
+  constexpr std::uint32_t kEntries = 700'000;
+  std::vector<const SequenceEntry*> early;
+  for (std::uint32_t i = 0; i < kEntries; ++i) {
+    const SequenceEntry& entry =
+        sequence.AppendCommand(timeConst, static_cast<std::uint16_t>(i * 7));
+    if (i % 1000 == 0) early.push_back(&entry);
+  }
+  std::uint32_t i = 0;
+  for (auto e = ++sequence.begin(); e != sequence.end(); ++e, ++i) {
+    ASSERT_EQ(e->value, static_cast<std::uint16_t>(i * 7)) << i;
+    if (i % 1000 == 0) {
+      ASSERT_EQ(e.get(), early[i / 1000]) << i;
+    }
+  }
+  EXPECT_EQ(i, kEntries);
+  ExpectConsistent(sequence);
+}
+
 TEST(CodeSequence, SwappingEntriesKeepsEachHeadAndMarksBothChanged) {
   const Field& txMode = FieldNamed("TxMode");
   CodeSequence a;

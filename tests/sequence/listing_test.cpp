@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <numeric>
+
 #include "sequence_test_support.hpp"
 
 namespace rvx {
@@ -36,7 +38,7 @@ TEST(SequenceListing, AHeadOnlySequenceListsOneBanner) {
             (std::vector<ListingText>{{1, 10, std::string(kResetBanner), ListingColour::Banner}}));
   EXPECT_EQ(kResetBanner.size(), 45u);
   EXPECT_EQ(kApplyBanner.size(), 45u);
-  EXPECT_EQ(sequence.head().row, 1u);
+  EXPECT_EQ(listing.rowOf(sequence.head()), 1u);
   EXPECT_EQ(&listing.entryAt(1), &sequence.head());
   EXPECT_EQ(listing.barColour(1), ListingColour::Banner);
 }
@@ -101,9 +103,9 @@ TEST(SequenceListing, GroupsCommandsByRegisterWithValueLines) {
   EXPECT_EQ(cmr, "CMR");
   EXPECT_EQ(AllTexts(listing), expected);
   EXPECT_EQ(listing.rowCount(), 7u);
-  EXPECT_EQ(apply.row, 6u);
+  EXPECT_EQ(&listing.entryAt(6), &apply);
   EXPECT_EQ(listing.rowOf(apply), 6u);
-  EXPECT_EQ(sequence.tail().row, 7u);
+  EXPECT_EQ(listing.rowOf(sequence.tail()), 7u);
   EXPECT_EQ(listing.barColour(6), ListingColour::Banner);
   EXPECT_EQ(listing.barColour(7), ListingColour::Text);
   EXPECT_EQ(listing.rowLine(3), "                  RxMode           = 0xF               CMR   = " +
@@ -155,6 +157,43 @@ TEST(SequenceListing, EveryRowFindsItsEntryBeyondSixteenBitCounts) {
           "TC0R  = " + Hex4(tc0r));
 }
 
+// Inserts in the middle and deletes leave the store's numbers in no order
+// along the sequence (freed numbers are taken again): every entry, asked in
+// an order that never follows the listing, still finds its row.
+TEST(SequenceListing, RowsOfEntriesAfterEditsInTheMiddle) {
+  const Field& txMode = FieldNamed("TxMode");
+  CodeSequence other;
+  CodeSequence sequence;
+  for (int i = 0; i < 600; ++i) {
+    sequence.AppendCommand(txMode, static_cast<std::uint16_t>(i % 8));
+    if (i % 5 == 0) other.AppendApply();
+    if (i % 3 == 0) {
+      // Back a few entries and insert there; now and then delete one.
+      const SequenceEntry* at = &sequence.current();
+      for (int back = 0; back < i % 37 && at->previous() != nullptr; ++back) at = at->previous();
+      sequence.setCurrent(*at);
+      sequence.AppendApply();
+      if (i % 2 == 0 && !sequence.isCurrentTail()) sequence.DeleteCurrentEntry();
+      sequence.setCurrent(sequence.tail());
+    }
+  }
+  std::vector<const SequenceEntry*> entries;
+  for (const SequenceEntry& entry : sequence) entries.push_back(&entry);
+  ASSERT_GT(entries.size(), 8 * SequenceListing::kCheckpointRows);
+
+  LevelSelections levels;
+  const SequenceListing listing(sequence, levels);
+  ASSERT_EQ(listing.rowCount(), entries.size());
+  constexpr std::size_t kStride = 97;  // every entry once, as it shares no factor with the count
+  ASSERT_EQ(std::gcd(kStride, entries.size()), 1u);
+  for (std::size_t i = 0; i < entries.size(); ++i) {
+    const std::size_t at = (i * kStride) % entries.size();
+    ASSERT_EQ(listing.rowOf(*entries[at]), at + 1) << at;
+    ASSERT_EQ(&listing.entryAt(at + 1), entries[at]) << at;
+  }
+  EXPECT_THROW(listing.rowOf(other.tail()), std::logic_error);
+}
+
 TEST(SequenceListing, AChangedSequenceMakesTheListingStale) {
   const Field& txMode = FieldNamed("TxMode");
   CodeSequence sequence;
@@ -181,6 +220,22 @@ TEST(SequenceListing, ValueTextNamesTheCodeOrFallsBackToHex) {
   EXPECT_EQ(CommandValueText(FieldNamed("CTR1_ClkSource"), 0b01), "Disabled_");
   // A numeric field's examples are never used as names.
   EXPECT_EQ(CommandValueText(FieldNamed("RxFIFO_IntLevel"), 15), "0xF");
+  // Every code of every field with named values: the name the model gives
+  // that code, else the hex.
+  for (std::uint16_t id = 0; id < kFieldCount; ++id) {
+    const Field& field = kFirstField[id];
+    if (field.numeric) continue;
+    for (std::uint32_t value = 0; value < (1u << field.width); ++value) {
+      std::string code;
+      for (int bit = field.width - 1; bit >= 0; --bit)
+        code += ((value >> bit) & 1) != 0 ? '1' : '0';
+      char hex[16];
+      std::snprintf(hex, sizeof hex, "0x%X", value);
+      ASSERT_EQ(CommandValueText(field, static_cast<std::uint16_t>(value)),
+                ValueName(field, code).value_or(hex))
+          << field.name << " " << code;
+    }
+  }
 }
 
 }  // namespace
