@@ -1216,8 +1216,12 @@ std::optional<char32_t> TerminalBackend::takeCharacter() {
       return std::nullopt;
     }
     if (n == static_cast<std::size_t>(-1)) {
+      // No character of the locale's: outside UTF-8 the byte stands for the
+      // character of its own number (Latin-1), as curses took it.
+      const auto byte = static_cast<unsigned char>(st.input.front());
       st.input.erase(0, 1);
-      return std::nullopt;
+      if (m_utf8) return std::nullopt;
+      return static_cast<char32_t>(byte);
     }
     st.input.erase(0, std::max<std::size_t>(n, 1));
     return static_cast<char32_t>(wide);
