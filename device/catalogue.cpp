@@ -10,6 +10,9 @@
 // mask) is derived from its place in the tables while compiling.
 #include <array>
 #include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string_view>
 
 #include "device/model.hpp"
 #include "device/rules.hpp"
@@ -688,6 +691,38 @@ constexpr std::array<Register, kRegisterCount> BuildRegisters() {
 
 constexpr std::array<Register, kRegisterCount> kRegisters = BuildRegisters();
 
+// The first multiplier of a fixed series that places every name apart.
+constexpr RegisterNameTable BuildRegisterNameTable() {
+  std::array<std::uint64_t, kRegisterCount> keys{};
+  for (const Register& r : kRegisters) {
+    if (r.name.empty() || r.name.size() > kLongestRegisterName) throw "register name too long";
+    keys[r.index] = RegisterNameKey(r.name);
+  }
+  // Multipliers tried in a pseudo-random order: neighbouring ones would
+  // place the names nearly alike.
+  for (std::uint64_t state = 0x9E3779B97F4A7C15u;;
+       state = state * 6364136223846793005u + 1442695040888963407u) {
+    const std::uint64_t multiplier = state | 1;
+    RegisterNameTable table;
+    table.multiplier = multiplier;
+    table.indexes.fill(-1);
+    bool apart = true;
+    for (std::size_t index = 0; apart && index < keys.size(); ++index) {
+      const std::size_t slot = table.slotOf(keys[index]);
+      apart = table.keys[slot] == 0;
+      table.keys[slot] = keys[index];
+      table.indexes[slot] = static_cast<std::int8_t>(index);
+    }
+    if (apart) return table;
+  }
+}
+
+}  // namespace
+
+constexpr RegisterNameTable kRegisterNameTable = BuildRegisterNameTable();
+
+namespace {
+
 // A rule's place must be the field of that name: same register, bits and list.
 constexpr bool PlaceAgrees(const Place& place) {
   for (const Field& f : kFields) {
@@ -729,6 +764,13 @@ std::span<const Register> Registers() {
 
 const Register& RegisterAt(int index) {
   return kRegisters.at(static_cast<std::size_t>(index));
+}
+
+std::optional<int> FindRegister(std::string_view name) {
+  if (name.empty() || name.size() > kLongestRegisterName) return std::nullopt;
+  const int index = RegisterWithNameKey(RegisterNameKey(name));
+  if (index < 0) return std::nullopt;
+  return index;
 }
 
 std::span<const Field> AllFields() {

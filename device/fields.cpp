@@ -38,17 +38,9 @@ std::string ToHexText(std::uint16_t value, int n) {
 
 std::optional<std::uint16_t> FromHexText(std::string_view text) {
   std::uint16_t value = 0;
-  for (char c : text) {
-    int digit = 0;
-    if (c >= '0' && c <= '9') {
-      digit = c - '0';
-    } else if (c >= 'A' && c <= 'F') {
-      digit = c - 'A' + 10;
-    } else if (c >= 'a' && c <= 'f') {
-      digit = c - 'a' + 10;
-    } else {
-      return std::nullopt;
-    }
+  for (const char c : text) {
+    const unsigned digit = HexDigitValue(c);
+    if (digit > 15) return std::nullopt;
     value = static_cast<std::uint16_t>(value * 16 + digit);
   }
   return value;

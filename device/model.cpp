@@ -3,43 +3,6 @@
 
 namespace rvx {
 
-namespace {
-
-// Register names hashed into a table twice the register count's power of two,
-// probed linearly; built on first use.
-constexpr std::size_t kNameSlots = 64;
-static_assert(kNameSlots >= 2 * kRegisterCount);
-
-std::size_t NameHash(std::string_view name) {
-  std::uint32_t hash = 2166136261u;  // FNV-1a
-  for (const char c : name) hash = (hash ^ static_cast<unsigned char>(c)) * 16777619u;
-  return hash % kNameSlots;
-}
-
-struct RegisterNameTable {
-  std::array<std::int8_t, kNameSlots> slots;
-  std::array<std::string_view, kNameSlots> names;  // of the register in each slot
-  RegisterNameTable() {
-    slots.fill(-1);
-    for (const Register& r : Registers()) {
-      std::size_t slot = NameHash(r.name);
-      while (slots[slot] >= 0) slot = (slot + 1) % kNameSlots;
-      slots[slot] = static_cast<std::int8_t>(r.index);
-      names[slot] = r.name;
-    }
-  }
-};
-
-}  // namespace
-
-std::optional<int> FindRegister(std::string_view name) {
-  static const RegisterNameTable kTable;
-  for (std::size_t slot = NameHash(name); kTable.slots[slot] >= 0; slot = (slot + 1) % kNameSlots) {
-    if (kTable.names[slot] == name) return kTable.slots[slot];
-  }
-  return std::nullopt;
-}
-
 const Field* FindField(std::string_view name) {
   for (const Field& f : AllFields()) {
     if (f.name == name) return &f;

@@ -85,7 +85,41 @@ std::span<const Field> AllFields();
 // The first of AllFields(), for a lookup by position without a call.
 extern const Field* const kFirstField;
 
+// The register of that name, exactly as the table spells it.
 std::optional<int> FindRegister(std::string_view name);
+
+// Register names are 1 to 4 characters long, so that a name and its length
+// fit one number, its key: the code of the first character in the lowest
+// byte, the next in the byte above and so on (as the name's bytes load on a
+// little-endian machine), and the length in the byte above those four. Every
+// text of 1 to 4 characters has a key of its own, and no key is 0.
+inline constexpr std::size_t kLongestRegisterName = 4;
+constexpr std::uint64_t RegisterNameKey(std::string_view name) {
+  std::uint64_t key = std::uint64_t{name.size()} << 32;
+  for (std::size_t i = 0; i < name.size() && i < kLongestRegisterName; ++i)
+    key |= std::uint64_t{static_cast<unsigned char>(name[i])} << (8 * i);
+  return key;
+}
+
+// The register names by their keys, in slots that no two names share: a
+// key's slot is the top bits of key * multiplier (see catalogue.cpp).
+struct RegisterNameTable {
+  static constexpr int kSlotBits = 6;
+  std::uint64_t multiplier = 0;
+  std::array<std::uint64_t, 1u << kSlotBits> keys{};   // 0 in an empty slot
+  std::array<std::int8_t, 1u << kSlotBits> indexes{};  // -1 in an empty slot
+
+  constexpr std::size_t slotOf(std::uint64_t key) const {
+    return static_cast<std::size_t>((key * multiplier) >> (64 - kSlotBits));
+  }
+};
+extern const RegisterNameTable kRegisterNameTable;
+
+// The index of the register whose name has `key`, or -1.
+inline int RegisterWithNameKey(std::uint64_t key) {
+  const std::size_t slot = kRegisterNameTable.slotOf(key);
+  return kRegisterNameTable.keys[slot] == key ? kRegisterNameTable.indexes[slot] : -1;
+}
 const Field* FindField(std::string_view name);
 
 // The receiver's and transmitter's FIFO-level selections: which level the upper
@@ -110,6 +144,22 @@ inline std::uint16_t InsertField(const Field& field, std::uint16_t value, std::u
 std::string ToBinaryText(std::uint16_t value, int n);
 std::uint16_t FromBinaryText(std::string_view text);
 std::string ToHexText(std::uint16_t value, int n);
+// The value of each hexadecimal digit, in either case; 16 for every other character.
+inline constexpr std::array<std::uint8_t, 256> kHexDigitValues = [] {
+  std::array<std::uint8_t, 256> values{};
+  values.fill(16);
+  for (int i = 0; i < 10; ++i) values['0' + i] = static_cast<std::uint8_t>(i);
+  for (int i = 0; i < 6; ++i) {
+    values['A' + i] = static_cast<std::uint8_t>(10 + i);
+    values['a' + i] = static_cast<std::uint8_t>(10 + i);
+  }
+  return values;
+}();
+inline unsigned HexDigitValue(char c) {
+  return kHexDigitValues[static_cast<unsigned char>(c)];
+}
+// The number the digits spell (any count of them, kept to 16 bits), or
+// nullopt when a character is not a hexadecimal digit.
 std::optional<std::uint16_t> FromHexText(std::string_view text);
 // The name of the field's named value whose code equals `code`; never a placeholder.
 std::optional<std::string_view> ValueName(const Field& field, std::string_view code);

@@ -1,5 +1,12 @@
 #include "files/register_dump.hpp"
 
+#include <unistd.h>
+
+#include <array>
+#include <bit>
+#include <cerrno>
+#include <cstdint>
+#include <cstring>
 #include <memory>
 #include <optional>
 #include <string>
@@ -15,14 +22,29 @@ std::string_view trim(std::string_view text) {
   return text;
 }
 
-// Register names are upper case ASCII; a dump may spell them in either case
-// (folded without the locale, which no name needs).
+// Register names are upper case ASCII letters and digits; a dump may spell
+// them in either case (folded without the locale, which no name needs). Each
+// character that may stand in a name, folded to upper case; 0 for the others.
+constexpr std::array<char, 256> kNameCharacters = [] {
+  std::array<char, 256> folded{};
+  for (char c = '0'; c <= '9'; ++c) folded[static_cast<unsigned char>(c)] = c;
+  for (char c = 'A'; c <= 'Z'; ++c) {
+    folded[static_cast<unsigned char>(c)] = c;
+    folded[static_cast<unsigned char>(c - 'A' + 'a')] = c;
+  }
+  return folded;
+}();
+
 std::optional<int> registerNamed(std::string_view name) {
-  char upper[16];
-  if (name.size() > sizeof upper) return std::nullopt;  // longer than any name
-  for (std::size_t i = 0; i < name.size(); ++i)
-    upper[i] = name[i] >= 'a' && name[i] <= 'z' ? static_cast<char>(name[i] - 'a' + 'A') : name[i];
-  return FindRegister(std::string_view(upper, name.size()));
+  if (name.empty() || name.size() > kLongestRegisterName) return std::nullopt;
+  char folded[kLongestRegisterName];
+  for (std::size_t i = 0; i < name.size(); ++i) {
+    folded[i] = kNameCharacters[static_cast<unsigned char>(name[i])];
+    if (folded[i] == 0) return std::nullopt;
+  }
+  const int index = RegisterWithNameKey(RegisterNameKey(std::string_view(folded, name.size())));
+  if (index < 0) return std::nullopt;
+  return index;
 }
 
 // 1 to 4 hexadecimal digits, with an optional 0x.
@@ -33,23 +55,77 @@ std::optional<std::uint16_t> wordFrom(std::string_view text) {
   return FromHexText(text);
 }
 
-// The usual line, "NAME=hhhh" with nothing around it, read at once: the
-// register index and word, or nullopt for any other line (which the general
-// reading then takes, faults and all).
-std::optional<std::pair<int, std::uint16_t>> plainPair(std::string_view line) {
-  std::size_t equals = 0;
-  while (equals < line.size() && line[equals] != '=') {
-    const char c = line[equals];
-    if (c == ' ' || c == '\t' || c == '\r' || c == '#') return std::nullopt;
-    ++equals;
-  }
-  const std::size_t digits = line.size() - equals - 1;
-  if (equals == 0 || equals == line.size() || digits == 0 || digits > 4) return std::nullopt;
-  const std::optional<std::uint16_t> word = FromHexText(line.substr(equals + 1));
-  if (!word) return std::nullopt;
-  const std::optional<int> index = registerNamed(line.substr(0, equals));
-  if (!index) return std::nullopt;
-  return std::pair{*index, *word};
+// Eight bytes as one number, the first in the lowest byte.
+std::uint64_t load8(const char* p) {
+  std::uint64_t bytes;
+  std::memcpy(&bytes, p, sizeof bytes);
+  if constexpr (std::endian::native == std::endian::big) bytes = __builtin_bswap64(bytes);
+  return bytes;
+}
+
+constexpr std::uint64_t kEachByte = 0x0101010101010101u;
+constexpr std::uint64_t kHighBits = 0x80 * kEachByte;
+
+// The high bit of each byte of `bytes` that is 0, and no other bit.
+constexpr std::uint64_t zeroBytes(std::uint64_t bytes) {
+  return ~(((bytes & ~kHighBits) + ~kHighBits) | bytes | ~kHighBits);
+}
+
+// No plain line is longer (NAME=hhhh), and plainLine reads this many bytes.
+constexpr std::size_t kLongestPlainLine = kLongestRegisterName + 5;
+constexpr std::size_t kPlainLineBytes = 16;
+
+// The usual line, "NAME=hhhh" with nothing around it, the `length` bytes at
+// `p` (a line without its "\n"), read at once from the 16 bytes there: the
+// register's index times 0x10000 plus the word, or -1 for any other line
+// (which the general reading then takes, faults and all).
+//
+// The bytes are taken eight at a time: the name is what comes before the
+// first "=", folded to upper case in one step, and the digits the rest. A
+// byte that is not a name's finds no register, and each digit is checked.
+[[gnu::always_inline]] inline int plainLine(const char* p, std::size_t length) {
+  if (length - 3 > kLongestPlainLine - 3) return -1;  // also when shorter than 3
+  const std::uint64_t head = load8(p);
+  // 8 when there is no "=" among the eight bytes.
+  const unsigned nameLength =
+      static_cast<unsigned>(std::countr_zero(zeroBytes(head ^ ('=' * kEachByte)))) / 8;
+  const unsigned digitCount = static_cast<unsigned>(length) - nameLength - 1;
+  if (nameLength - 1 >= kLongestRegisterName || digitCount - 1 >= 4) return -1;
+  // Lower case letters lose their 0x20 bit; other bytes stay as they are.
+  const std::uint64_t low = head & ~kHighBits;
+  const std::uint64_t atLeastA = low + (0x80 - 'a') * kEachByte;
+  const std::uint64_t pastZ = low + (0x80 - 'z' - 1) * kEachByte;
+  const std::uint64_t lower = atLeastA & ~pastZ & ~head & kHighBits;
+  const std::uint64_t nameMask = (std::uint64_t{1} << (8 * nameLength)) - 1;
+  const std::uint64_t key = ((head ^ (lower >> 2)) & nameMask) | std::uint64_t{nameLength} << 32;
+
+  // The digits right-aligned in four bytes, the first digit lowest, with
+  // "0" before them.
+  const unsigned pad = 8 * (4 - digitCount);
+  const auto digits = static_cast<std::uint32_t>(load8(p + nameLength + 1) << pad) |
+                      (0x30303030u & ((1u << pad) - 1));
+  const std::uint32_t seven = digits & 0x7f7f7f7fu;
+  const std::uint32_t decimal = (seven + 0x50505050u) & ~(seven + 0x46464646u);  // 0-9
+  const std::uint32_t folded = seven | 0x20202020u;
+  const std::uint32_t letter = (folded + 0x1f1f1f1fu) & ~(folded + 0x19191919u);  // a-f
+  if (((decimal | letter) & ~digits & 0x80808080u) != 0x80808080u) return -1;
+  const std::uint32_t nibbles = (digits & 0x0f0f0f0fu) + ((letter >> 7) & 0x01010101u) * 9;
+  // Two digits to a byte, then the two bytes.
+  const std::uint32_t pairs = (nibbles << 4 | nibbles >> 8) & 0x00ff00ffu;
+  const std::uint32_t word = (pairs & 0xff) << 8 | pairs >> 16;
+
+  const int index = RegisterWithNameKey(key);
+  if (index < 0) return -1;
+  return index << 16 | static_cast<int>(word);
+}
+
+// plainLine on a line that need not be followed by more bytes: it is read
+// from a copy.
+int plainLineCopied(const char* p, std::size_t length) {
+  if (length > kLongestPlainLine) return -1;
+  char copy[kPlainLineBytes] = {};
+  std::memcpy(copy, p, length);
+  return plainLine(copy, length);
 }
 
 }  // namespace
@@ -61,13 +137,53 @@ std::string DumpErrorText(const DumpError& error) {
 
 void RegisterDumpReader::takeLine(std::string_view line) {
   ++m_lineNumber;
-  if (const auto pair = plainPair(line)) {
-    m_dump.words[static_cast<std::size_t>(pair->first)] = pair->second;
-    m_dump.named.set(static_cast<std::size_t>(pair->first));
-    return;
+  const int plain = plainLineCopied(line.data(), line.size());
+  if (plain < 0) return takeOther(line, m_lineNumber);
+  m_dump.words[static_cast<std::size_t>(plain >> 16)] = static_cast<std::uint16_t>(plain);
+  m_dump.named.set(static_cast<std::size_t>(plain >> 16));
+}
+
+void RegisterDumpReader::takeLines(std::string_view text) {
+  // The line ends are found eight bytes at a time, apart from the reading of
+  // the lines, so that one line's reading need not wait for the one before.
+  const char* const end = text.data() + text.size();
+  int number = m_lineNumber;
+  std::uint32_t named = 0;  // of the plain lines
+  // `bytesFollow`: plainLine may read its 16 bytes at `line`.
+  const auto takeAt = [&](const char* line, std::size_t length, bool bytesFollow) {
+    ++number;
+    const int plain = bytesFollow ? plainLine(line, length) : plainLineCopied(line, length);
+    if (plain < 0) return takeOther(std::string_view(line, length), number);
+    m_dump.words[static_cast<std::size_t>(plain >> 16)] = static_cast<std::uint16_t>(plain);
+    named |= 1u << (plain >> 16);
+  };
+  const char* start = text.data();  // of the next line
+  const char* bytes = text.data();
+  // A line that ends in these eight bytes starts at least 16 bytes before
+  // the end of the text.
+  for (; end - bytes >= static_cast<std::ptrdiff_t>(8 + kPlainLineBytes); bytes += 8) {
+    for (std::uint64_t newlines = zeroBytes(load8(bytes) ^ ('\n' * kEachByte)); newlines != 0;
+         newlines &= newlines - 1) {
+      const char* const newline = bytes + std::countr_zero(newlines) / 8;
+      takeAt(start, static_cast<std::size_t>(newline - start), true);
+      start = newline + 1;
+    }
   }
+  for (; bytes != end; ++bytes) {
+    if (*bytes != '\n') continue;
+    takeAt(start, static_cast<std::size_t>(bytes - start),
+           end - start >= static_cast<std::ptrdiff_t>(kPlainLineBytes));
+    start = bytes + 1;
+  }
+  // A last line without "\n".
+  if (start != end) takeAt(start, static_cast<std::size_t>(end - start), false);
+  m_lineNumber = number;
+  m_dump.named |= std::bitset<kRegisterCount>(named);
+}
+
+void RegisterDumpReader::takeOther(std::string_view line, int number) {
   const std::string_view text = trim(line.substr(0, line.find('#')));
-  if (!text.empty()) take(text, m_lineNumber);
+  if (!text.empty()) take(text, number);
 }
 
 void RegisterDumpReader::takePair(std::string_view pair) {
@@ -92,27 +208,64 @@ void RegisterDumpReader::take(std::string_view pair, int line) {
   m_dump.named.set(static_cast<std::size_t>(*index));
 }
 
-bool ReadRegisterDump(std::istream& in, RegisterDumpReader& reader) {
-  constexpr std::size_t kBlock = 64 * 1024;
+namespace {
+
+// Every line of what `readSome` reads into `reader`; false when it could not
+// be read. readSome(buffer, size) reads at most `size` bytes into `buffer`
+// and says how many, 0 at the end, or -1 when it cannot read.
+//
+// Whole lines are taken straight from the block; the start of a line that
+// goes on past it moves to the front and is completed by the next read. A
+// block that holds no line end grows.
+template <typename ReadSome>
+bool readLines(RegisterDumpReader& reader, ReadSome readSome) {
+  std::size_t size = 64 * 1024;
   // Left uninitialised: only what is read into it is touched.
-  const std::unique_ptr<char[]> block(new char[kBlock]);
-  std::string pending;  // the start of a line that goes on in the next block
-  while (in.read(block.get(), kBlock) || in.gcount() > 0) {
-    std::string_view bytes(block.get(), static_cast<std::size_t>(in.gcount()));
-    for (std::size_t newline; (newline = bytes.find('\n')) != std::string_view::npos;) {
-      if (pending.empty()) {
-        reader.takeLine(bytes.substr(0, newline));
-      } else {
-        pending.append(bytes.substr(0, newline));
-        reader.takeLine(pending);
-        pending.clear();
+  std::unique_ptr<char[]> block(new char[size]);
+  std::size_t held = 0;  // bytes of an unfinished line at the front
+  for (;;) {
+    const std::ptrdiff_t count = readSome(block.get() + held, size - held);
+    if (count < 0) return false;
+    if (count == 0) break;
+    const std::size_t filled = held + static_cast<std::size_t>(count);
+    // The bytes held have no line end.
+    const char* const last = static_cast<const char*>(
+        ::memrchr(block.get() + held, '\n', static_cast<std::size_t>(count)));
+    if (last == nullptr) {
+      held = filled;
+      if (held == size) {
+        std::unique_ptr<char[]> larger(new char[2 * size]);
+        std::memcpy(larger.get(), block.get(), held);
+        block = std::move(larger);
+        size *= 2;
       }
-      bytes.remove_prefix(newline + 1);
+      continue;
     }
-    pending.append(bytes);
+    const auto whole = static_cast<std::size_t>(last - block.get()) + 1;
+    reader.takeLines(std::string_view(block.get(), whole));
+    held = filled - whole;
+    std::memmove(block.get(), block.get() + whole, held);
   }
-  if (!pending.empty()) reader.takeLine(pending);
-  return !in.bad();
+  if (held > 0) reader.takeLines(std::string_view(block.get(), held));
+  return true;
+}
+
+}  // namespace
+
+bool ReadRegisterDump(std::istream& in, RegisterDumpReader& reader) {
+  return readLines(reader, [&in](char* buffer, std::size_t size) -> std::ptrdiff_t {
+    in.read(buffer, static_cast<std::streamsize>(size));
+    return in.bad() ? -1 : static_cast<std::ptrdiff_t>(in.gcount());
+  });
+}
+
+bool ReadRegisterDump(int fd, RegisterDumpReader& reader) {
+  return readLines(reader, [fd](char* buffer, std::size_t size) -> std::ptrdiff_t {
+    for (;;) {
+      const ssize_t count = ::read(fd, buffer, size);
+      if (count >= 0 || errno != EINTR) return count;
+    }
+  });
 }
 
 }  // namespace rvx

@@ -35,6 +35,9 @@ class RegisterDumpReader {
  public:
   // The next line, without its "\n" (a "\r" before it is allowed).
   void takeLine(std::string_view line);
+  // Each line of `text`, as takeLine takes it: every "\n" ends one, and
+  // the bytes after the last "\n", if any, are the last line.
+  void takeLines(std::string_view text);
   // One "REG=VALUE" or "REG VALUE" pair given on its own, a command-line
   // argument say; its error has line 0.
   void takePair(std::string_view pair);
@@ -43,6 +46,9 @@ class RegisterDumpReader {
   const std::vector<DumpError>& errors() const { return m_errors; }
 
  private:
+  // A line that is not a plain "NAME=hhhh": a comment, blanks, another
+  // spelling or a fault; `number` is its line number.
+  void takeOther(std::string_view line, int number);
   void take(std::string_view pair, int line);
 
   RegisterDump m_dump;
@@ -53,5 +59,8 @@ class RegisterDumpReader {
 // Every line of `in` from where it stands, read in large blocks, into
 // `reader`; false when `in` could not be read.
 bool ReadRegisterDump(std::istream& in, RegisterDumpReader& reader);
+// The same, read from the file descriptor `fd` from where it stands; false,
+// with errno set, when it could not be read.
+bool ReadRegisterDump(int fd, RegisterDumpReader& reader);
 
 }  // namespace rvx

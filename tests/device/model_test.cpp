@@ -52,6 +52,13 @@ TEST(Lookups, FindByName) {
   EXPECT_EQ(FindRegister("BCR"), 30);
   EXPECT_EQ(FindRegister("XYZ"), std::nullopt);
   EXPECT_EQ(FindRegister("TxMode"), std::nullopt);
+  // Exact spelling only; a NUL character does not drop out of a name.
+  EXPECT_EQ(FindRegister("cmr"), std::nullopt);
+  EXPECT_EQ(FindRegister(""), std::nullopt);
+  EXPECT_EQ(FindRegister(std::string_view("\0CMR", 4)), std::nullopt);
+  EXPECT_EQ(FindRegister(std::string_view("CMR\0", 4)), std::nullopt);
+  EXPECT_EQ(RegisterWithNameKey(0), -1);
+  EXPECT_EQ(RegisterWithNameKey(RegisterNameKey("TC1R")), 29);
   ASSERT_NE(FindField("TxMode"), nullptr);
   EXPECT_EQ(FindField("TxMode")->registerIndex, 1);
   EXPECT_EQ(FindField("CMR"), nullptr);

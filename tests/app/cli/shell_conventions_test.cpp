@@ -45,6 +45,7 @@ TEST(ShellConventions, StandardStreamsPipesHintsAndMessages) {
       {"script -qec \"" + rvx + " decode\" /dev/null < /dev/null", 0,
        "reading REG=VALUE lines from the terminal", ""},
       {"rvx decode < /dev/null", 0, "", ""},
+      {"rvx decode < .", 1, "", "rvx: decode: cannot read standard input\n"},
       {"rvx decode " + longValue, 2, "",
        "REG=VALUE expected: xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx...\n"},
       {"rvx baud " + longValue + " 10M", 2, "",
