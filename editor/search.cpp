@@ -74,11 +74,9 @@ std::optional<std::size_t> FindName(const SearchNames& names, std::size_t start,
   return std::nullopt;
 }
 
-SearchRun::SearchRun(const SearchNames& names) : m_names(names) {}
-
 void SearchRun::start(const SearchPlace& current) {
   m_text.assign(kTextLength, ' ');
-  m_position = m_names.indexOf(current);
+  m_position = names().indexOf(current);
   m_origin = current;
   m_fromNext = false;
   m_active = true;
@@ -92,10 +90,10 @@ std::string_view SearchRun::searchText() const {
 std::optional<SearchNames::Name> SearchRun::search() {
   const bool fromNext = m_fromNext;
   m_fromNext = false;
-  const auto found = FindName(m_names, m_position, searchText(), fromNext);
+  const auto found = FindName(names(), m_position, searchText(), fromNext);
   if (!found) return std::nullopt;
   m_position = *found;
-  return m_names.at(*found);
+  return names().at(*found);
 }
 
 }  // namespace rvx

@@ -72,7 +72,9 @@ class SearchRun {
  public:
   static constexpr std::size_t kTextLength = 16;
 
-  explicit SearchRun(const SearchNames& names = SearchNames::Device());
+  // A run over the device's names, which are gathered at its first search.
+  SearchRun() = default;
+  explicit SearchRun(const SearchNames& names) : m_names(&names) {}
 
   bool active() const { return m_active; }
   // Starts a run at the editor's current place: the text blank, the walk at
@@ -86,7 +88,7 @@ class SearchRun {
   // The text searched for: its characters before the first blank.
   std::string_view searchText() const;
   const SearchPlace& origin() const { return m_origin; }
-  const SearchPlace& position() const { return m_names.at(m_position).place; }
+  const SearchPlace& position() const { return names().at(m_position).place; }
 
   // The next search starts after the current name (Ctrl-N).
   void stepNext() { m_fromNext = true; }
@@ -96,7 +98,9 @@ class SearchRun {
   std::optional<SearchNames::Name> search();
 
  private:
-  const SearchNames& m_names;
+  const SearchNames& names() const { return m_names != nullptr ? *m_names : SearchNames::Device(); }
+
+  const SearchNames* m_names = nullptr;
   std::string m_text = std::string(kTextLength, ' ');
   std::size_t m_position = 0;
   SearchPlace m_origin;

@@ -1,13 +1,24 @@
 #include "screen/cells.hpp"
 
 #include <algorithm>
+#include <array>
+#include <cstddef>
 
 namespace rvx {
 
 CellGrid::CellGrid(int rows, int cols, Cell fill)
-    : m_rows(std::max(rows, 0)),
-      m_cols(std::max(cols, 0)),
-      m_cells(static_cast<std::size_t>(m_rows) * static_cast<std::size_t>(m_cols), fill) {}
+    : m_rows(std::max(rows, 0)), m_cols(std::max(cols, 0)) {
+  const std::size_t count = static_cast<std::size_t>(m_rows) * static_cast<std::size_t>(m_cols);
+  // Copied in blocks rather than cell by cell: a window's content of
+  // several hundred rows is filled at start-up.
+  std::array<Cell, 256> block;
+  block.fill(fill);
+  m_cells.reserve(count);
+  while (m_cells.size() < count) {
+    const auto n = static_cast<std::ptrdiff_t>(std::min(block.size(), count - m_cells.size()));
+    m_cells.insert(m_cells.end(), block.begin(), block.begin() + n);
+  }
+}
 
 void CellGrid::fill(Cell cell) {
   std::fill(m_cells.begin(), m_cells.end(), cell);

@@ -180,13 +180,14 @@ void Screen::drawWindowSpan(CellGrid& grid, const Window& w, int row, int lo, in
   }
   const int contentRow = w.firstRow() + row - w.innerTop();
   if (contentRow < 0 || contentRow >= w.contentRows()) return;
-  const int innerFrom = std::max(from, w.innerLeft());
-  const int innerTo = std::min(to, w.innerLeft() + w.innerWidth() - 1);
-  for (int c = innerFrom; c <= innerTo; ++c) {
-    const int contentCol = w.firstCol() + c - w.innerLeft();
-    if (contentCol >= 0 && contentCol < w.contentCols())
-      grid.at(row, c) = w.cell(contentRow, contentCol);
-  }
+  // The columns of the span that show content, copied in one piece.
+  const int shift = w.firstCol() - w.innerLeft();  // content column of screen column 0
+  const int innerFrom = std::max({from, w.innerLeft(), -shift});
+  const int innerTo =
+      std::min({to, w.innerLeft() + w.innerWidth() - 1, w.contentCols() - 1 - shift});
+  if (innerFrom > innerTo) return;
+  const Cell* cells = w.rowCells(contentRow) + (innerFrom + shift);
+  std::copy(cells, cells + (innerTo - innerFrom + 1), &grid.at(row, innerFrom));
 }
 
 void Screen::composeSpan(CellGrid& grid, int row, int lo, int hi) const {

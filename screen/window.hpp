@@ -205,6 +205,11 @@ class Window {
     drawPending(row);
     return m_content.at(row, col);
   }
+  // A content row's cells, from its first column.
+  const Cell* rowCells(int row) const {
+    drawPending(row);
+    return &m_content.at(row, 0);
+  }
   // The characters of a content row, as PC codes.
   std::string rowBytes(int row) const {
     drawPending(row);

@@ -6,7 +6,10 @@
 #
 #  - start-up in an 80 x 25 pseudo-terminal, from just before exec to the last
 #    byte of the first full frame, against a minimal ncursesw program drawing
-#    one screen (both helpers are compiled here, from tools/bench/);
+#    one screen (both helpers are compiled here, from tools/bench/); each pair
+#    of runs takes turns at going first, after one untimed run of each, and
+#    the spread of the pairs' ratios is shown beside the ratio of the medians;
+#  - process start: `rvx --version` against `cat /dev/null`;
 #  - peak memory per sequence entry at SETS sets: the process's peak resident
 #    size (VmHWM, from GNU time) minus that of the same command on an empty
 #    sequence, divided by the entries;
@@ -105,28 +108,56 @@ timed() {
 }
 median() { sort -n | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", (b > 0 ? a / b : 0) }'; }
-row() {  # name, command us, reference us, target ratio
+row() {  # name, command us, reference us, target ratio (none: no target)
   local r
   r=$(ratio "$2" "$3")
-  awk -v n="$1" -v a="$2" -v b="$3" -v r="$r" -v t="$4" 'BEGIN {
-    printf "%-34s %10.2f %10.2f %7.2fx  (target <= %sx%s)\n", n, a / 1000, b / 1000, r, t,
-      (r <= t + 0 ? "" : ", missed") }'
+  awk -v n="$1" -v a="$2" -v b="$3" -v r="$r" -v t="${4:-}" 'BEGIN {
+    printf "%-34s %10.2f %10.2f %7.2fx", n, a / 1000, b / 1000, r
+    if (t != "") printf "  (target <= %sx%s)", t, (r <= t + 0 ? "" : ", missed")
+    printf "\n" }'
+}
+# The quartiles of the ratios of paired runs (two lists of microseconds, one
+# per line, in run order): how far single pairs stray from the median.
+spread() {
+  paste -d' ' <(printf '%s\n' "${!1}") <(printf '%s\n' "${!2}") |
+    awk '$2 > 0 { print $1 / $2 }' | sort -g | awk '{ v[NR] = $1 } END {
+      printf "  ratio of paired runs: median %.2fx, middle half %.2fx to %.2fx (%d pairs)\n",
+        v[int((NR + 1) / 2)], v[int((NR + 3) / 4)], v[int((3 * NR + 1) / 4)], NR }'
 }
 
 printf "%-34s %10s %10s %8s\n" "figure (median of $runs)" "rvx ms" "ref ms" "ratio"
 
 # ---- start-up
 if want startup; then
+first_frame() { TERM=$term ./pty_first_frame 150 "$1" | cut -d' ' -f1; }
+# Untimed: the programs and their libraries are read in for both alike.
+first_frame "$rvx" > /dev/null
+first_frame ./one_screen > /dev/null
 cmd=() ref=()
 for ((i = 0; i < runs; i++)); do
-  cmd+=("$(TERM=$term ./pty_first_frame 150 "$rvx" | cut -d' ' -f1)")
-  ref+=("$(TERM=$term ./pty_first_frame 150 ./one_screen | cut -d' ' -f1)")
+  if ((i % 2 == 0)); then
+    cmd+=("$(first_frame "$rvx")")
+    ref+=("$(first_frame ./one_screen)")
+  else
+    ref+=("$(first_frame ./one_screen)")
+    cmd+=("$(first_frame "$rvx")")
+  fi
 done
 a=$(printf '%s\n' "${cmd[@]}" | median)
 b=$(printf '%s\n' "${ref[@]}" | median)
 row "start-up to the first frame" "$a" "$b" 1.25
+spread 'cmd[@]' 'ref[@]'
 echo "  bytes of the first frame: rvx $(TERM=$term ./pty_first_frame 150 "$rvx" | cut -d' ' -f2)," \
   "ncurses $(TERM=$term ./pty_first_frame 150 ./one_screen | cut -d' ' -f2)"
+cmd=() ref=()
+for ((i = 0; i < runs; i++)); do
+  timed /dev/null /dev/null "$rvx" --version
+  cmd+=("$elapsed")
+  timed /dev/null /dev/null cat /dev/null
+  ref+=("$elapsed")
+done
+row "process start: --version vs cat" "$(printf '%s\n' "${cmd[@]}" | median)" \
+  "$(printf '%s\n' "${ref[@]}" | median)"
 fi
 
 # ---- batch commands against cp of their own output

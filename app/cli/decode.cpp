@@ -2,8 +2,9 @@
 
 #include <unistd.h>
 
-#include <iostream>
+#include <istream>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -12,6 +13,7 @@
 #include "app/cli/json_output.hpp"
 #include "app/cli/level_options.hpp"
 #include "app/cli/sequence_input.hpp"
+#include "app/cli/standard_streams.hpp"
 #include "app/cli/state_input.hpp"
 #include "device/model.hpp"
 #include "editor/display_lines.hpp"
@@ -45,12 +47,12 @@ int RunDecode(int argc, char** argv, std::istream& in, std::ostream& out, std::o
     }
   } else {
     // At a terminal nothing would show that the command waits for lines.
-    if (&in == &std::cin && ::isatty(STDIN_FILENO) == 1)
+    if (&in == &StandardInput() && ::isatty(STDIN_FILENO) == 1)
       err << "rvx: decode: reading REG=VALUE lines from the terminal; end them with Ctrl-D\n";
     // Standard input itself, from which nothing has been read, is read from
     // its descriptor: in large blocks, and a fault of it is told.
-    const bool read =
-        &in == &std::cin ? ReadRegisterDump(STDIN_FILENO, reader) : ReadRegisterDump(in, reader);
+    const bool read = &in == &StandardInput() ? ReadRegisterDump(STDIN_FILENO, reader)
+                                              : ReadRegisterDump(in, reader);
     if (!read) {
       err << "rvx: decode: cannot read standard input\n";
       return 1;

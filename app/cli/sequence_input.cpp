@@ -1,9 +1,10 @@
 #include "app/cli/sequence_input.hpp"
 
-#include <iostream>
+#include <istream>
 #include <iterator>
 
 #include "app/cli/command_line.hpp"
+#include "app/cli/standard_streams.hpp"
 #include "files/sequence_file.hpp"
 
 namespace rvx {
@@ -31,9 +32,9 @@ std::variant<std::vector<SequenceFileLine>, std::string> ReadSequenceInput(
 std::optional<std::string> LoadSequenceFile(const std::string& path, CodeSequence& sequence,
                                             LevelSelections& levels, SetWriter* writer) {
   if (IsStandardStream(path)) {
-    const std::string text{std::istreambuf_iterator<char>(std::cin),
+    const std::string text{std::istreambuf_iterator<char>(StandardInput()),
                            std::istreambuf_iterator<char>()};
-    if (std::cin.bad()) return std::string("standard input: cannot read");
+    if (StandardInput().bad()) return std::string("standard input: cannot read");
     if (auto error = LoadSequenceText(text, sequence, levels))
       return DescribeError("standard input", *error) + " (invalid code sequence file)";
     if (writer != nullptr) {

@@ -483,6 +483,7 @@ NextStep RegisterEditor::afterEntry(int entry, Key key) {
 int RegisterEditor::runForm(int start, const Field* onlyField) {
   m_onlyField = onlyField;
   m_keys = onlyField != nullptr ? fieldQuestionKeys() : keyTable();
+  if (!m_form) buildForm();
   redrawAccessibility();
   Form& form = *m_form;
   form.setPostFieldHook([this](Form& f, EntryField& left, Key key) {
@@ -524,8 +525,18 @@ bool RegisterEditor::acceptInterruptedRun() {
 
 // ---- building -----------------------------------------------------------------
 
-// One entry field per register row, then one per field row, in form order.
+// One entry field per register row, then one per field row, in form order;
+// a field's pick list offers its PickOne names.
 void RegisterEditor::buildForm() {
+  m_pickLists.clear();
+  m_pickLists.reserve(AllFields().size());
+  for (const Field& field : AllFields()) {
+    std::vector<PickItem> items;
+    items.reserve(field.choices.size());
+    for (const NamedValue& value : field.choices)
+      items.push_back({std::string(value.name), std::string(value.code)});
+    m_pickLists.push_back(PopupPickList(PickOneTitle(field), std::move(items)));
+  }
   FormOptions options;
   options.pickListStyle = kPopupStyle;
   m_form = std::make_unique<Form>(m_app.screen, options);
@@ -575,20 +586,15 @@ void RegisterEditor::build(const RegisterValues& values) {
   for (int r = 0; r < kRegisterCount; ++r) drawRegisterLine(r, kNormalColour);
   m_screen.scrollTo(Pane::Registers, 0);
   m_screen.removeNotice();
+  // The form and its pick lists are made when the editor first runs.
+  m_form.reset();
   m_pickLists.clear();
-  for (const Field& field : AllFields()) {
-    std::vector<PickItem> items;
-    for (const NamedValue& value : field.choices)
-      items.push_back({std::string(value.name), std::string(value.code)});
-    m_pickLists.push_back(PopupPickList(PickOneTitle(field), std::move(items)));
-  }
   for (const Register& reg : Registers()) {
     m_screen.writeRow(Pane::Fields, m_layout.headerRow(reg.index), RegisterHeaderText(reg),
                       kHeaderColour);
   }
   m_device.ResetDeviceState();
   redrawAccessibility();
-  buildForm();
   m_screen.scrollTo(Pane::Fields, 0);
 }
 

@@ -140,7 +140,7 @@ class RegisterEditor {
   std::vector<const Field*> m_fieldAtRow;  // per Register Detail row, else null
   std::vector<PickList> m_pickLists;       // per field id
   // One form over both windows: the register rows, then the field rows. Its
-  // fields edit the device's display texts in place.
+  // fields edit the device's display texts in place. Made at the first run.
   std::unique_ptr<Form> m_form;
 
   int m_highlighted = -1;  // register whose row is highlighted, or -1

@@ -1,13 +1,13 @@
-// ncursesw must see the wide-character declarations.
-#ifndef _XOPEN_SOURCE_EXTENDED
-#define _XOPEN_SOURCE_EXTENDED 1
-#endif
+// The terminal is driven through its terminal description (terminfo) and
+// the terminal's own modes; curses' screens are not used.
 #include "screen/backend/terminal.hpp"
 
-#include <curses.h>
+#include <fcntl.h>
 #include <langinfo.h>
 #include <poll.h>
+#include <sys/ioctl.h>
 #include <term.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -17,6 +17,7 @@
 #include <clocale>
 #include <cstdlib>
 #include <cstring>
+#include <cwchar>
 #include <exception>
 #include <string_view>
 #include <utility>
@@ -40,6 +41,8 @@ constexpr int kFinalCursorRow = 23;
 // each.
 volatile std::sig_atomic_t s_pendingSignal = 0;
 volatile std::sig_atomic_t s_continued = 0;
+volatile std::sig_atomic_t s_resized = 0;
+volatile std::sig_atomic_t s_stopAsked = 0;
 
 extern "C" void onTerminationSignal(int signalNumber) {
   s_pendingSignal = signalNumber;
@@ -49,11 +52,18 @@ extern "C" void onContinue(int) {
   s_continued = 1;
 }
 
+extern "C" void onResize(int) {
+  s_resized = 1;
+}
+
+extern "C" void onStop(int) {
+  s_stopAsked = 1;
+}
+
 constexpr std::array<int, 4> kTerminationSignals = {SIGTERM, SIGHUP, SIGQUIT, SIGINT};
 // Signals that must wake a key wait at once: they are blocked while the
 // program works and let through only inside the wait (ppoll), so none can
-// slip in between looking for input and starting to wait. Resizes and
-// stopping / continuing are handled by curses' own handlers or ours.
+// slip in between looking for input and starting to wait.
 constexpr std::array<int, 7> kWakingSignals = {SIGTERM,  SIGHUP,  SIGQUIT, SIGINT,
                                                SIGWINCH, SIGCONT, SIGTSTP};
 
@@ -72,10 +82,9 @@ void restoreActiveAtExit() {
   std::abort();
 }
 
-// A string capability of the current terminal description; empty when the
-// description lacks it.
-std::string capability(const char* name) {
-  const char* value = tigetstr(name);
+// A string of the current terminal description, read by one of term.h's
+// names for them or by tigetstr; empty when the description lacks it.
+std::string stringOf(const char* value) {
   return value == nullptr || value == reinterpret_cast<char*>(-1) ? std::string()
                                                                   : std::string(value);
 }
@@ -105,7 +114,26 @@ std::string padded(const std::string& value) {
 
 // A string capability with its parameters filled in; empty without the
 // capability.
+// The ANSI forms most terminals' moves take ("ESC [ %i%p1%d;%p2%d X",
+// "ESC [ %i%p1%d X", "ESC [ %p1%d X", X a final character), filled in
+// without the description's general parameter machine; nothing for any other
+// string.
+std::optional<std::string> ansiFormatted(std::string_view cap, int first, int second) {
+  if (cap.size() < 8 || !cap.starts_with("\033[")) return std::nullopt;
+  const char final = cap.back();
+  if (final < 0x40 || final > 0x7E) return std::nullopt;
+  const std::string_view params = cap.substr(2, cap.size() - 3);
+  const bool two = params == "%i%p1%d;%p2%d";
+  const int offset = two || params == "%i%p1%d" ? 1 : 0;
+  if (!two && offset == 0 && params != "%p1%d") return std::nullopt;
+  std::string out = "\033[" + std::to_string(first + offset);
+  if (two) out += ';' + std::to_string(second + offset);
+  out += final;
+  return out;
+}
+
 std::string formatted(const std::string& cap, int first, int second = 0) {
+  if (auto ansi = ansiFormatted(cap, first, second)) return std::move(*ansi);
   std::string out;
   if (!cap.empty()) appendPadded(out, tiparm(cap.c_str(), first, second));
   return out;
@@ -155,8 +183,8 @@ void appendJoined(std::string& change, std::size_t& lastSgr, std::string_view pi
   }
 }
 
-// How long what follows an Esc may take to arrive for the two to be one
-// sequence: short enough for the Esc key to act at once.
+// How long each further character of a key's sequence may take to arrive
+// after the last: short enough for the Esc key to act at once.
 constexpr int kEscapeDelayMs = 25;
 // Once a sequence has begun (Esc [ or Esc O came together), how long each of
 // its further characters may take; a slow line splits sequences.
@@ -167,8 +195,8 @@ constexpr int kEmptyReadsAtEnd = 3;
 
 // In raw mode the terminal sends the interrupt and suspend keys as bytes
 // instead of raising their signals.
-constexpr wint_t kInterruptByte = 0x03;  // Ctrl-C
-constexpr wint_t kSuspendByte = 0x1A;    // Ctrl-Z
+constexpr unsigned char kInterruptByte = 0x03;  // Ctrl-C
+constexpr unsigned char kSuspendByte = 0x1A;    // Ctrl-Z
 
 struct FallbackKey {
   const char* sequence;
@@ -248,6 +276,40 @@ bool localeIsUtf8() {
          (std::strcmp(codeset, "UTF-8") == 0 || std::strcmp(codeset, "utf8") == 0);
 }
 
+// The terminal's size: LINES and COLUMNS where they are set, else what the
+// terminal says, else its description's; 0 where none tells.
+TerminalSize currentSize(int fd) {
+  winsize ws{};
+  int rows = 0;
+  int cols = 0;
+  if (::ioctl(fd, TIOCGWINSZ, &ws) == 0) {
+    rows = ws.ws_row;
+    cols = ws.ws_col;
+  }
+  const auto fromEnvironment = [](const char* name, int& value) {
+    const char* text = std::getenv(name);
+    if (text == nullptr) return;
+    const int n = std::atoi(text);
+    if (n > 0) value = n;
+  };
+  fromEnvironment("LINES", rows);
+  fromEnvironment("COLUMNS", cols);
+  if (rows <= 0) rows = std::max(tigetnum("lines"), 0);
+  if (cols <= 0) cols = std::max(tigetnum("cols"), 0);
+  return {rows, cols};
+}
+
+// The modes the program runs the terminal in: every key arrives as typed,
+// one byte at a time, nothing is echoed and no key raises a signal.
+termios programModes(termios modes) {
+  modes.c_lflag &= static_cast<tcflag_t>(~(ICANON | ECHO | ECHONL | ISIG | IEXTEN));
+  modes.c_iflag &= static_cast<tcflag_t>(~(IXON | ICRNL | INLCR | IGNCR | ISTRIP | BRKINT));
+  modes.c_cflag |= CS8;
+  modes.c_cc[VMIN] = 1;
+  modes.c_cc[VTIME] = 0;
+  return modes;
+}
+
 }  // namespace
 
 TerminalSignal::TerminalSignal(int signalNumber)
@@ -255,14 +317,31 @@ TerminalSignal::TerminalSignal(int signalNumber)
       m_signal(signalNumber) {}
 
 struct TerminalBackend::State {
-  SCREEN* screen = nullptr;
+  TERMINAL* description = nullptr;
   std::FILE* output = nullptr;
   int inputFd = -1;
   int emptyReads = 0;
+  // The terminal's own modes, given back on leaving, and the program's.
+  int modesFd = -1;
+  bool hasModes = false;
+  termios shellModes{};
+  termios ownModes{};
+  // Whether the terminal is in the program's modes and screen now, and the
+  // strings that put it there when they are still to be written.
+  bool entered = false;
+  std::string heldModes;
+  TerminalSize size;
   // The terminal switches to a screen of its own while the program runs and
   // back on leaving; without one, the last frame simply stays where it is.
   bool hasOwnScreen = false;
-  std::map<int, Key> keys;  // curses key code -> program key
+  // Key sequences: the terminal description's, then those terminals
+  // commonly send that it does not define.
+  std::vector<std::pair<std::string, Key>> keys;
+  // Input read and not yet decoded.
+  std::string input;
+  // A stop asked for by Ctrl-Z or SIGTSTP is ignored where the stop signal
+  // was ignored when the terminal was taken (no job control).
+  bool stopIgnored = false;
   bool brightColours = false;
   std::vector<std::pair<int, struct sigaction>> previousHandlers;
   // The signal mask before the waking signals were blocked, and the one a
@@ -270,7 +349,6 @@ struct TerminalBackend::State {
   sigset_t previousMask{};
   sigset_t waitMask{};
   bool masked = false;
-  std::map<std::u32string, Key> ownSequences;  // decoded by hand after a lone Esc
   // What the terminal shows now, as far as the frames written tell.
   std::optional<TerminalBackend::Look> shownLook;
   int shownAttr = -1;
@@ -283,6 +361,12 @@ struct TerminalBackend::State {
   Charset charset = Charset::Unknown;
   // Terminal capabilities the frames use: padded where they take no
   // parameters, as in the description where they do.
+  std::string enterScreen;  // the terminal's screen of its own, keypad and meta modes
+  std::string leaveScreen;
+  std::string keypadOn;
+  std::string keypadOff;
+  std::string metaOn;
+  std::string bellString;
   std::string showCursor;
   std::string hideCursor;
   std::string noAutoMargin;  // around the bottom right cell
@@ -298,8 +382,28 @@ struct TerminalBackend::State {
   std::string bold;
   std::string blink;
   std::string reverse;
-  std::array<std::string, 16> foreground;  // by PC colour
-  std::array<std::string, 8> background;
+  // Colour strings by PC colour, formatted as each is first used: ANSI
+  // colours by their numbers, else the older kind in the PC's order.
+  std::string ansiForeground;
+  std::string ansiBackground;
+  std::string pcForeground;
+  std::string pcBackground;
+  std::array<std::optional<std::string>, 16> foreground;
+  std::array<std::optional<std::string>, 8> background;
+  const std::string& foregroundString(int pc) {
+    return colourString(foreground[static_cast<std::size_t>(pc)], ansiForeground, pcForeground, pc);
+  }
+  const std::string& backgroundString(int pc) {
+    return colourString(background[static_cast<std::size_t>(pc)], ansiBackground, pcBackground, pc);
+  }
+  static const std::string& colourString(std::optional<std::string>& made, const std::string& ansi,
+                                         const std::string& pcOrder, int pc) {
+    if (!made) {
+      made = !ansi.empty() ? formatted(ansi, kPcToAnsi[pc & 7] + (pc & kBright))
+                           : formatted(pcOrder, pc);
+    }
+    return *made;
+  }
   std::string enableAlternate;
   std::string enterAlternate;
   std::string exitAlternate;
@@ -346,66 +450,75 @@ TerminalBackend::TerminalBackend(TerminalOptions options)
   m_utf8 = options.utf8 ? *options.utf8 : localeIsUtf8();
   std::FILE* out = options.output != nullptr ? options.output : stdout;
   std::FILE* in = options.input != nullptr ? options.input : stdin;
-  m_state->output = out;
-  m_state->inputFd = fileno(in);
+  State& st = *m_state;
+  st.output = out;
+  st.inputFd = fileno(in);
   const char* term = options.term.empty() ? nullptr : options.term.c_str();
-  m_state->screen = newterm(term, out, in);
   const std::string what = "cannot use the terminal \"" +
                            std::string(term != nullptr                  ? term
                                        : std::getenv("TERM") != nullptr ? std::getenv("TERM")
                                                                         : "") +
                            "\"";
-  if (m_state->screen == nullptr) throw TerminalTypeError(what, TerminalType::Unknown);
-  set_term(m_state->screen);
-  if (capability("cup").empty()) {
-    // Nothing is written yet: the screen is given back untouched.
-    delscreen(m_state->screen);
+  // The description is loaded into one of its own, so that one that cannot
+  // be used leaves nothing behind.
+  TERMINAL* const previous = cur_term;
+  int status = 0;
+  if (setupterm(term, fileno(out), &status) != 0) {  // curses' OK
+    set_curterm(previous);
+    throw TerminalTypeError(what, TerminalType::Unknown);
+  }
+  st.description = cur_term;
+  if (stringOf(cursor_address).empty()) {
+    // Nothing is written yet: the terminal is given back untouched.
+    del_curterm(set_curterm(previous));
+    st.description = nullptr;
     throw TerminalTypeError(what, TerminalType::CannotAddress);
   }
-  m_state->hasOwnScreen = !capability("rmcup").empty();
-  raw();
-  noecho();
-  nonl();
-  intrflush(stdscr, FALSE);
-  keypad(stdscr, TRUE);
-  meta(stdscr, TRUE);
-  set_escdelay(kEscapeDelayMs);
-  curs_set(0);
+  st.hasOwnScreen = !stringOf(exit_ca_mode).empty();
 
   const bool noColour = std::getenv("NO_COLOR") != nullptr && *std::getenv("NO_COLOR") != '\0';
-  m_colours = options.colours ? *options.colours : (has_colors() && !noColour);
-  if (m_colours && has_colors()) {
-    start_color();
-    m_state->brightColours = COLORS >= 16;
-  } else {
-    m_colours = false;
-  }
+  const int colourCount = max_colors;
+  const bool hasColours =
+      colourCount > 0 &&
+      (!stringOf(set_a_foreground).empty() || !stringOf(set_foreground).empty()) &&
+      (!stringOf(set_a_background).empty() || !stringOf(set_background).empty());
+  m_colours = options.colours ? *options.colours && hasColours : (hasColours && !noColour);
+  st.brightColours = m_colours && colourCount >= 16;
   setUpKeys();
   setUpOutput();
 
-  if (options.handleSignals) {
-    struct sigaction action {};
-    action.sa_handler = onTerminationSignal;
-    sigemptyset(&action.sa_mask);
-    for (int signalNumber : kTerminationSignals) {
-      struct sigaction previous {};
-      sigaction(signalNumber, &action, &previous);
-      m_state->previousHandlers.emplace_back(signalNumber, previous);
-    }
-    struct sigaction continued {};
-    continued.sa_handler = onContinue;
-    sigemptyset(&continued.sa_mask);
-    struct sigaction previous {};
-    sigaction(SIGCONT, &continued, &previous);
-    m_state->previousHandlers.emplace_back(SIGCONT, previous);
+  // The modes are those of the terminal the frames go to, as they are now.
+  st.modesFd = ::isatty(fileno(out)) == 1 ? fileno(out) : st.inputFd;
+  st.hasModes = ::tcgetattr(st.modesFd, &st.shellModes) == 0;
+  if (st.hasModes) st.ownModes = programModes(st.shellModes);
 
+  // Resizes and stops are the terminal's own business, whatever the caller
+  // does with the other signals.
+  const auto handle = [&st](int signalNumber, void (*handler)(int)) {
+    struct sigaction action {};
+    action.sa_handler = handler;
+    sigemptyset(&action.sa_mask);
+    struct sigaction previousAction {};
+    sigaction(signalNumber, &action, &previousAction);
+    st.previousHandlers.emplace_back(signalNumber, previousAction);
+  };
+  {
+    struct sigaction stop {};
+    sigaction(SIGTSTP, nullptr, &stop);
+    st.stopIgnored = stop.sa_handler == SIG_IGN;
+  }
+  handle(SIGWINCH, onResize);
+  if (!st.stopIgnored) handle(SIGTSTP, onStop);
+  if (options.handleSignals) {
+    for (int signalNumber : kTerminationSignals) handle(signalNumber, onTerminationSignal);
+    handle(SIGCONT, onContinue);
     sigset_t waking;
     sigemptyset(&waking);
     for (int signalNumber : kWakingSignals) sigaddset(&waking, signalNumber);
-    sigprocmask(SIG_BLOCK, &waking, &m_state->previousMask);
-    m_state->waitMask = m_state->previousMask;
-    for (int signalNumber : kWakingSignals) sigdelset(&m_state->waitMask, signalNumber);
-    m_state->masked = true;
+    sigprocmask(SIG_BLOCK, &waking, &st.previousMask);
+    st.waitMask = st.previousMask;
+    for (int signalNumber : kWakingSignals) sigdelset(&st.waitMask, signalNumber);
+    st.masked = true;
   }
   s_active = this;
   static bool registered = false;
@@ -414,39 +527,59 @@ TerminalBackend::TerminalBackend(TerminalOptions options)
     registered = true;
   }
   s_previousTerminate = std::set_terminate(restoreActiveOnTerminate);
+  s_resized = 0;
+  s_stopAsked = 0;
   checkSize();
-  erase();
-  refresh();
+  enterProgramModes();
 }
 
 TerminalBackend::~TerminalBackend() {
   restore();
 }
 
+void TerminalBackend::enterProgramModes() {
+  State& st = *m_state;
+  if (st.hasModes) ::tcsetattr(st.modesFd, TCSADRAIN, &st.ownModes);
+  // The terminal's screen of its own, the whole screen to scroll in, keys
+  // sent as the description says and all eight bits of each.
+  std::string out = st.enterScreen;
+  if (st.size.rows > 0) out += formatted(st.scrollRegion, 0, st.size.rows - 1);
+  out += st.keypadOn;
+  out += st.metaOn;
+  // Sent with what is written next, the first frame, in one piece.
+  st.heldModes = std::move(out);
+  st.entered = true;
+}
+
+void TerminalBackend::leaveProgramModes(std::optional<int> cursorRow) {
+  State& st = *m_state;
+  if (!st.entered) return;
+  st.entered = false;
+  // The terminal goes back in plain colours and the ordinary character set,
+  // with the cursor shown: cleared, or with the last frame left as it is and
+  // the cursor at the start of the row given.
+  std::string out = st.allOff;
+  if (!m_utf8) out += st.exitAlternate;
+  if (cursorRow) {
+    out += formatted(st.cursorAddress, std::clamp(*cursorRow, 0, std::max(st.size.rows - 1, 0)), 0);
+  } else {
+    out += !st.home.empty() ? st.home : formatted(st.cursorAddress, 0, 0);
+    out += st.clear;
+  }
+  out += st.showCursor;
+  out += st.keypadOff;
+  out += st.leaveScreen;
+  writeOut(out);
+  if (st.hasModes) ::tcsetattr(st.modesFd, TCSADRAIN, &st.shellModes);
+  forgetTerminalState();
+  m_flushedValid = false;
+}
+
 void TerminalBackend::restore() {
   if (m_restored) return;
   m_restored = true;
-  set_term(m_state->screen);
   State& st = *m_state;
-  // Curses did not draw the frames; the terminal is put where curses left
-  // it (home, plain colours) so that its last moves land where they should,
-  // and cleared unless the last frame is to stay.
-  std::string out = st.allOff;
-  if (!m_utf8) out += st.exitAlternate;
-  out += !st.home.empty() ? st.home : formatted(st.cursorAddress, 0, 0);
-  if (!m_keepFinalFrame) out += st.clear;
-  writeOut(out);
-  if (!m_keepFinalFrame) {
-    erase();
-    refresh();
-  }
-  curs_set(1);
-  if (m_keepFinalFrame) {
-    // The final frame stays; the terminal carries on below it, at row 23.
-    move(kFinalCursorRow, 0);
-    refresh();
-  }
-  endwin();
+  leaveProgramModes(m_keepFinalFrame ? std::optional<int>(kFinalCursorRow) : std::nullopt);
   if (m_keepFinalFrame && st.hasOwnScreen) {
     // The terminal's own screen is back; print the last frame on it, down to
     // the row above the final cursor row so that the terminal's next output
@@ -467,7 +600,10 @@ void TerminalBackend::restore() {
     std::fwrite(text.data(), 1, text.size(), st.output);
     std::fflush(st.output);
   }
-  delscreen(st.screen);
+  if (st.description != nullptr) {
+    del_curterm(st.description);
+    st.description = nullptr;
+  }
   // Signals that arrived while blocked reach the flag handlers first; only
   // then do the previous handlers come back.
   if (st.masked) {
@@ -486,123 +622,127 @@ void TerminalBackend::restore() {
 
 void TerminalBackend::setUpOutput() {
   State& st = *m_state;
-  st.showCursor = padded(capability("cnorm"));
-  st.hideCursor = padded(capability("civis"));
-  st.noAutoMargin = padded(capability("rmam"));
-  st.autoMargin = padded(capability("smam"));
+  st.enterScreen = padded(stringOf(enter_ca_mode));
+  st.leaveScreen = padded(stringOf(exit_ca_mode));
+  st.keypadOn = padded(stringOf(keypad_xmit));
+  st.keypadOff = padded(stringOf(keypad_local));
+  st.metaOn = has_meta_key > 0 ? padded(stringOf(meta_on)) : std::string();
+  st.bellString = padded(stringOf(bell));
+  if (st.bellString.empty()) st.bellString = padded(stringOf(flash_screen));
+  st.showCursor = padded(stringOf(cursor_normal));
+  st.hideCursor = padded(stringOf(cursor_invisible));
+  st.noAutoMargin = padded(stringOf(exit_am_mode));
+  st.autoMargin = padded(stringOf(enter_am_mode));
   // Without a way to keep the bottom right cell from scrolling the screen,
   // it is left out unless the terminal does not scroll there.
   st.writeLastCell = (!st.noAutoMargin.empty() && !st.autoMargin.empty()) ||
-                     tigetflag("xenl") > 0 || tigetflag("am") <= 0;
-  st.cursorAddress = capability("cup");
-  st.columnAddress = capability("hpa");
-  st.cursorRight = capability("cuf");
-  st.cursorRightOne = padded(capability("cuf1"));
-  st.home = padded(capability("home"));
-  st.clear = padded(capability("clear"));
-  st.allOff = padded(capability("sgr0"));
-  st.bold = padded(capability("bold"));
-  st.blink = padded(capability("blink"));
-  st.reverse = padded(capability("rev"));
-  if (st.reverse.empty()) st.reverse = padded(capability("smso"));
+                     eat_newline_glitch > 0 || auto_right_margin <= 0;
+  st.cursorAddress = stringOf(cursor_address);
+  st.columnAddress = stringOf(column_address);
+  st.cursorRight = stringOf(parm_right_cursor);
+  st.cursorRightOne = padded(stringOf(cursor_right));
+  st.home = padded(stringOf(cursor_home));
+  st.clear = padded(stringOf(clear_screen));
+  st.allOff = padded(stringOf(exit_attribute_mode));
+  st.bold = padded(stringOf(enter_bold_mode));
+  st.blink = padded(stringOf(enter_blink_mode));
+  st.reverse = padded(stringOf(enter_reverse_mode));
+  if (st.reverse.empty()) st.reverse = padded(stringOf(enter_standout_mode));
   if (m_colours) {
-    // ANSI colours by their numbers; the older kind takes the PC's order.
-    const std::string ansiForeground = capability("setaf");
-    const std::string ansiBackground = capability("setab");
-    const std::string pcForeground = capability("setf");
-    const std::string pcBackground = capability("setb");
-    for (int pc = 0; pc < 16; ++pc) {
-      const int ansi = kPcToAnsi[pc & 7] + (pc & kBright);
-      st.foreground[pc] =
-          !ansiForeground.empty() ? formatted(ansiForeground, ansi) : formatted(pcForeground, pc);
-      if (pc < 8) {
-        st.background[pc] =
-            !ansiBackground.empty() ? formatted(ansiBackground, ansi) : formatted(pcBackground, pc);
-      }
-    }
+    st.ansiForeground = stringOf(set_a_foreground);
+    st.ansiBackground = stringOf(set_a_background);
+    st.pcForeground = stringOf(set_foreground);
+    st.pcBackground = stringOf(set_background);
   }
-  st.enableAlternate = padded(capability("enacs"));
-  st.enterAlternate = padded(capability("smacs"));
-  st.exitAlternate = padded(capability("rmacs"));
+  st.enableAlternate = padded(stringOf(ena_acs));
+  st.enterAlternate = padded(stringOf(enter_alt_charset_mode));
+  st.exitAlternate = padded(stringOf(exit_alt_charset_mode));
   if (!st.enterAlternate.empty() && !st.exitAlternate.empty()) {
-    const std::string pairs = capability("acsc");
+    const std::string pairs = stringOf(acs_chars);
     for (std::size_t i = 0; i + 1 < pairs.size(); i += 2) {
       const auto name = static_cast<unsigned char>(pairs[i]);
       if (name < st.alternate.size()) st.alternate[name] = pairs[i + 1];
     }
     st.allOffEndsAlternate = st.allOff.find(st.exitAlternate) != std::string::npos;
   }
-  st.backgroundErase = tigetflag("bce") > 0;
-  st.scrollRegion = capability("csr");
-  st.scrollUp = padded(capability("ind"));
-  st.scrollUpBy = capability("indn");
-  st.scrollDown = padded(capability("ri"));
-  st.scrollDownBy = capability("rin");
-  st.insertLine = padded(capability("il1"));
-  st.insertLines = capability("il");
-  st.deleteLine = padded(capability("dl1"));
-  st.deleteLines = capability("dl");
+  st.backgroundErase = back_color_erase > 0;
+  st.scrollRegion = stringOf(change_scroll_region);
+  st.scrollUp = padded(stringOf(scroll_forward));
+  st.scrollUpBy = stringOf(parm_index);
+  st.scrollDown = padded(stringOf(scroll_reverse));
+  st.scrollDownBy = stringOf(parm_rindex);
+  st.insertLine = padded(stringOf(insert_line));
+  st.insertLines = stringOf(parm_insert_line);
+  st.deleteLine = padded(stringOf(delete_line));
+  st.deleteLines = stringOf(parm_delete_line);
 }
 
 void TerminalBackend::setUpKeys() {
   auto& keys = m_state->keys;
-  for (int n = 1; n <= 12; ++n) keys[KEY_F(n)] = functionKey(n);
-  keys[KEY_HOME] = kKeyHome;
-  keys[KEY_END] = kKeyEnd;
-  keys[KEY_UP] = kKeyUp;
-  keys[KEY_DOWN] = kKeyDown;
-  keys[KEY_LEFT] = kKeyLeft;
-  keys[KEY_RIGHT] = kKeyRight;
-  keys[KEY_PPAGE] = kKeyPgUp;
-  keys[KEY_NPAGE] = kKeyPgDn;
-  keys[KEY_IC] = kKeyIns;
-  keys[KEY_DC] = kKeyDel;
-  keys[KEY_BACKSPACE] = kKeyBackspace;
-  keys[KEY_ENTER] = kKeyEnter;
-  keys[KEY_BTAB] = kKeyShiftTab;
-  // Keypad keys and the names some terminals give to Home and End.
-  keys[KEY_A1] = kKeyHome;
-  keys[KEY_A3] = kKeyPgUp;
-  keys[KEY_C1] = kKeyEnd;
-  keys[KEY_C3] = kKeyPgDn;
-  keys[KEY_FIND] = kKeyHome;
-  keys[KEY_SELECT] = kKeyEnd;
-
-  for (const auto& [cap, key] : kModifiedKeyCaps) {
-    const char* sequence = tigetstr(cap);
-    if (sequence == nullptr || sequence == reinterpret_cast<char*>(-1)) continue;
-    const int code = key_defined(sequence);
-    if (code > 0) keys[code] = key;
-  }
-  // Codes just above KEY_MAX belong to the terminal description's extended
-  // keys; ours start well clear of them.
-  int nextCode = KEY_MAX + 4096;
-  for (const auto& fallback : kFallbackKeys) {
-    const int code = key_defined(fallback.sequence);
-    if (code > 0) {
-      keys.try_emplace(code, fallback.key);
-    } else if (code == 0) {
-      if (define_key(fallback.sequence, nextCode) == OK) keys[nextCode++] = fallback.key;
-    }
-  }
+  // Where two keys have the same sequence, the first stands (see
+  // takeSequence).
+  const auto add = [&keys](const char* sequence, Key key) {
+    if (sequence == nullptr || sequence == reinterpret_cast<char*>(-1) || *sequence == '\0') return;
+    keys.emplace_back(sequence, key);
+  };
+  // The terminal description's keys.
+  const std::pair<const char*, Key> described[] = {
+      {key_f1, kKeyF1},
+      {key_f2, kKeyF2},
+      {key_f3, kKeyF3},
+      {key_f4, kKeyF4},
+      {key_f5, kKeyF5},
+      {key_f6, kKeyF6},
+      {key_f7, kKeyF7},
+      {key_f8, kKeyF8},
+      {key_f9, kKeyF9},
+      {key_f10, kKeyF10},
+      {key_f11, kKeyF11},
+      {key_f12, kKeyF12},
+      {key_home, kKeyHome},
+      {key_end, kKeyEnd},
+      {key_up, kKeyUp},
+      {key_down, kKeyDown},
+      {key_left, kKeyLeft},
+      {key_right, kKeyRight},
+      {key_ppage, kKeyPgUp},
+      {key_npage, kKeyPgDn},
+      {key_ic, kKeyIns},
+      {key_dc, kKeyDel},
+      {key_backspace, kKeyBackspace},
+      {key_enter, kKeyEnter},
+      {key_btab, kKeyShiftTab},
+      // Keypad keys and the names some terminals give to Home and End.
+      {key_a1, kKeyHome},
+      {key_a3, kKeyPgUp},
+      {key_c1, kKeyEnd},
+      {key_c3, kKeyPgDn},
+      {key_find, kKeyHome},
+      {key_select, kKeyEnd},
+  };
+  keys.reserve(std::size(described) + std::size(kModifiedKeyCaps) + std::size(kFallbackKeys));
+  for (const auto& [sequence, key] : described) add(sequence, key);
+  for (const auto& [cap, key] : kModifiedKeyCaps) add(tigetstr(cap), key);
+  for (const auto& fallback : kFallbackKeys) add(fallback.sequence, fallback.key);
 }
 
 TerminalSize TerminalBackend::size() const {
-  int rows = 0;
-  int cols = 0;
-  getmaxyx(stdscr, rows, cols);
-  return {rows, cols};
+  return m_state->size;
 }
 
 void TerminalBackend::checkSize() {
-  const TerminalSize now = size();
+  const int fd = m_state->modesFd >= 0 ? m_state->modesFd : fileno(m_state->output);
+  m_state->size = currentSize(fd);
+  const TerminalSize now = m_state->size;
   m_tooSmall = now.rows < kMinScreenRows || now.cols < kScreenCols;
 }
 
 void TerminalBackend::showSizeNotice() {
+  State& st = *m_state;
   const TerminalSize now = size();
-  erase();
-  attrset(A_NORMAL);
+  std::string out = st.allOff;
+  if (!m_utf8) out += st.exitAlternate;
+  out += st.clear;
   const auto sizeText = [](int cols, int rows) {
     return std::to_string(cols) + " x " + std::to_string(rows);
   };
@@ -616,23 +756,26 @@ void TerminalBackend::showSizeNotice() {
        "Ctrl-C", "to", "leave."},
   };
   int row = 0;
+  const auto put = [&](const std::string& line) {
+    out += formatted(st.cursorAddress, row++, 0);
+    out.append(line, 0, static_cast<std::size_t>(std::max(now.cols, 0)));
+  };
   for (const auto& words : paragraphs) {
     std::string line;
     for (const auto& word : words) {
       if (!line.empty() && static_cast<int>(line.size() + 1 + word.size()) > now.cols) {
-        mvaddnstr(row++, 0, line.c_str(), now.cols);
+        put(line);
         line.clear();
       }
       line += (line.empty() ? "" : " ") + word;
     }
-    mvaddnstr(row++, 0, line.c_str(), now.cols);
+    put(line);
     if (row >= now.rows) break;
   }
-  curs_set(0);
-  refresh();
+  out += st.hideCursor;
+  writeOut(out);
   forgetTerminalState();
-  if (!m_state->hideCursor.empty()) writeOut(m_state->hideCursor);
-  m_state->cursorShown = false;
+  st.cursorShown = false;
   m_flushedValid = false;
 }
 
@@ -680,9 +823,9 @@ void TerminalBackend::appendLook(std::string& out, int attr) {
   if (look.blink && (reset || !shown->blink)) appendJoined(change, lastSgr, st.blink);
   if (look.reverse && (reset || !shown->reverse)) appendJoined(change, lastSgr, st.reverse);
   if (look.fg >= 0 && (reset || shown->fg != look.fg))
-    appendJoined(change, lastSgr, st.foreground[static_cast<std::size_t>(look.fg)]);
+    appendJoined(change, lastSgr, st.foregroundString(look.fg));
   if (look.bg >= 0 && (reset || shown->bg != look.bg))
-    appendJoined(change, lastSgr, st.background[static_cast<std::size_t>(look.bg)]);
+    appendJoined(change, lastSgr, st.backgroundString(look.bg));
   out += change;
   st.shownLook = look;
   st.shownAttr = attr;
@@ -699,7 +842,11 @@ bool TerminalBackend::showsAsIs(const Cell& cell, int attr) const {
 
 void TerminalBackend::appendCharacter(std::string& out, std::uint8_t ch) {
   if (m_utf8) {
-    appendUtf8(out, pcToUnicode(ch));
+    if (ch >= 0x20 && ch < 0x7F) {
+      out.push_back(static_cast<char>(ch));  // ASCII draws as itself
+    } else {
+      appendUtf8(out, pcToUnicode(ch));
+    }
     return;
   }
   State& st = *m_state;
@@ -862,8 +1009,16 @@ void TerminalBackend::forgetTerminalState() {
   m_state->cursorShown.reset();
 }
 
-void TerminalBackend::writeOut(const std::string& out) {
-  const int fd = fileno(m_state->output);
+void TerminalBackend::writeOut(const std::string& text) {
+  State& st = *m_state;
+  if (!st.heldModes.empty()) {
+    std::string both = std::exchange(st.heldModes, std::string());
+    both += text;
+    writeOut(both);
+    return;
+  }
+  const std::string& out = text;
+  const int fd = fileno(st.output);
   std::size_t done = 0;
   while (done < out.size()) {
     const ssize_t n = ::write(fd, out.data() + done, out.size() - done);
@@ -878,7 +1033,7 @@ void TerminalBackend::writeOut(const std::string& out) {
 // The frame is written by the program itself, not through curses: only the
 // cells that changed, each run after one cursor move, colours only where
 // they change, and all of it in one write, so a keystroke reaches the
-// terminal in one piece. Curses keeps the terminal's modes and reads keys.
+// terminal in one piece.
 void TerminalBackend::paint(bool everything) {
   if (m_tooSmall) {
     m_rowMove.reset();
@@ -886,20 +1041,17 @@ void TerminalBackend::paint(bool everything) {
     return;
   }
   State& s = *m_state;
+  // A frame of another size (the terminal was resized) is painted in full.
+  everything = everything || !m_flushedValid || m_flushed.rows() != m_frame.rows() ||
+               m_flushed.cols() != m_frame.cols();
   std::string out;
   out.reserve(everything ? 8192 : 512);
   // Whether every cell is written, not only those that differ from m_flushed.
   bool writeAll = false;
-  // A frame of another size (the terminal was resized) is painted in full.
-  if (everything || !m_flushedValid || m_flushed.rows() != m_frame.rows() ||
-      m_flushed.cols() != m_frame.cols()) {
-    // Whatever curses showed (the size notice) goes, and curses has nothing
-    // left to draw at its next key read.
-    erase();
-    refresh();
+  if (everything) {
+    // Whatever showed before (the size notice) goes.
     forgetTerminalState();
     m_rowMove.reset();
-    everything = true;
     if (!m_utf8) out += s.enableAlternate;
     // Cleared in the plain colours, the screen shows what an empty frame
     // does, unless the terminal clears to a background of its own.
@@ -920,7 +1072,30 @@ void TerminalBackend::paint(bool everything) {
       if (!wholeRow && m_flushed.at(r, c) == cell) continue;
       const bool lastCell = r == rows - 1 && c == cols - 1;
       if (lastCell && !s.writeLastCell) continue;
-      appendMove(out, r, c);
+      if (!s.cursorKnown || s.cursorRow != r || s.cursorCol != c) appendMove(out, r, c);
+      if (m_utf8 && cell.attr == s.shownAttr && cell.ch >= 0x20 && cell.ch < 0x7F) {
+        // A run of ASCII cells in the colours shown goes out in one piece.
+        std::array<char, 256> run;
+        std::size_t n = 0;
+        int end = c;
+        for (; end < cols && n < run.size(); ++end) {
+          if (r == rows - 1 && end == cols - 1) break;  // the bottom right cell: below
+          const Cell& next = m_frame.at(r, end);
+          if (!wholeRow && m_flushed.at(r, end) == next) break;
+          if (next.attr != s.shownAttr || next.ch < 0x20 || next.ch >= 0x7F) break;
+          run[n++] = static_cast<char>(next.ch);
+        }
+        if (n > 0) {
+          out.append(run.data(), n);
+          c = end - 1;
+          if (end < cols) {
+            s.cursorCol = end;
+          } else {
+            s.cursorKnown = false;  // at the right margin the position is the terminal's
+          }
+          continue;
+        }
+      }
       // The bottom right cell must not scroll the terminal.
       if (lastCell && !s.noAutoMargin.empty()) out += s.noAutoMargin;
       appendCell(out, cell);
@@ -952,91 +1127,132 @@ void TerminalBackend::draw(const CellGrid& cells, CursorState cursor) {
 }
 
 void TerminalBackend::beep() {
-  ::beep();
+  writeOut(m_state->bellString);
+}
+
+bool TerminalBackend::readInput(std::optional<std::chrono::milliseconds> wait) {
+  State& st = *m_state;
+  pollfd input{st.inputFd, POLLIN, 0};
+  const int timeout = wait ? static_cast<int>(wait->count()) : 0;
+  if (::poll(&input, 1, timeout) <= 0) return false;
+  char buffer[256];
+  const ssize_t n = ::read(st.inputFd, buffer, sizeof buffer);
+  if (n > 0) {
+    st.emptyReads = 0;
+    st.input.append(buffer, static_cast<std::size_t>(n));
+    return true;
+  }
+  if (n < 0 && (errno == EINTR || errno == EAGAIN)) return false;
+  // Readable yet nothing came: the input has ended (or the terminal gone).
+  if ((input.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0 || n < 0 ||
+      ++st.emptyReads >= kEmptyReadsAtEnd)
+    throw TerminalSignal(SIGHUP);
+  return false;
+}
+
+std::optional<Key> TerminalBackend::takeSequence() {
+  State& st = *m_state;
+  // A key's sequence that has begun is waited for, each further character
+  // for a moment: the longest the input holds then is the key.
+  for (;;) {
+    const std::string_view input(st.input);
+    const std::pair<std::string, Key>* found = nullptr;
+    bool longer = false;
+    for (const auto& known : st.keys) {
+      const std::string_view sequence(known.first);
+      if (input.starts_with(sequence)) {
+        // The longest; of equal ones, the first.
+        if (found == nullptr || sequence.size() > found->first.size()) found = &known;
+      } else if (sequence.starts_with(input)) {
+        longer = true;
+      }
+    }
+    if (longer && readInput(std::chrono::milliseconds(kEscapeDelayMs))) continue;
+    if (found == nullptr) return std::nullopt;
+    st.input.erase(0, found->first.size());
+    return found->second;
+  }
 }
 
 std::optional<Key> TerminalBackend::decodeEscape() {
-  // A lone Esc from curses: either the Esc key or a sequence the terminal
-  // description does not know. Whatever follows at once belongs to it.
-  wtimeout(stdscr, 0);
-  wint_t ch = 0;
-  int rc = wget_wch(stdscr, &ch);
-  if (rc == ERR) return kKeyEsc;
-  if (rc == OK && ch == 27) {
-    unget_wch(27);
-    return kKeyEsc;
-  }
-  if (rc != OK || (ch != '[' && ch != 'O')) return std::nullopt;  // Alt + key: not ours
-  std::u32string sequence(1, static_cast<char32_t>(ch));
-  wtimeout(stdscr, kSequenceRestMs);
+  // An Esc that starts no key the terminal is known to send: either the Esc
+  // key or a sequence nobody described. Whatever follows at once belongs to
+  // it.
+  State& st = *m_state;
+  st.input.erase(0, 1);
+  if (st.input.empty()) readInput(std::chrono::milliseconds(0));
+  if (st.input.empty()) return kKeyEsc;
+  const char next = st.input.front();
+  if (next == '\033') return kKeyEsc;  // the next Esc is a key of its own
+  st.input.erase(0, 1);
+  if (next != '[' && next != 'O') return std::nullopt;  // Alt + key: not ours
+  std::string sequence(1, next);
   for (int i = 0; i < 16; ++i) {
-    rc = wget_wch(stdscr, &ch);
-    if (rc != OK) break;
-    sequence.push_back(static_cast<char32_t>(ch));
+    if (st.input.empty() && !readInput(std::chrono::milliseconds(kSequenceRestMs))) break;
+    const char ch = st.input.front();
+    st.input.erase(0, 1);
+    sequence.push_back(ch);
     // CSI: parameters and intermediates end with a final byte; SS3: one byte.
-    if (sequence[0] == 'O' || (ch >= 0x40 && ch <= 0x7E)) break;
+    if (next == 'O' || (ch >= 0x40 && ch <= 0x7E)) break;
   }
-  for (const auto& fallback : kFallbackKeys) {
-    const std::string_view known(fallback.sequence + 1);  // without the Esc
-    if (known.size() == sequence.size() &&
-        std::equal(known.begin(), known.end(), sequence.begin(),
-                   [](char a, char32_t b) { return static_cast<char32_t>(a) == b; }))
-      return fallback.key;
+  for (const auto& known : st.keys) {
+    if (known.first.size() == sequence.size() + 1 && known.first[0] == '\033' &&
+        std::string_view(known.first).substr(1) == sequence)
+      return known.second;
   }
   return std::nullopt;  // undecoded: dropped whole
 }
 
-bool TerminalBackend::inputEnded() {
-  pollfd input{m_state->inputFd, POLLIN, 0};
-  if (poll(&input, 1, 0) <= 0) {
-    m_state->emptyReads = 0;
-    return false;
+std::optional<char32_t> TerminalBackend::takeCharacter() {
+  State& st = *m_state;
+  for (;;) {
+    wchar_t wide = 0;
+    std::mbstate_t state{};
+    const std::size_t n = std::mbrtowc(&wide, st.input.data(), st.input.size(), &state);
+    if (n == static_cast<std::size_t>(-2)) {
+      // The rest of a character of several bytes is on its way.
+      if (readInput(std::chrono::milliseconds(kEscapeDelayMs))) continue;
+      st.input.clear();
+      return std::nullopt;
+    }
+    if (n == static_cast<std::size_t>(-1)) {
+      // No character of the locale's: outside UTF-8 the byte stands for the
+      // character of its own number (Latin-1), as curses took it.
+      const auto byte = static_cast<unsigned char>(st.input.front());
+      st.input.erase(0, 1);
+      if (m_utf8) return std::nullopt;
+      return static_cast<char32_t>(byte);
+    }
+    st.input.erase(0, std::max<std::size_t>(n, 1));
+    return static_cast<char32_t>(wide);
   }
-  if ((input.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0) return true;
-  return ++m_state->emptyReads >= kEmptyReadsAtEnd;
 }
 
 TerminalBackend::Taken TerminalBackend::takeKey() {
-  wtimeout(stdscr, 0);
-  wint_t ch = 0;
-  const int rc = wget_wch(stdscr, &ch);
-  if (rc == ERR) {
-    // A terminal that has gone away without a hang-up signal (or input that
-    // has reached its end) would otherwise wake the wait for ever.
-    if (inputEnded()) throw TerminalSignal(SIGHUP);
-    return {};
-  }
-  m_state->emptyReads = 0;
+  State& st = *m_state;
+  if (st.input.empty()) readInput(std::chrono::milliseconds(0));
+  if (st.input.empty()) return {};
   const Taken consumed{std::nullopt, true};
-  if (rc == KEY_CODE_YES) {
-    if (ch == KEY_RESIZE) {
-      checkSize();
-      if (m_tooSmall) {
-        paint(true);
-        return consumed;
-      }
-      // The screen lays itself out for the new size and draws a frame of
-      // it, which is then painted in full.
-      m_flushedValid = false;
-      return {kKeyResize, true};
-    }
+  if (const std::optional<Key> key = takeSequence()) {
     if (m_tooSmall) return consumed;
-    const auto found = m_state->keys.find(static_cast<int>(ch));
-    if (found != m_state->keys.end()) return {found->second, true};
-    return consumed;
+    return {key, true};
   }
-  if (ch == kSuspendByte) {
+  const auto byte = static_cast<unsigned char>(st.input.front());
+  if (byte == kSuspendByte) {
+    st.input.erase(0, 1);
     suspend();
     return consumed;
   }
   if (m_tooSmall) {
+    st.input.erase(0, 1);
     // The notice takes no keys, but the user must be able to leave from it.
-    if (ch == kInterruptByte) throw TerminalSignal(SIGINT);
+    if (byte == kInterruptByte) throw TerminalSignal(SIGINT);
     return consumed;
   }
-  switch (ch) {
-    case 27:
-      return {decodeEscape(), true};
+  if (byte == 27) return {decodeEscape(), true};
+  const std::optional<char32_t> ch = takeCharacter();
+  if (!ch) return consumed;
+  switch (*ch) {
     case 127:
     case 8:
       return {kKeyBackspace, true};
@@ -1047,11 +1263,10 @@ TerminalBackend::Taken TerminalBackend::takeKey() {
     default:
       break;
   }
-  if (ch < 128) return {static_cast<Key>(ch), true};
+  if (*ch < 128) return {static_cast<Key>(*ch), true};
   // A typed character beyond ASCII: its PC code, when it has one.
   for (int code = 128; code < 256; ++code) {
-    if (pcToUnicode(static_cast<std::uint8_t>(code)) == static_cast<char32_t>(ch))
-      return {code, true};
+    if (pcToUnicode(static_cast<std::uint8_t>(code)) == *ch) return {code, true};
   }
   return consumed;
 }
@@ -1069,39 +1284,70 @@ void TerminalBackend::waitForInput(std::optional<std::chrono::milliseconds> time
 }
 
 void TerminalBackend::suspend() {
-  // Stopped as by a stop signal from outside: curses' handler gives the
-  // terminal back before the stop, and the continue repaints. The signal is
-  // let through at once, so keys typed after Ctrl-Z wait for the return.
+  State& st = *m_state;
+  if (st.stopIgnored) return;
+  // Stopped as by a stop signal from outside: the terminal is given back
+  // before the stop, and taken again and painted once continued. The stop
+  // acts at once, so keys typed after Ctrl-Z wait for the return.
+  leaveProgramModes(st.size.rows - 1);  // the frame stays, the shell goes on below it
+  struct sigaction stop {};
+  stop.sa_handler = SIG_DFL;
+  sigemptyset(&stop.sa_mask);
+  struct sigaction ours {};
+  sigaction(SIGTSTP, &stop, &ours);
+  sigset_t only;
+  sigemptyset(&only);
+  sigaddset(&only, SIGTSTP);
+  sigset_t held;
+  sigprocmask(SIG_UNBLOCK, &only, &held);
   std::raise(SIGTSTP);
-  if (m_state->masked) {
-    sigset_t held;
-    sigprocmask(SIG_SETMASK, &m_state->waitMask, &held);
-    sigprocmask(SIG_SETMASK, &held, nullptr);
-  }
+  sigprocmask(SIG_SETMASK, &held, nullptr);
+  sigaction(SIGTSTP, &ours, nullptr);
+  s_stopAsked = 0;
+  resumeAfterStop();
 }
 
 void TerminalBackend::resumeAfterStop() {
   // Whatever ran on the terminal meanwhile may have changed its modes and
-  // its contents.
-  reset_prog_mode();
+  // its contents, and its size.
+  if (m_state->entered) {
+    if (m_state->hasModes) ::tcsetattr(m_state->modesFd, TCSADRAIN, &m_state->ownModes);
+  } else {
+    enterProgramModes();
+  }
+  s_continued = 0;
+  checkSize();
   paint(true);
 }
 
 std::optional<Key> TerminalBackend::readKey(std::optional<std::chrono::milliseconds> wait) {
   using Clock = std::chrono::steady_clock;
-  const auto deadline = wait ? std::optional(Clock::now() + *wait) : std::nullopt;
+  const Clock::time_point deadline = wait ? Clock::now() + *wait : Clock::time_point::max();
   for (;;) {
     if (s_pendingSignal != 0) throw TerminalSignal(s_pendingSignal);
-    if (s_continued != 0) {
-      s_continued = 0;
-      resumeAfterStop();
+    if (s_stopAsked != 0) {
+      s_stopAsked = 0;
+      suspend();
+    }
+    if (s_continued != 0) resumeAfterStop();
+    if (s_resized != 0) {
+      s_resized = 0;
+      checkSize();
+      if (m_tooSmall) {
+        paint(true);
+        continue;
+      }
+      // The screen lays itself out for the new size and draws a frame of
+      // it, which is then painted in full.
+      m_flushedValid = false;
+      return kKeyResize;
     }
     const Taken taken = takeKey();
     if (taken.key) return taken.key;
-    if (taken.consumed) continue;  // a resize, a dropped sequence: look again
+    if (taken.consumed) continue;  // a dropped sequence: look again
     std::optional<std::chrono::milliseconds> left;
-    if (deadline) {
-      left = std::chrono::duration_cast<std::chrono::milliseconds>(*deadline - Clock::now());
+    if (wait) {
+      left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
       if (left->count() <= 0) return std::nullopt;
     }
     waitForInput(left);
@@ -1117,11 +1363,11 @@ TerminalType DescribeTerminalType(const std::string& term) {
   // terminal is neither touched nor left set up.
   TERMINAL* const previous = cur_term;
   int status = 0;
-  if (setupterm(term.c_str(), STDOUT_FILENO, &status) != OK) {
+  if (setupterm(term.c_str(), STDOUT_FILENO, &status) != 0) {  // curses' OK
     set_curterm(previous);
     return TerminalType::Unknown;
   }
-  const bool can = !capability("cup").empty();
+  const bool can = !stringOf(cursor_address).empty();
   del_curterm(set_curterm(previous));
   return can ? TerminalType::Addressable : TerminalType::CannotAddress;
 }

@@ -1,5 +1,5 @@
-// The real terminal, through ncursesw. The only part of the program that
-// knows about curses.
+// The real terminal, through its terminal description (terminfo). The only
+// part of the program that knows about curses.
 //
 // A TerminalBackend is the one owner of the terminal: constructing it puts
 // the terminal into the program's modes, destroying it restores cursor,
@@ -11,8 +11,11 @@
 //
 // Waiting for a key blocks without waking until input, a signal (one of the
 // above, a resize, a stop or continue) or the wait's time limit: the program
-// uses no processor while the user does nothing. After the process was
-// stopped and continued the screen is painted again.
+// uses no processor while the user does nothing. Keys are read as the
+// terminal sends them and known by the sequences its description gives, and
+// by those terminals commonly send. A stop (Ctrl-Z or SIGTSTP) gives the
+// terminal back first; after the process was stopped and continued the
+// screen is painted again.
 //
 // The program's screen (80 columns, as many rows as the terminal has and 24
 // at least) is drawn at the top left; a smaller terminal
@@ -30,7 +33,6 @@
 
 #include <csignal>
 #include <cstdio>
-#include <map>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -136,6 +138,11 @@ class TerminalBackend : public Backend {
   static constexpr int kOwnColours = -2;
   void setUpKeys();
   void setUpOutput();
+  // Into the program's modes and screen, and back: on leaving, the screen is
+  // cleared, or the last frame stays with the cursor at the start of
+  // `cursorRow`.
+  void enterProgramModes();
+  void leaveProgramModes(std::optional<int> cursorRow);
   void paint(bool everything);
   Look lookOf(int attr) const;
   void appendLook(std::string& out, int attr);
@@ -152,9 +159,17 @@ class TerminalBackend : public Backend {
   void writeOut(const std::string& out);
   void showSizeNotice();
   void checkSize();
+  // Reads what input there is, waiting up to `wait` for some; whether any
+  // came. Input that has ended throws TerminalSignal(SIGHUP).
+  bool readInput(std::optional<std::chrono::milliseconds> wait);
+  // The key whose sequence the input starts with, taken from it.
+  std::optional<Key> takeSequence();
+  // An Esc that starts no known sequence, with what belongs to it.
   std::optional<Key> decodeEscape();
+  // One character of the locale's encoding; none for bytes that are none.
+  std::optional<char32_t> takeCharacter();
   // One look at the input without waiting: a key, or `consumed` when input
-  // was taken that is no key (a resize, a sequence dropped whole).
+  // was taken that is no key (a sequence dropped whole).
   struct Taken {
     std::optional<Key> key;
     bool consumed = false;
@@ -164,8 +179,6 @@ class TerminalBackend : public Backend {
   // Ctrl-Z: the program stops as on SIGTSTP.
   void suspend();
   void resumeAfterStop();
-  // Whether the key input has ended, after a read that brought nothing.
-  bool inputEnded();
 
   std::unique_ptr<State> m_state;
   CellGrid m_frame;    // what the program asked to show

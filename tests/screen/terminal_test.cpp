@@ -255,6 +255,7 @@ TEST(TerminalBackend, DecodesKeySequencesAndRestoresTheTerminal) {
       {"\033", {kKeyEsc}},
       {"\033[99;9~", {}},
       {"x", {'x'}},
+      {"\xc3\xa9", {0x82}},  // a typed character beyond ASCII: its PC code
       {"\t", {kKeyTab}},
       {"\003", {3}},  // Ctrl-C is a key like any other while the frame shows
   };
@@ -278,6 +279,20 @@ TEST(TerminalBackend, DecodesKeySequencesAndRestoresTheTerminal) {
   const auto restored = child.output().rfind("\033[?1049l");
   ASSERT_NE(restored, std::string::npos);
   EXPECT_NE(child.output().find("HELLO", restored), std::string::npos);
+}
+
+TEST(TerminalBackend, TheFirstFrameIsTheOnlyOutputBeforeAKey) {
+  PtyChild child(ChildEnv{});
+  ASSERT_TRUE(child.waitFor("HELLO")) << child.output();
+  child.drain(200);
+  // The terminal's modes, then the frame, which clears the screen once.
+  const std::string& out = child.output();
+  const auto clear = out.find("\033[2J");
+  ASSERT_NE(clear, std::string::npos) << out;
+  EXPECT_EQ(out.find("\033[2J", clear + 1), std::string::npos) << out;
+  EXPECT_LT(out.find("\033[?1049h"), clear) << out;
+  child.send("q");
+  EXPECT_EQ(child.wait(), 0);
 }
 
 TEST(TerminalBackend, SmallTerminalShowsTheSizeNeededUntilResized) {

@@ -1,0 +1,68 @@
+#include "app/cli/standard_streams.hpp"
+
+#include <cstdio>
+
+#if __has_include(<ext/stdio_sync_filebuf.h>)
+#include <ext/stdio_sync_filebuf.h>
+#else
+#include <iostream>
+#endif
+
+namespace rvx {
+
+#if __has_include(<ext/stdio_sync_filebuf.h>)
+
+namespace {
+
+// Streams over the C library's stdin, stdout and stderr, made as std::cin,
+// std::cout and std::cerr are: each operation goes through the C stream with
+// its buffering, input and error output flush the output first, and error
+// output is flushed after each operation.
+struct Streams {
+  __gnu_cxx::stdio_sync_filebuf<char> inputBuffer{stdin};
+  __gnu_cxx::stdio_sync_filebuf<char> outputBuffer{stdout};
+  __gnu_cxx::stdio_sync_filebuf<char> errorBuffer{stderr};
+  std::istream input{&inputBuffer};
+  std::ostream output{&outputBuffer};
+  std::ostream error{&errorBuffer};
+
+  Streams() {
+    input.tie(&output);
+    error.tie(&output);
+    error.setf(std::ios_base::unitbuf);
+  }
+};
+
+Streams& streams() {
+  static Streams made;
+  return made;
+}
+
+}  // namespace
+
+std::istream& StandardInput() {
+  return streams().input;
+}
+std::ostream& StandardOutput() {
+  return streams().output;
+}
+std::ostream& StandardError() {
+  return streams().error;
+}
+
+#else
+
+// Without the C++ library's streams over C streams, the standard ones.
+std::istream& StandardInput() {
+  return std::cin;
+}
+std::ostream& StandardOutput() {
+  return std::cout;
+}
+std::ostream& StandardError() {
+  return std::cerr;
+}
+
+#endif
+
+}  // namespace rvx
