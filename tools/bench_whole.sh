@@ -241,3 +241,19 @@ printf '%s\n' "${figures[@]}" | awk '
   NR == 1 || $1 < low { low = $1 } NR == 1 || $1 > high { high = $1 }
   END { spread = (low > 0 ? (high - low) * 100 / low : 0)
         printf "  spread of the time per set: %.0f%% (target <= 20%%%s)\n", spread, (spread <= 20 ? "" : ", missed") }'
+# generate keeps no set once written, so its memory does not grow; show keeps
+# the whole sequence, as the interactive program does. Its figure per set
+# also holds what does not grow with the file (buffers the empty sequence
+# does not fill) and the store's steps (2 MiB pages), which weigh most at
+# the smallest size.
+echo "growth of show's peak memory (per set, empty sequence taken off):"
+show_empty_kb=$(peak_kb "$rvx" show EMPTY.RVX)
+for input in S10K S100K BIG; do
+  n=$(( $(grep -c '^998' $input.RVX) ))
+  kb=$(peak_kb "$rvx" show $input.RVX)
+  awk -v n="$n" -v kb="$kb" -v kb0="$show_empty_kb" 'BEGIN {
+    printf "  %8d sets: %6.1f bytes per set\n", n, (kb - kb0) * 1024 / n }'
+done | tee growth.txt
+awk '{ v = $(NF - 3) } NR == 1 || v < low { low = v } NR == 1 || v > high { high = v }
+  END { spread = (low > 0 ? (high - low) * 100 / low : 0)
+        printf "  spread of the memory per set: %.0f%%\n", spread }' growth.txt
