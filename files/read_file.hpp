@@ -7,11 +7,12 @@
 #include <bit>
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
 #include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
+
+#include "files/byte_search.hpp"
 
 namespace rvx {
 
@@ -89,21 +90,11 @@ class LineSplitter {
   // The first "\n" of `bytes`; the first 16 bytes are looked at without a
   // call, as the lines of the program's files are short.
   static std::size_t FindNewline(std::string_view bytes) {
-    if constexpr (std::endian::native == std::endian::little) {
-      if (bytes.size() >= 16) {
-        constexpr std::uint64_t kOnes = 0x0101010101010101u;
-        const auto newlineAt = [](const char* eight) {
-          std::uint64_t word;
-          std::memcpy(&word, eight, sizeof word);
-          word ^= kOnes * '\n';
-          // The lowest byte that is 0 gets its top bit set (bits above it may too).
-          return (word - kOnes) & ~word & (kOnes << 7);
-        };
-        if (const std::uint64_t first = newlineAt(bytes.data()))
-          return static_cast<std::size_t>(std::countr_zero(first)) / 8;
-        if (const std::uint64_t second = newlineAt(bytes.data() + 8))
-          return 8 + static_cast<std::size_t>(std::countr_zero(second)) / 8;
-      }
+    if (bytes.size() >= 16) {
+      if (const std::uint64_t first = BytesEqualTo(bytes.data(), '\n'))
+        return static_cast<std::size_t>(std::countr_zero(first)) / 8;
+      if (const std::uint64_t second = BytesEqualTo(bytes.data() + 8, '\n'))
+        return 8 + static_cast<std::size_t>(std::countr_zero(second)) / 8;
     }
     return bytes.find('\n');
   }

@@ -12,6 +12,8 @@
 #include <string>
 #include <utility>
 
+#include "files/byte_search.hpp"
+
 namespace rvx {
 namespace {
 
@@ -55,22 +57,6 @@ std::optional<std::uint16_t> wordFrom(std::string_view text) {
   return FromHexText(text);
 }
 
-// Eight bytes as one number, the first in the lowest byte.
-std::uint64_t load8(const char* p) {
-  std::uint64_t bytes;
-  std::memcpy(&bytes, p, sizeof bytes);
-  if constexpr (std::endian::native == std::endian::big) bytes = __builtin_bswap64(bytes);
-  return bytes;
-}
-
-constexpr std::uint64_t kEachByte = 0x0101010101010101u;
-constexpr std::uint64_t kHighBits = 0x80 * kEachByte;
-
-// The high bit of each byte of `bytes` that is 0, and no other bit.
-constexpr std::uint64_t zeroBytes(std::uint64_t bytes) {
-  return ~(((bytes & ~kHighBits) + ~kHighBits) | bytes | ~kHighBits);
-}
-
 // No plain line is longer (NAME=hhhh), and plainLine reads this many bytes.
 constexpr std::size_t kLongestPlainLine = kLongestRegisterName + 5;
 constexpr std::size_t kPlainLineBytes = 16;
@@ -85,10 +71,10 @@ constexpr std::size_t kPlainLineBytes = 16;
 // byte that is not a name's finds no register, and each digit is checked.
 [[gnu::always_inline]] inline int plainLine(const char* p, std::size_t length) {
   if (length - 3 > kLongestPlainLine - 3) return -1;  // also when shorter than 3
-  const std::uint64_t head = load8(p);
+  const std::uint64_t head = Load8(p);
   // 8 when there is no "=" among the eight bytes.
   const unsigned nameLength =
-      static_cast<unsigned>(std::countr_zero(zeroBytes(head ^ ('=' * kEachByte)))) / 8;
+      static_cast<unsigned>(std::countr_zero(ZeroBytes(head ^ ('=' * kEachByte)))) / 8;
   const unsigned digitCount = static_cast<unsigned>(length) - nameLength - 1;
   if (nameLength - 1 >= kLongestRegisterName || digitCount - 1 >= 4) return -1;
   // Lower case letters lose their 0x20 bit; other bytes stay as they are.
@@ -102,7 +88,7 @@ constexpr std::size_t kPlainLineBytes = 16;
   // The digits right-aligned in four bytes, the first digit lowest, with
   // "0" before them.
   const unsigned pad = 8 * (4 - digitCount);
-  const auto digits = static_cast<std::uint32_t>(load8(p + nameLength + 1) << pad) |
+  const auto digits = static_cast<std::uint32_t>(Load8(p + nameLength + 1) << pad) |
                       (0x30303030u & ((1u << pad) - 1));
   const std::uint32_t seven = digits & 0x7f7f7f7fu;
   const std::uint32_t decimal = (seven + 0x50505050u) & ~(seven + 0x46464646u);  // 0-9
@@ -162,7 +148,7 @@ void RegisterDumpReader::takeLines(std::string_view text) {
   // A line that ends in these eight bytes starts at least 16 bytes before
   // the end of the text.
   for (; end - bytes >= static_cast<std::ptrdiff_t>(8 + kPlainLineBytes); bytes += 8) {
-    for (std::uint64_t newlines = zeroBytes(load8(bytes) ^ ('\n' * kEachByte)); newlines != 0;
+    for (std::uint64_t newlines = BytesEqualTo(bytes, '\n'); newlines != 0;
          newlines &= newlines - 1) {
       const char* const newline = bytes + std::countr_zero(newlines) / 8;
       takeAt(start, static_cast<std::size_t>(newline - start), true);

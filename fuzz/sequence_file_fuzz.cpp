@@ -14,6 +14,7 @@
 
 #include "device/model.hpp"
 #include "files/generators.hpp"
+#include "files/read_file.hpp"
 #include "files/sequence_file.hpp"
 #include "fuzz_checks.hpp"
 #include "sequence/code_sequence.hpp"
@@ -99,22 +100,15 @@ Reading ReferenceRead(std::string_view text) {
   return reading;
 }
 
-// What "Open" reads of the same bytes in a file: lines handed over one by
-// one, a line longer than the longest a file holds cut after one byte more,
-// and nothing read after it.
+// What "Open" reads of the same bytes in a file, split into lines as the
+// file reader splits them.
 std::variant<std::vector<SequenceFileLine>, SequenceFileError> ReadAsAFileIs(
     std::string_view text) {
   SequenceFileParser parser;
-  while (!text.empty()) {
-    const std::size_t newline = text.find('\n');
-    const std::string_view line = text.substr(0, newline);
-    text.remove_prefix(newline == std::string_view::npos ? text.size() : newline + 1);
-    if (line.size() > kLongestSequenceFileLine) {
-      parser.take(line.substr(0, kLongestSequenceFileLine + 1));
-      break;
-    }
-    if (!parser.take(line)) break;
-  }
+  LineSplitter splitter(kLongestSequenceFileLine);
+  const auto take = [&parser](std::string_view line) { return parser.take(line); };
+  splitter.feed(text, take);
+  splitter.finish(take);
   return parser.finish();
 }
 
