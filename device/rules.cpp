@@ -138,6 +138,7 @@ const WritableFields& Writable() {
         if (n == kMostWritableFields) throw std::logic_error("too many fields in a register");
         t.fields[reg.index][n] = &field;
         t.masks[reg.index][n] = field.mask;
+        t.bits[reg.index] |= field.mask;
         if (field.applyAction != ApplyAction::None)
           t.withAction[reg.index] |= std::uint64_t{1} << n;
         for (int k = 0; k < 4; ++k) {

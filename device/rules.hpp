@@ -237,6 +237,8 @@ inline constexpr int kMostWritableFields = 64;
 struct WritableFields {
   std::array<std::array<const Field*, kMostWritableFields>, kRegisterCount> fields{};
   std::array<std::array<std::uint16_t, kMostWritableFields>, kRegisterCount> masks{};
+  // The bits the writable fields hold.
+  std::array<std::uint16_t, kRegisterCount> bits{};
   // The fields with an apply action.
   std::array<std::uint64_t, kRegisterCount> withAction{};
   // holdingNibble[r][k][n]: the fields of register r holding a bit of n << 4k.
@@ -276,8 +278,9 @@ class FieldAccess {
     const RegisterAccess& reg = m_registers[r];
     if ((among & ~reg.always) == 0) return among;
     std::uint64_t result = reg.always & among;
-    for (int t = reg.firstTable; t < reg.firstTable + reg.tableCount; ++t)
-      if ((m_tables[t].fields & among) != 0) result |= lookUp(m_tables[t], words, levels) & among;
+    const Table* const end = &m_tables[reg.firstTable] + reg.tableCount;
+    for (const Table* table = &m_tables[reg.firstTable]; table != end; ++table)
+      if ((table->fields & among) != 0) result |= lookUp(*table, words, levels) & among;
     if ((reg.evaluated & among) != 0) result |= evaluate(r, reg.evaluated & among, words, levels);
     return result;
   }

@@ -37,8 +37,10 @@ std::size_t DifferenceCommands(const RegisterValues& before, const RegisterValue
   for (std::uint32_t rest = differing; rest != 0; rest &= rest - 1) {
     const int r = std::countr_zero(rest);
     const unsigned changed = before[r] ^ after[r];
-    kept[r] = access.accessible(r, after, levels, writable.holding(r, changed));
-    covered[r] = writable.bitsOf(r, kept[r]);
+    const std::uint64_t candidates = writable.holding(r, changed);
+    kept[r] = access.accessible(r, after, levels, candidates);
+    // Every changed bit that a writable field holds is some candidate's.
+    covered[r] = kept[r] == candidates ? writable.bits[r] : writable.bitsOf(r, kept[r]);
     if ((changed & ~covered[r]) != 0) stale |= std::uint32_t{1} << r;
   }
   // A rule may read bits that only a skipped field would have written (a
