@@ -235,23 +235,27 @@ FieldAccess::FieldAccess() : m_writable(Writable()), m_rules(CompiledRules()) {
       if (same == groups.end()) same = groups.insert(groups.end(), Group{reads, 0});
       same->fields |= bit;
     }
-    // Groups merge when one reads no bit the other does not, or when the
-    // merged index stays small: fewer lookups, for tables still small.
-    for (bool merged = true; merged;) {
-      merged = false;
-      for (std::size_t i = 0; i < groups.size() && !merged; ++i) {
-        for (std::size_t j = i + 1; j < groups.size() && !merged; ++j) {
-          const Reads both = Union(groups[i].reads, groups[j].reads);
-          const int bits = IndexBits(both);
-          if (bits > kMergedIndexBits &&
-              bits > std::max(IndexBits(groups[i].reads), IndexBits(groups[j].reads)))
-            continue;
-          groups[i] = {both, groups[i].fields | groups[j].fields};
-          groups.erase(groups.begin() + static_cast<std::ptrdiff_t>(j));
-          merged = true;
+    // Groups merge when one reads no bit the other does not (first, so that
+    // a small group joins the group it belongs with), then while the merged
+    // index stays small: fewer lookups, for tables still small.
+    const auto merge = [&groups](auto joins) {
+      for (bool merged = true; merged;) {
+        merged = false;
+        for (std::size_t i = 0; i < groups.size() && !merged; ++i) {
+          for (std::size_t j = i + 1; j < groups.size() && !merged; ++j) {
+            const Reads both = Union(groups[i].reads, groups[j].reads);
+            if (!joins(both, groups[i].reads, groups[j].reads)) continue;
+            groups[i] = {both, groups[i].fields | groups[j].fields};
+            groups.erase(groups.begin() + static_cast<std::ptrdiff_t>(j));
+            merged = true;
+          }
         }
       }
-    }
+    };
+    merge([](const Reads& both, const Reads& a, const Reads& b) { return both == a || both == b; });
+    merge([](const Reads& both, const Reads&, const Reads&) {
+      return IndexBits(both) <= kMergedIndexBits;
+    });
     access.firstTable = static_cast<std::uint8_t>(tableCount);
     for (const Group& group : groups) {
       Table table;
@@ -280,6 +284,9 @@ FieldAccess::FieldAccess() : m_writable(Writable()), m_rules(CompiledRules()) {
         access.evaluated |= group.fields;
         continue;
       }
+      table.twoWordRuns = table.runCount <= 2;
+      for (int i = 0; i < table.runCount; ++i)
+        table.twoWordRuns = table.twoWordRuns && table.runs[i].source < kRegisterCount;
       table.registerIndex = static_cast<std::uint8_t>(reg.index);
       table.first = entryCount;
       table.fields = group.fields;

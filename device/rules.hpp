@@ -284,8 +284,8 @@ class FieldAccess {
     if ((reg.evaluated & among) != 0) result |= evaluate(r, reg.evaluated & among, words, levels);
     return result;
   }
-  // The registers the accessibility of whose fields depends on the words of
-  // any of `registers` (bit i for register i); the level selections aside.
+  // The registers with a field whose accessibility depends on the word of
+  // one of `registers` (bit i for register i); the level selections aside.
   std::uint32_t readers(std::uint32_t registers) const {
     std::uint32_t found = 0;
     for (; registers != 0; registers &= registers - 1)
@@ -306,6 +306,7 @@ class FieldAccess {
   struct Table {
     std::array<Run, kMostRuns> runs{};
     std::uint8_t runCount = 0;
+    bool twoWordRuns = false;  // at most two runs, of register words
     std::uint8_t registerIndex = 0;
     std::uint32_t first = 0;  // its first entry in the shared store
     std::uint64_t fields = 0;
@@ -322,7 +323,14 @@ class FieldAccess {
   std::uint64_t lookUp(const Table& table, const RegisterValues& words,
                        const LevelSelections& levels) const {
     unsigned index = 0;
-    for (int i = 0; i < table.runCount; ++i) {
+    if (table.twoWordRuns) {
+      // An unused run reads nothing (mask 0): no loop, no test.
+      const Run& a = table.runs[0];
+      const Run& b = table.runs[1];
+      index = (words[a.source] >> a.shift & a.mask) << a.offset |
+              (words[b.source] >> b.shift & b.mask) << b.offset;
+    }
+    for (int i = 0; i < table.runCount && !table.twoWordRuns; ++i) {
       const Run& run = table.runs[i];
       unsigned value;
       if (run.source < kRegisterCount) {

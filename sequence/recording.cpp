@@ -50,7 +50,12 @@ std::size_t DifferenceCommands(const RegisterValues& before, const RegisterValue
   // drop those that are not and look again until none is dropped. Only the
   // fields whose rules read a stale register can be dropped, and when every
   // changed bit is recorded, the rules see what they saw.
-  RegisterValues state = after;
+  const RegisterValues* end = &after;
+  RegisterValues state;
+  if (stale != 0) {
+    state = after;
+    end = &state;
+  }
   while (stale != 0) {
     for (std::uint32_t rest = stale; rest != 0; rest &= rest - 1) {
       const int r = std::countr_zero(rest);
@@ -84,7 +89,7 @@ std::size_t DifferenceCommands(const RegisterValues& before, const RegisterValue
       actions->note(field, ExtractField(field, word));
     }
   }
-  if (produced != nullptr) *produced = state;
+  if (produced != nullptr) *produced = *end;
   return count;
 }
 
