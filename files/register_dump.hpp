@@ -57,8 +57,8 @@ class RegisterDumpReader {
 
   const RegisterDump& dump() const { return m_dump; }
   const std::vector<DumpError>& errors() const { return m_errors; }
-  // Whether a line longer than `longest` was taken (by takeBlock cut to
-  // `longest` + 1 bytes, the rest of the dump left unread).
+  // Whether a line longer than `longest` came; takeBlock() then wants no
+  // more bytes.
   bool tooLong() const { return m_tooLong; }
 
  private:
