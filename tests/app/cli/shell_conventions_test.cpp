@@ -36,6 +36,8 @@ TEST(ShellConventions, StandardStreamsPipesHintsAndMessages) {
       {"cat DEMO.RVX | rvx generate asm - -o -", 0, "IOCR", ""},
       {"rvx generate c-out DEMO.RVX -o - --include OUT.H", 0, "#include \"OUT.H\"", ""},
       {"cat BAD.RVX | rvx show -", 1, "", "rvx: standard input: line 2:"},
+      {"rvx show - < .", 1, "", "rvx: standard input: cannot read\n"},
+      {"rvx generate asm - -o - < .", 1, "", "rvx: standard input: cannot read\n"},
       {"(rvx generate c-out DEMO.RVX -o /dev/stdout; echo status $? >&2) | cat", 0, "",
        "rvx: /dev/stdout: cannot open: not a regular file\nstatus 1\n"},
       {"rvx generate c-reset -o /dev/null", 1, "", "/dev/null: cannot open: not a regular file"},
