@@ -235,7 +235,16 @@ done
 # so that every run replaces the file its size wrote before, as a repeated
 # generate does. Wall-clock and CPU time (user + system of the process, from
 # wait4) are taken of the same runs; the CPU time leaves out the waits for
-# the disk (the syncs), which do not grow with the file alike.
+# the disk (the syncs) and, on a virtual machine, the time its host keeps
+# the processor for others.
+#
+# The smallest size is dearer per set for what an output file costs beyond
+# the empty one's whatever its length: its first writeback and the disk's
+# round trips (sync_file_range, fsync), the first touch of the buffers (read,
+# text and write blocks), the old file freed by the rename; about 0.3 to
+# 0.5 ms on a virtual disk, against some 2 ms of work at 10,000 sets. The
+# program's own work per set (instructions, callgrind) does not change with
+# the size.
 echo "growth of generate rvx (per set, empty sequence taken off):"
 sizes=(S10K S100K BIG)
 declare -A count pairs_of
