@@ -16,7 +16,8 @@
 #  - generate rvx, generate asm, show and show --values on SETS sets and on a
 #    file of 100,000 sets of 1 to 4 registers with random words, each against
 #    one `cp` of the command's own output;
-#  - decode of 100,000 lines on standard input against `cat` of them;
+#  - decode of 100,000 lines on standard input against `cat` of them, and
+#    diff of those lines in a file against the same on standard input;
 #  - growth: time and memory per set of `generate rvx` at 10,000, 100,000 and
 #    SETS sets, with the empty sequence's figures taken off first, and how
 #    far the times per set spread (target <= 20 %): the wall-clock time per
@@ -207,6 +208,17 @@ for ((i = 0; i < runs; i++)); do
 done
 row "decode, 100000 lines" "$(printf '%s\n' "${cmd[@]}" | median)" \
   "$(printf '%s\n' "${ref[@]}" | median)" 3
+# The same dump from a file and from standard input: diff reads both as
+# check reads its dump, and finds them the same.
+cmd=() ref=()
+for ((i = 0; i < runs; i++)); do
+  timed DUMP.TXT /dev/null "$rvx" diff DUMP.TXT -
+  cmd+=("$elapsed")
+  timed DUMP.TXT /dev/null cat
+  ref+=("$elapsed")
+done
+row "diff, 100000 lines twice" "$(printf '%s\n' "${cmd[@]}" | median)" \
+  "$(printf '%s\n' "${ref[@]}" | median)"
 fi
 
 # ---- memory per entry and growth
