@@ -78,9 +78,13 @@ std::size_t DifferenceCommands(const RegisterValues& before, const RegisterValue
   for (std::uint32_t rest = differing; rest != 0; rest &= rest - 1) {
     const int r = std::countr_zero(rest);
     const std::uint16_t word = after[r];
-    for (std::uint64_t fields = kept[r]; fields != 0; fields &= fields - 1) {
-      const Field& field = *writable.fields[r][std::countr_zero(fields)];
-      commands[count++] = {&field, ExtractField(field, word)};
+    if (commands == nullptr) {
+      count += static_cast<std::size_t>(std::popcount(kept[r]));
+    } else {
+      for (std::uint64_t fields = kept[r]; fields != 0; fields &= fields - 1) {
+        const Field& field = *writable.fields[r][std::countr_zero(fields)];
+        commands[count++] = {&field, ExtractField(field, word)};
+      }
     }
     if (actions == nullptr) continue;
     for (std::uint64_t fields = kept[r] & writable.withAction[r]; fields != 0;

@@ -32,7 +32,9 @@ struct SetCommand {
   std::uint16_t value;
 };
 // The commands RecordDifferences would append, into `commands` (room for
-// kFieldCount of them), in their order; returns how many there are.
+// kFieldCount of them), in their order; returns how many there are. With
+// `commands` null only their number, end state and actions are worked out,
+// for a caller that writes the set from its states.
 std::size_t DifferenceCommands(const RegisterValues& before, const RegisterValues& after,
                                const LevelSelections& levels, SetCommand* commands,
                                RegisterValues* produced = nullptr,

@@ -146,6 +146,14 @@ TEST(DifferenceCommands, AreTheFieldsWorkedOutOneByOne) {
     ASSERT_EQ(produced, expected.produced) << "set " << set;
     ASSERT_EQ(actions.rx, expectedActions.rx);
     ASSERT_EQ(actions.tx, expectedActions.tx);
+    // Without the commands: the same number, end state and actions.
+    RegisterValues producedAlone;
+    PendingLevels actionsAlone;
+    ASSERT_EQ(DifferenceCommands(before, after, levels, nullptr, &producedAlone, &actionsAlone),
+              count);
+    ASSERT_EQ(producedAlone, produced);
+    ASSERT_EQ(actionsAlone.rx, actions.rx);
+    ASSERT_EQ(actionsAlone.tx, actions.tx);
     std::size_t written = 0;
     for (int r = 0; r < kRegisterCount; ++r) written += produced[r] == after[r] ? 0 : 1;
     dropped += written > 0 ? 1 : 0;
