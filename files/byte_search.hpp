@@ -29,4 +29,13 @@ inline std::uint64_t BytesEqualTo(const char* p, char c) {
   return ZeroBytes(Load8(p) ^ (static_cast<unsigned char>(c) * kEachByte));
 }
 
+// The high bit of each byte of `bytes` (four or eight of them) from `low`
+// to `high`, for bytes that are all below 0x80 (no sum then carries into the
+// next byte).
+template <typename Word>
+constexpr Word BytesBetween(Word bytes, unsigned char low, unsigned char high) {
+  constexpr Word kEach = static_cast<Word>(kEachByte);
+  return (bytes + (0x80u - low) * kEach) & ~(bytes + (0x7Fu - high) * kEach) & (0x80 * kEach);
+}
+
 }  // namespace rvx

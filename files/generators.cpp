@@ -6,7 +6,6 @@
 
 #include "files/dos_text.hpp"
 #include "files/set_writer.hpp"
-#include "sequence/replay.hpp"
 
 namespace rvx {
 namespace {
@@ -57,17 +56,15 @@ class CSequenceWriter final : public SetWriter {
     if (m_include) m_c.put("#include \"").put(m_include->path).put("\"\n");
     m_c.put("\n/* RESET VALUES */\n");
     m_pending = -1;
-    Replay::ReplayReset(m_values, m_levels, m_pendingLevels);
+    m_levels = LevelSelections{};
   }
 
-  void set(std::span<const SetCommand> commands, bool closed) override {
-    // The walk over a set's commands sees the state at the end of the set.
-    for (const SetCommand& command : commands)
-      Replay::ReplayCommand(*command.field, command.value, m_values, m_pendingLevels);
-    for (const SetCommand& command : commands) {
+  // The statements of a set are written from the state at the end of the set.
+  void set(const WalkedSet& set) override {
+    for (const SetCommand& command : set.commands) {
       const Field& field = *command.field;
       if (m_pending != field.registerIndex) {
-        if (m_pending >= 0) endStatement();
+        if (m_pending >= 0) endStatement(set);
         m_pending = field.registerIndex;
         const Register& reg = RegisterAt(m_pending);
         m_c.put(m_modify ? "\nMODIFY (" : "\nOUT (").put(reg.name).put("_Offset,");
@@ -81,12 +78,12 @@ class CSequenceWriter final : public SetWriter {
         if (m_include) holdDefine(&field, command.value);
       }
     }
-    if (!closed) return;
-    if (m_pending >= 0) endStatement();
+    if (!set.closed) return;
+    if (m_pending >= 0) endStatement(set);
     m_c.putRaw("\r\n/* APPLY COMMANDS */\r\n");  // once per set: its line ends as written
     m_pending = -1;
     if (m_modify && m_include) holdDefine(nullptr, 0);
-    Replay::ReplayApply(m_values, m_levels, m_pendingLevels);
+    m_levels = set.applied;
   }
 
   void finish() override {
@@ -144,14 +141,14 @@ class CSequenceWriter final : public SetWriter {
     m_heldValue = value;
   }
 
-  void endStatement() {
+  void endStatement(const WalkedSet& set) {
     const int r = m_pending;
-    const std::uint16_t word = m_values[r];
+    const std::uint16_t word = set.end[r];
     if (m_modify) {
       m_c.put(" ,\n    0x").hex(m_modifyMask, true, 4);
     } else {
       for (const Field& field : RegisterAt(r).fields) {
-        if (field.access == Access::RO || !IsAccessible(field, m_values, m_levels)) continue;
+        if (field.access == Access::RO || !IsAccessible(field, set.end, set.levels)) continue;
         term(field, ExtractField(field, word));
       }
     }
@@ -167,8 +164,6 @@ class CSequenceWriter final : public SetWriter {
   const std::optional<IncludeFile> m_include;
   DosText m_c;
   DosText m_h;
-  RegisterValues m_values{};  // the state at the end of the set being walked
-  PendingLevels m_pendingLevels;
   int m_pending = -1;  // register of the statement being built
   bool m_firstTerm = true;
   std::uint16_t m_modifyMask = 0;
@@ -206,27 +201,46 @@ class AsmTableWriter final : public SetWriter {
     m_out.put(';').put(kBanner).put('\n');
     m_out.put("\n; From Reset Configuration :\n");
     m_pending = -1;
-    Replay::ReplayReset(m_values, m_levels, m_pendingLevels);
+    m_levels = LevelSelections{};
   }
 
-  void set(std::span<const SetCommand> commands, bool closed) override {
+  void set(const WalkedSet& set) override {
+    // Each group's line holds the register's word after the group. A set
+    // whose groups come in register order, as recorded sets do, has each
+    // register in one group only, whose word is the set's end state's; in
+    // any other the commands are replayed as they come.
+    const RegisterValues* words = &set.end;
+    RegisterValues replayed;
+    int last = -1;
+    for (const SetCommand& command : set.commands) {
+      if (command.field->registerIndex < last) {
+        replayed = set.before;
+        words = &replayed;
+        break;
+      }
+      last = command.field->registerIndex;
+    }
     // The set's text is made in one piece, handed over whenever full.
     char text[kSetText];
     char* end = text;
-    for (const SetCommand& command : commands) {
-      if (m_pending != command.field->registerIndex) {
-        end = registerLine(text, end);
-        m_pending = command.field->registerIndex;
+    for (const SetCommand& command : set.commands) {
+      const Field& field = *command.field;
+      if (m_pending != field.registerIndex) {
+        end = registerLine(text, end, *words);
+        m_pending = field.registerIndex;
       }
-      Replay::ReplayCommand(*command.field, command.value, m_values, m_pendingLevels);
+      if (words == &replayed) {
+        std::uint16_t& word = replayed[field.registerIndex];
+        word = InsertField(field, command.value, word);
+      }
     }
-    if (closed) {
-      end = registerLine(text, end);
+    if (set.closed) {
+      end = registerLine(text, end, *words);
       constexpr std::string_view kApply = "\r\n\r\n; APPLY COMMANDS\r\n";
       std::memcpy(end, kApply.data(), kApply.size());
       end += kApply.size();
       m_pending = -1;
-      Replay::ReplayApply(m_values, m_levels, m_pendingLevels);
+      m_levels = set.applied;
     }
     m_out.putRaw(std::string_view(text, static_cast<std::size_t>(end - text)));
   }
@@ -243,9 +257,10 @@ class AsmTableWriter final : public SetWriter {
   // Room for a register line and the apply text after it.
   static constexpr std::size_t kLongestLine = 64;
 
-  // The line of the group being walked at `end` of `text`, which is handed
-  // over first when it has no room for it; returns the end of the text.
-  char* registerLine(char* text, char* end) {
+  // The line of the group being walked, with its word of `words`, at `end`
+  // of `text`, which is handed over first when it has no room for it;
+  // returns the end of the text.
+  char* registerLine(char* text, char* end, const RegisterValues& words) {
     if (end + kLongestLine > text + kSetText) {
       m_out.putRaw(std::string_view(text, static_cast<std::size_t>(end - text)));
       end = text;
@@ -272,7 +287,7 @@ class AsmTableWriter final : public SetWriter {
     }();
     constexpr std::string_view kHex = "0123456789ABCDEF";
     const Start& start = kStarts[static_cast<std::size_t>(m_pending)];
-    const std::uint16_t word = m_values[m_pending];
+    const std::uint16_t word = words[static_cast<std::size_t>(m_pending)];
     std::memcpy(end, start.text, sizeof start.text);
     end += start.size;
     for (const char c : {kHex[word >> 12 & 0xF], kHex[word >> 8 & 0xF], kHex[word >> 4 & 0xF],
@@ -285,8 +300,6 @@ class AsmTableWriter final : public SetWriter {
   const std::string_view m_path;
   const Stamp m_stamp;
   DosText m_out;
-  RegisterValues m_values{};
-  PendingLevels m_pendingLevels;
   int m_pending = -1;  // register of the group being walked
 };
 

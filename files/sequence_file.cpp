@@ -4,6 +4,7 @@
 #include <bit>
 #include <cstring>
 
+#include "files/byte_search.hpp"
 #include "files/dos_text.hpp"
 #include "files/read_file.hpp"
 #include "files/set_writer.hpp"
@@ -45,50 +46,50 @@ void RegisterLine(DosText& out, std::uint32_t index, std::uint32_t value) {
   out.putRaw(std::string_view(line, RegisterLine(line, index, value) - line));
 }
 
-int HexDigit(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
-
-// The value of each byte as a hexadecimal digit, or 0x10 and up for none.
-constexpr std::array<std::uint8_t, 256> kHexValue = [] {
-  std::array<std::uint8_t, 256> table{};
-  for (int c = 0; c < 256; ++c) {
-    const int digit = c >= '0' && c <= '9'   ? c - '0'
-                      : c >= 'a' && c <= 'f' ? c - 'a' + 10
-                      : c >= 'A' && c <= 'F' ? c - 'A' + 10
-                                             : 0x10;
-    table[static_cast<std::size_t>(c)] = static_cast<std::uint8_t>(digit);
-  }
-  return table;
-}();
-
 // The lines the writer writes, "ddd,hhhh" with a register index, 998 or
-// 999, read at once; false for every other line.
-inline bool ParseWrittenLine(std::string_view line, SequenceFileLine& parsed) {
-  if (line.size() != 8 || line[3] != ',') return false;
-  const auto byte = [&](int i) { return static_cast<unsigned char>(line[i]); };
-  const unsigned d0 = byte(0) - '0';
-  const unsigned d1 = byte(1) - '0';
-  const unsigned d2 = byte(2) - '0';
-  const unsigned h0 = kHexValue[byte(4)];
-  const unsigned h1 = kHexValue[byte(5)];
-  const unsigned h2 = kHexValue[byte(6)];
-  const unsigned h3 = kHexValue[byte(7)];
-  if ((d0 > 9) | (d1 > 9) | (d2 > 9) | ((h0 | h1 | h2 | h3) > 0xF)) return false;
-  const unsigned number = d0 * 100 + d1 * 10 + d2;
-  if (number >= kRegisterCount && number != kSetEndIndex && number != kSequenceEndIndex)
+// 999, read at once from the eight bytes at `line`; false for every other
+// line. Few words begin a valid line, so the first four bytes are matched
+// whole; the four digits are tested and turned into the word together.
+inline bool ParseWrittenLine(const char* line, SequenceFileLine& parsed) {
+  const std::uint64_t bytes = Load8(line);
+  const auto head = static_cast<std::uint32_t>(bytes);
+  const auto digits = static_cast<std::uint32_t>(bytes >> 32);
+  constexpr auto kWord = [](std::string_view text) {
+    std::uint32_t word = 0;
+    for (std::size_t i = 0; i < 4; ++i) word |= static_cast<std::uint32_t>(text[i]) << 8 * i;
+    return word;
+  };
+  unsigned number;
+  if ((head & 0xFF0000FF) == kWord("0\0\0,")) {
+    const unsigned tens = (head >> 8 & 0xFF) - '0';
+    const unsigned units = (head >> 16 & 0xFF) - '0';
+    number = tens * 10 + units;
+    if (tens > 9 || units > 9 || number >= kRegisterCount) return false;
+  } else if (head == kWord("998,")) {
+    number = kSetEndIndex;
+  } else if (head == kWord("999,")) {
+    number = kSequenceEndIndex;
+  } else {
     return false;
+  }
+  constexpr std::uint32_t kEach = 0x0101'0101;
+  if ((digits & 0x80 * kEach) != 0) return false;
+  // Only 'A'-'F' and 'a'-'f' land on 'a'-'f' with bit 5 set.
+  if ((BytesBetween(digits, '0', '9') | BytesBetween(digits | 0x20 * kEach, 'a', 'f')) !=
+      0x80 * kEach)
+    return false;
+  // Each digit's value: its low four bits, and nine more for a letter (bit 6);
+  // then two digits in each half, and the halves.
+  const std::uint32_t nibbles = (digits & 0x0F * kEach) + (digits >> 6 & kEach) * 9;
+  const std::uint32_t pairs = (nibbles & 0x000F'000F) << 4 | (nibbles >> 8 & 0x000F'000F);
   parsed = {static_cast<std::uint16_t>(number),
-            static_cast<std::uint16_t>((h0 << 12) | (h1 << 8) | (h2 << 4) | h3)};
+            static_cast<std::uint16_t>((pairs & 0xFF) << 8 | pairs >> 16)};
   return true;
 }
 
 // Why `line` is not a valid `index,value` line, or nullopt with `parsed` filled.
 std::optional<std::string> ParseLine(std::string_view line, SequenceFileLine& parsed) {
-  if (ParseWrittenLine(line, parsed)) return std::nullopt;
+  if (line.size() == 8 && ParseWrittenLine(line.data(), parsed)) return std::nullopt;
   const std::size_t comma = line.find(',');
   if (comma == std::string_view::npos) return "expected a line `index,value`";
   const std::string_view index = line.substr(0, comma);
@@ -104,8 +105,8 @@ std::optional<std::string> ParseLine(std::string_view line, SequenceFileLine& pa
   if (value.empty() || value.size() > 4) return "expected one to four hexadecimal digits";
   std::uint32_t word = 0;
   for (char c : value) {
-    const int digit = HexDigit(c);
-    if (digit < 0) return "expected one to four hexadecimal digits";
+    const unsigned digit = HexDigitValue(c);
+    if (digit > 0xF) return "expected one to four hexadecimal digits";
     word = word * 16 + static_cast<std::uint32_t>(digit);
   }
   parsed = {static_cast<std::uint16_t>(number), static_cast<std::uint16_t>(word)};
@@ -125,29 +126,28 @@ class SequenceFileWriter final : public SetWriter {
 
   void start() override {
     m_out.put(kHeaderStart).put(m_path).put(kHeaderEnd).put('\n');
-    Replay::ReplayReset(m_values, m_levels, m_pending);
-    m_old = m_values;
+    m_levels = LevelSelections{};
+    m_anyWritten = false;
   }
 
-  void set(std::span<const SetCommand> commands, bool closed) override {
-    for (const SetCommand& command : commands)
-      Replay::ReplayCommand(*command.field, command.value, m_values, m_pending);
-    const std::uint32_t differing = DifferingRegisters(m_values, m_old);
-    const bool written = differing != 0;
-    if (written) {
-      // The set's lines in one piece.
-      char lines[(kRegisterCount + 1) * kLineBytes];
-      char* end = lines;
-      for (std::uint32_t d = differing; d != 0; d &= d - 1) {
-        const int r = std::countr_zero(d);
-        end = RegisterLine(end, static_cast<std::uint32_t>(r), m_values[r]);
-      }
-      end = RegisterLine(end, kSetEndIndex, 0xFFFF);
-      m_out.putRaw(std::string_view(lines, static_cast<std::size_t>(end - lines)));
+  void set(const WalkedSet& set) override {
+    // Each set is compared with the state after the last one written, which
+    // is the state it starts from, or the reset state before any was written
+    // (an apply entry puts the command fields back).
+    const std::uint32_t differing =
+        DifferingRegisters(set.end, m_anyWritten ? set.before : ResetValues());
+    if (set.closed) m_levels = set.applied;
+    if (differing == 0) return;
+    m_anyWritten = true;
+    // The set's lines in one piece.
+    char lines[(kRegisterCount + 1) * kLineBytes];
+    char* end = lines;
+    for (std::uint32_t d = differing; d != 0; d &= d - 1) {
+      const int r = std::countr_zero(d);
+      end = RegisterLine(end, static_cast<std::uint32_t>(r), set.end[r]);
     }
-    if (closed) Replay::ReplayApply(m_values, m_levels, m_pending);
-    // The next set is compared with the state after the last one written.
-    if (written) m_old = m_values;
+    end = RegisterLine(end, kSetEndIndex, 0xFFFF);
+    m_out.putRaw(std::string_view(lines, static_cast<std::size_t>(end - lines)));
   }
 
   void finish() override {
@@ -162,9 +162,7 @@ class SequenceFileWriter final : public SetWriter {
   LevelSelections& m_levels;
   std::string_view m_path;
   DosText m_out;
-  RegisterValues m_values{};
-  RegisterValues m_old{};
-  PendingLevels m_pending;
+  bool m_anyWritten = false;
 };
 
 }  // namespace
@@ -193,7 +191,8 @@ bool SequenceFileParser::take(std::string_view line) {
   if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
   // Most lines: a register line or a set end line, as written.
   SequenceFileLine parsed{};
-  if (m_lineNumber > 1 && ParseWrittenLine(line, parsed) && parsed.index != kSequenceEndIndex) {
+  if (m_lineNumber > 1 && line.size() == 8 && ParseWrittenLine(line.data(), parsed) &&
+      parsed.index != kSequenceEndIndex) {
     keep(parsed);
     return true;
   }
@@ -206,14 +205,23 @@ bool SequenceFileParser::takeWritten(std::string_view& bytes) {
   const char* at = bytes.data();
   const char* const end = at + bytes.size();
   SequenceFileLine parsed{};
+  int lines = 0;
+  std::uint16_t lastIndex = m_lastIndex;
   while (end - at >= 10) {
-    const std::size_t length = at[8] == '\n' ? 9 : at[8] == '\r' && at[9] == '\n' ? 10 : 0;
-    if (length == 0 || !ParseWrittenLine(std::string_view(at, 8), parsed) ||
-        parsed.index == kSequenceEndIndex)
-      break;
-    ++m_lineNumber;
-    keep(parsed);
+    const std::size_t length = at[8] == '\r' && at[9] == '\n' ? 10 : at[8] == '\n' ? 9 : 0;
+    if (length == 0 || !ParseWrittenLine(at, parsed) || parsed.index == kSequenceEndIndex) break;
+    ++lines;
+    lastIndex = parsed.index;
+    if (m_rebuilder != nullptr)
+      m_rebuilder->take(parsed);
+    else
+      m_lines.push_back(parsed);
     at += length;
+  }
+  if (lines > 0) {
+    m_lineNumber += lines;
+    m_anyLine = true;
+    m_lastIndex = lastIndex;
   }
   bytes.remove_prefix(static_cast<std::size_t>(at - bytes.data()));
   return true;
@@ -308,11 +316,7 @@ SequenceRebuilder::SequenceRebuilder(SetWriter* writer)
   if (m_writer != nullptr) m_writer->start();
 }
 
-void SequenceRebuilder::take(const SequenceFileLine& line) {
-  if (line.index != kSetEndIndex) {
-    m_values[line.index] = line.value;
-    return;
-  }
+void SequenceRebuilder::endSet() {
   // The next set is measured from the state the rebuilt sequence holds,
   // which lacks any bits of the file that no rebuilt command wrote.
   RegisterValues produced;
@@ -323,12 +327,16 @@ void SequenceRebuilder::take(const SequenceFileLine& line) {
     const std::size_t count =
         DifferenceCommands(m_old, m_values, m_levels, m_commands.data(), &produced, &actions);
     if (count == 0) return;
-    m_writer->set(std::span<const SetCommand>(m_commands.data(), count), true);
+    LevelSelections applied = m_levels;
+    actions.applyTo(applied);
+    m_writer->set({std::span<const SetCommand>(m_commands.data(), count), true, m_old, produced,
+                   m_levels, applied});
+    m_levels = applied;
   } else {
     if (!RecordDifferences(m_sequence, m_old, m_values, m_levels, &produced, &actions)) return;
     m_sequence.AppendApply();
+    actions.applyTo(m_levels);
   }
-  actions.applyTo(m_levels);
   ResetCommandFields(produced);
   m_old = m_values = produced;
 }
@@ -337,7 +345,7 @@ void SequenceRebuilder::finish(CodeSequence& target, LevelSelections& levels) {
   if (m_writer != nullptr) {
     // What a walk of the whole sequence ends with: the commands after the
     // last apply entry, of which a rebuilt sequence has none.
-    m_writer->set({}, false);
+    m_writer->set({{}, false, m_old, m_old, m_levels, m_levels});
     m_writer->finish();
   }
   target.swapEntries(m_sequence);
