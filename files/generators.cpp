@@ -220,13 +220,13 @@ class AsmTableWriter final : public SetWriter {
       }
       last = command.field->registerIndex;
     }
-    // The set's text is made in one piece, handed over whenever full.
-    char text[kSetText];
-    char* end = text;
+    // The set's text is written in place, in pieces of kSetText bytes.
+    char* end = m_out.room(kSetText);
+    m_limit = end + kSetText;
     for (const SetCommand& command : set.commands) {
       const Field& field = *command.field;
       if (m_pending != field.registerIndex) {
-        end = registerLine(text, end, *words);
+        end = registerLine(end, *words);
         m_pending = field.registerIndex;
       }
       if (words == &replayed) {
@@ -235,14 +235,14 @@ class AsmTableWriter final : public SetWriter {
       }
     }
     if (set.closed) {
-      end = registerLine(text, end, *words);
+      end = registerLine(end, *words);
       constexpr std::string_view kApply = "\r\n\r\n; APPLY COMMANDS\r\n";
       std::memcpy(end, kApply.data(), kApply.size());
       end += kApply.size();
       m_pending = -1;
       m_levels = set.applied;
     }
-    m_out.putRaw(std::string_view(text, static_cast<std::size_t>(end - text)));
+    m_out.commit(end);
   }
 
   void finish() override {
@@ -258,12 +258,13 @@ class AsmTableWriter final : public SetWriter {
   static constexpr std::size_t kLongestLine = 64;
 
   // The line of the group being walked, with its word of `words`, at `end`
-  // of `text`, which is handed over first when it has no room for it;
-  // returns the end of the text.
-  char* registerLine(char* text, char* end, const RegisterValues& words) {
-    if (end + kLongestLine > text + kSetText) {
-      m_out.putRaw(std::string_view(text, static_cast<std::size_t>(end - text)));
-      end = text;
+  // of the piece being written, which is handed over first when it has no
+  // room for it; returns the end of the text.
+  char* registerLine(char* end, const RegisterValues& words) {
+    if (end + kLongestLine > m_limit) {
+      m_out.commit(end);
+      end = m_out.room(kSetText);
+      m_limit = end + kSetText;
     }
     if (m_pending < 0) return end;
     // "\n  %*s, 0%0*Xh": the start up to the "0" is the register's own.
@@ -285,22 +286,29 @@ class AsmTableWriter final : public SetWriter {
       }
       return starts;
     }();
-    constexpr std::string_view kHex = "0123456789ABCDEF";
+    // Two upper-case hexadecimal digits for each byte.
+    static constexpr auto kHexPairs = [] {
+      constexpr std::string_view kHex = "0123456789ABCDEF";
+      std::array<std::array<char, 2>, 256> pairs{};
+      for (std::size_t b = 0; b < 256; ++b) pairs[b] = {kHex[b >> 4], kHex[b & 0xF]};
+      return pairs;
+    }();
     const Start& start = kStarts[static_cast<std::size_t>(m_pending)];
     const std::uint16_t word = words[static_cast<std::size_t>(m_pending)];
     std::memcpy(end, start.text, sizeof start.text);
     end += start.size;
-    for (const char c : {kHex[word >> 12 & 0xF], kHex[word >> 8 & 0xF], kHex[word >> 4 & 0xF],
-                         kHex[word & 0xF], 'h'})
-      *end++ = c;
-    return end;
+    std::memcpy(end, kHexPairs[word >> 8].data(), 2);
+    std::memcpy(end + 2, kHexPairs[word & 0xFF].data(), 2);
+    end[4] = 'h';
+    return end + 5;
   }
 
   LevelSelections& m_levels;
   const std::string_view m_path;
   const Stamp m_stamp;
   DosText m_out;
-  int m_pending = -1;  // register of the group being walked
+  int m_pending = -1;       // register of the group being walked
+  char* m_limit = nullptr;  // the end of the piece of the text being written
 };
 
 }  // namespace

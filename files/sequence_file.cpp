@@ -17,34 +17,31 @@ namespace {
 constexpr std::string_view kHeaderStart = "------ RVX file: ";
 constexpr std::string_view kHeaderEnd = " ------";
 
-// "%03u,%04x\r\n" at `at`; `index` below 1000, `value` a 16-bit word.
+// "%03u,%04x\r\n" for register `r` holding `word`, at `at`.
 constexpr std::size_t kLineBytes = 10;
-char* RegisterLine(char* at, std::uint32_t index, std::uint32_t value) {
-  // Two hexadecimal digits for each byte.
-  static constexpr std::array<std::array<char, 2>, 256> kHexPairs = [] {
+char* RegisterLine(char* at, int r, std::uint16_t word) {
+  // "%03u," for each register, and two hexadecimal digits for each byte.
+  static constexpr auto kIndexes = [] {
+    std::array<std::array<char, 4>, kRegisterCount> indexes{};
+    for (int i = 0; i < kRegisterCount; ++i)
+      indexes[i] = {'0', static_cast<char>('0' + i / 10), static_cast<char>('0' + i % 10), ','};
+    return indexes;
+  }();
+  static constexpr auto kHexPairs = [] {
     constexpr std::string_view kHex = "0123456789abcdef";
     std::array<std::array<char, 2>, 256> pairs{};
     for (std::size_t b = 0; b < 256; ++b) pairs[b] = {kHex[b >> 4], kHex[b & 0xF]};
     return pairs;
   }();
-  const char line[kLineBytes] = {static_cast<char>('0' + index / 100 % 10),
-                                 static_cast<char>('0' + index / 10 % 10),
-                                 static_cast<char>('0' + index % 10),
-                                 ',',
-                                 kHexPairs[value >> 8 & 0xFF][0],
-                                 kHexPairs[value >> 8 & 0xFF][1],
-                                 kHexPairs[value & 0xFF][0],
-                                 kHexPairs[value & 0xFF][1],
-                                 '\r',
-                                 '\n'};
-  std::memcpy(at, line, kLineBytes);
+  std::memcpy(at, kIndexes[static_cast<std::size_t>(r)].data(), 4);
+  std::memcpy(at + 4, kHexPairs[word >> 8].data(), 2);
+  std::memcpy(at + 6, kHexPairs[word & 0xFF].data(), 2);
+  std::memcpy(at + 8, "\r\n", 2);
   return at + kLineBytes;
 }
-
-void RegisterLine(DosText& out, std::uint32_t index, std::uint32_t value) {
-  char line[kLineBytes];
-  out.putRaw(std::string_view(line, RegisterLine(line, index, value) - line));
-}
+constexpr std::string_view kSetEndLine = "998,ffff\r\n";
+constexpr std::string_view kSequenceEndLine = "999,ffff\r\n";
+static_assert(kRegisterCount <= 100 && kSetEndLine.size() == kLineBytes);
 
 // The lines the writer writes, "ddd,hhhh" with a register index, 998 or
 // 999, read at once from the eight bytes at `line`; false for every other
@@ -139,19 +136,18 @@ class SequenceFileWriter final : public SetWriter {
     if (set.closed) m_levels = set.applied;
     if (differing == 0) return;
     m_anyWritten = true;
-    // The set's lines in one piece.
-    char lines[(kRegisterCount + 1) * kLineBytes];
-    char* end = lines;
+    // The set's lines, written in place.
+    char* end = m_out.room((kRegisterCount + 1) * kLineBytes);
     for (std::uint32_t d = differing; d != 0; d &= d - 1) {
       const int r = std::countr_zero(d);
-      end = RegisterLine(end, static_cast<std::uint32_t>(r), set.end[r]);
+      end = RegisterLine(end, r, set.end[r]);
     }
-    end = RegisterLine(end, kSetEndIndex, 0xFFFF);
-    m_out.putRaw(std::string_view(lines, static_cast<std::size_t>(end - lines)));
+    std::memcpy(end, kSetEndLine.data(), kLineBytes);
+    m_out.commit(end + kLineBytes);
   }
 
   void finish() override {
-    RegisterLine(m_out, kSequenceEndIndex, 0xFFFF);
+    m_out.putRaw(kSequenceEndLine);
     m_out.put(kBanner).put('\n');
     m_out.flush();
   }
