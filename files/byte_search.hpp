@@ -19,6 +19,14 @@ inline std::uint64_t Load8(const char* p) {
   return bytes;
 }
 
+// Four bytes as one number, the first in the lowest byte.
+inline std::uint32_t Load4(const char* p) {
+  std::uint32_t bytes;
+  std::memcpy(&bytes, p, sizeof bytes);
+  if constexpr (std::endian::native == std::endian::big) bytes = __builtin_bswap32(bytes);
+  return bytes;
+}
+
 // The high bit of each byte of `bytes` that is 0, and no other bit.
 constexpr std::uint64_t ZeroBytes(std::uint64_t bytes) {
   return ~(((bytes & ~kHighBits) + ~kHighBits) | bytes | ~kHighBits);
@@ -27,15 +35,6 @@ constexpr std::uint64_t ZeroBytes(std::uint64_t bytes) {
 // The high bit of each byte among the eight at `p` that is `c`.
 inline std::uint64_t BytesEqualTo(const char* p, char c) {
   return ZeroBytes(Load8(p) ^ (static_cast<unsigned char>(c) * kEachByte));
-}
-
-// The high bit of each byte of `bytes` (four or eight of them) from `low`
-// to `high`, for bytes that are all below 0x80 (no sum then carries into the
-// next byte).
-template <typename Word>
-constexpr Word BytesBetween(Word bytes, unsigned char low, unsigned char high) {
-  constexpr Word kEach = static_cast<Word>(kEachByte);
-  return (bytes + (0x80u - low) * kEach) & ~(bytes + (0x7Fu - high) * kEach) & (0x80 * kEach);
 }
 
 }  // namespace rvx

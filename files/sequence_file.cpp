@@ -43,25 +43,50 @@ constexpr std::string_view kSetEndLine = "998,ffff\r\n";
 constexpr std::string_view kSequenceEndLine = "999,ffff\r\n";
 static_assert(kRegisterCount <= 100 && kSetEndLine.size() == kLineBytes);
 
+// For each two bytes, the first in the low byte, kPair and the byte their
+// two hexadecimal digits spell, or 0 when they are not two such digits.
+// Only the valid pairs are filled in, in few enough steps for any compiler.
+constexpr std::uint16_t kPair = 0x100;
+constexpr std::array<std::uint16_t, 0x10000> kHexPairValues = [] {
+  std::array<std::uint16_t, 0x10000> values{};
+  constexpr std::string_view kDigits = "0123456789abcdefABCDEF";
+  for (const char high : kDigits) {
+    for (const char low : kDigits) {
+      values[static_cast<unsigned char>(high) | static_cast<unsigned char>(low) << 8] =
+          static_cast<std::uint16_t>(kPair |
+                                     kHexDigitValues[static_cast<unsigned char>(high)] << 4 |
+                                     kHexDigitValues[static_cast<unsigned char>(low)]);
+    }
+  }
+  return values;
+}();
+
+// The register index of two decimal digits' pair value ("12" as kPair and
+// 0x12), or 0xFF when they are not decimal digits or no register's.
+constexpr std::array<std::uint8_t, 0x200> kRegisterOfDigits = [] {
+  std::array<std::uint8_t, 0x200> registers{};
+  registers.fill(0xFF);
+  for (int r = 0; r < kRegisterCount; ++r)
+    registers[kPair | (r / 10) << 4 | r % 10] = static_cast<std::uint8_t>(r);
+  return registers;
+}();
+
 // The lines the writer writes, "ddd,hhhh" with a register index, 998 or
 // 999, read at once from the eight bytes at `line`; false for every other
 // line. Few words begin a valid line, so the first four bytes are matched
-// whole; the four digits are tested and turned into the word together.
+// whole, and the digits are read two at a time.
 inline bool ParseWrittenLine(const char* line, SequenceFileLine& parsed) {
-  const std::uint64_t bytes = Load8(line);
-  const auto head = static_cast<std::uint32_t>(bytes);
-  const auto digits = static_cast<std::uint32_t>(bytes >> 32);
   constexpr auto kWord = [](std::string_view text) {
     std::uint32_t word = 0;
     for (std::size_t i = 0; i < 4; ++i) word |= static_cast<std::uint32_t>(text[i]) << 8 * i;
     return word;
   };
+  const std::uint32_t head = Load4(line);
+  const std::uint32_t digits = Load4(line + 4);
   unsigned number;
   if ((head & 0xFF0000FF) == kWord("0\0\0,")) {
-    const unsigned tens = (head >> 8 & 0xFF) - '0';
-    const unsigned units = (head >> 16 & 0xFF) - '0';
-    number = tens * 10 + units;
-    if (tens > 9 || units > 9 || number >= kRegisterCount) return false;
+    number = kRegisterOfDigits[kHexPairValues[head >> 8 & 0xFFFF]];
+    if (number == 0xFF) return false;
   } else if (head == kWord("998,")) {
     number = kSetEndIndex;
   } else if (head == kWord("999,")) {
@@ -69,18 +94,11 @@ inline bool ParseWrittenLine(const char* line, SequenceFileLine& parsed) {
   } else {
     return false;
   }
-  constexpr std::uint32_t kEach = 0x0101'0101;
-  if ((digits & 0x80 * kEach) != 0) return false;
-  // Only 'A'-'F' and 'a'-'f' land on 'a'-'f' with bit 5 set.
-  if ((BytesBetween(digits, '0', '9') | BytesBetween(digits | 0x20 * kEach, 'a', 'f')) !=
-      0x80 * kEach)
-    return false;
-  // Each digit's value: its low four bits, and nine more for a letter (bit 6);
-  // then two digits in each half, and the halves.
-  const std::uint32_t nibbles = (digits & 0x0F * kEach) + (digits >> 6 & kEach) * 9;
-  const std::uint32_t pairs = (nibbles & 0x000F'000F) << 4 | (nibbles >> 8 & 0x000F'000F);
+  const unsigned high = kHexPairValues[digits & 0xFFFF];
+  const unsigned low = kHexPairValues[digits >> 16];
+  if ((high & low & kPair) == 0) return false;
   parsed = {static_cast<std::uint16_t>(number),
-            static_cast<std::uint16_t>((pairs & 0xFF) << 8 | pairs >> 16)};
+            static_cast<std::uint16_t>(high << 8 | (low & 0xFF))};
   return true;
 }
 
