@@ -1,6 +1,7 @@
 #include "files/generators.hpp"
 
 #include <array>
+#include <bit>
 #include <cstring>
 #include <string>
 
@@ -200,46 +201,51 @@ class AsmTableWriter final : public SetWriter {
     m_out.put("; ").put(m_path).put(" - ").put(m_stamp.date).put(" - ").put(m_stamp.time).put('\n');
     m_out.put(';').put(kBanner).put('\n');
     m_out.put("\n; From Reset Configuration :\n");
-    m_pending = -1;
     m_levels = LevelSelections{};
   }
 
+  // A line for each group of commands of one register, with the register's
+  // word after the group; the last group of a set that no apply entry
+  // closes has none.
   void set(const WalkedSet& set) override {
-    // Each group's line holds the register's word after the group. A set
-    // whose groups come in register order, as recorded sets do, has each
-    // register in one group only, whose word is the set's end state's; in
-    // any other the commands are replayed as they come.
-    const RegisterValues* words = &set.end;
-    RegisterValues replayed;
+    // Commands in register order, as recorded sets have them, hold each
+    // register in one group, whose word is the set's end state's.
+    std::uint32_t registers = 0;
+    bool ordered = true;
     int last = -1;
     for (const SetCommand& command : set.commands) {
-      if (command.field->registerIndex < last) {
-        replayed = set.before;
-        words = &replayed;
-        break;
-      }
-      last = command.field->registerIndex;
+      const int r = command.field->registerIndex;
+      ordered = ordered && r >= last;
+      last = r;
+      registers |= std::uint32_t{1} << r;
     }
     // The set's text is written in place, in pieces of kSetText bytes.
     char* end = m_out.room(kSetText);
     m_limit = end + kSetText;
-    for (const SetCommand& command : set.commands) {
-      const Field& field = *command.field;
-      if (m_pending != field.registerIndex) {
-        end = registerLine(end, *words);
-        m_pending = field.registerIndex;
+    if (ordered) {
+      if (!set.closed && last >= 0) registers &= ~(std::uint32_t{1} << last);
+      for (; registers != 0; registers &= registers - 1) {
+        const int r = std::countr_zero(registers);
+        end = registerLine(end, r, set.end[r]);
       }
-      if (words == &replayed) {
-        std::uint16_t& word = replayed[field.registerIndex];
-        word = InsertField(field, command.value, word);
+    } else {
+      // Any other order: the commands replayed as they come.
+      RegisterValues words = set.before;
+      int group = -1;
+      for (const SetCommand& command : set.commands) {
+        const Field& field = *command.field;
+        if (group != field.registerIndex) {
+          if (group >= 0) end = registerLine(end, group, words[group]);
+          group = field.registerIndex;
+        }
+        words[group] = InsertField(field, command.value, words[group]);
       }
+      if (set.closed && group >= 0) end = registerLine(end, group, words[group]);
     }
     if (set.closed) {
-      end = registerLine(end, *words);
       constexpr std::string_view kApply = "\r\n\r\n; APPLY COMMANDS\r\n";
       std::memcpy(end, kApply.data(), kApply.size());
       end += kApply.size();
-      m_pending = -1;
       m_levels = set.applied;
     }
     m_out.commit(end);
@@ -257,16 +263,15 @@ class AsmTableWriter final : public SetWriter {
   // Room for a register line and the apply text after it.
   static constexpr std::size_t kLongestLine = 64;
 
-  // The line of the group being walked, with its word of `words`, at `end`
-  // of the piece being written, which is handed over first when it has no
-  // room for it; returns the end of the text.
-  char* registerLine(char* end, const RegisterValues& words) {
+  // The line of register `r` holding `word` at `end` of the piece being
+  // written, which is handed over first when it has no room for the line
+  // and the apply text; returns the end of the text.
+  char* registerLine(char* end, int r, std::uint16_t word) {
     if (end + kLongestLine > m_limit) {
       m_out.commit(end);
       end = m_out.room(kSetText);
       m_limit = end + kSetText;
     }
-    if (m_pending < 0) return end;
     // "\n  %*s, 0%0*Xh": the start up to the "0" is the register's own.
     struct Start {
       char text[24];
@@ -293,8 +298,7 @@ class AsmTableWriter final : public SetWriter {
       for (std::size_t b = 0; b < 256; ++b) pairs[b] = {kHex[b >> 4], kHex[b & 0xF]};
       return pairs;
     }();
-    const Start& start = kStarts[static_cast<std::size_t>(m_pending)];
-    const std::uint16_t word = words[static_cast<std::size_t>(m_pending)];
+    const Start& start = kStarts[static_cast<std::size_t>(r)];
     std::memcpy(end, start.text, sizeof start.text);
     end += start.size;
     std::memcpy(end, kHexPairs[word >> 8].data(), 2);
@@ -307,7 +311,6 @@ class AsmTableWriter final : public SetWriter {
   const std::string_view m_path;
   const Stamp m_stamp;
   DosText m_out;
-  int m_pending = -1;       // register of the group being walked
   char* m_limit = nullptr;  // the end of the piece of the text being written
 };
 
