@@ -19,6 +19,14 @@ inline std::uint64_t Load8(const char* p) {
   return bytes;
 }
 
+// Two bytes as one number, the first in the lowest byte.
+inline std::uint16_t Load2(const char* p) {
+  std::uint16_t bytes;
+  std::memcpy(&bytes, p, sizeof bytes);
+  if constexpr (std::endian::native == std::endian::big) bytes = __builtin_bswap16(bytes);
+  return bytes;
+}
+
 // Four bytes as one number, the first in the lowest byte.
 inline std::uint32_t Load4(const char* p) {
   std::uint32_t bytes;

@@ -71,10 +71,10 @@ constexpr std::array<std::uint8_t, 0x200> kRegisterOfDigits = [] {
   return registers;
 }();
 
-// The lines the writer writes, "ddd,hhhh" with a register index, 998 or
-// 999, read at once from the eight bytes at `line`; false for every other
-// line. Few words begin a valid line, so the first four bytes are matched
-// whole, and the digits are read two at a time.
+// The register and set end lines the writer writes, "ddd,hhhh" with a
+// register index or 998, read at once from the eight bytes at `line`; false
+// for every other line (the sequence end line too, whose place is checked). Few words begin a valid
+// line, so the first four bytes are matched whole, and the digits are read two at a time.
 inline bool ParseWrittenLine(const char* line, SequenceFileLine& parsed) {
   constexpr auto kWord = [](std::string_view text) {
     std::uint32_t word = 0;
@@ -89,8 +89,6 @@ inline bool ParseWrittenLine(const char* line, SequenceFileLine& parsed) {
     if (number == 0xFF) return false;
   } else if (head == kWord("998,")) {
     number = kSetEndIndex;
-  } else if (head == kWord("999,")) {
-    number = kSequenceEndIndex;
   } else {
     return false;
   }
@@ -205,8 +203,7 @@ bool SequenceFileParser::take(std::string_view line) {
   if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
   // Most lines: a register line or a set end line, as written.
   SequenceFileLine parsed{};
-  if (m_lineNumber > 1 && line.size() == 8 && ParseWrittenLine(line.data(), parsed) &&
-      parsed.index != kSequenceEndIndex) {
+  if (m_lineNumber > 1 && line.size() == 8 && ParseWrittenLine(line.data(), parsed)) {
     keep(parsed);
     return true;
   }
@@ -220,22 +217,23 @@ bool SequenceFileParser::takeWritten(std::string_view& bytes) {
   const char* const end = at + bytes.size();
   SequenceFileLine parsed{};
   int lines = 0;
-  std::uint16_t lastIndex = m_lastIndex;
-  while (end - at >= 10) {
-    const std::size_t length = at[8] == '\r' && at[9] == '\n' ? 10 : at[8] == '\n' ? 9 : 0;
-    if (length == 0 || !ParseWrittenLine(at, parsed) || parsed.index == kSequenceEndIndex) break;
-    ++lines;
-    lastIndex = parsed.index;
-    if (m_rebuilder != nullptr)
-      m_rebuilder->take(parsed);
-    else
-      m_lines.push_back(parsed);
-    at += length;
-  }
+  const auto takeLines = [&](auto keep) {
+    while (end - at >= 10) {
+      const std::size_t length = Load2(at + 8) == Load2("\r\n") ? 10 : at[8] == '\n' ? 9 : 0;
+      if (length == 0 || !ParseWrittenLine(at, parsed)) break;
+      keep(parsed);
+      ++lines;
+      at += length;
+    }
+  };
+  if (SequenceRebuilder* const rebuilder = m_rebuilder)
+    takeLines([rebuilder](const SequenceFileLine& line) { rebuilder->take(line); });
+  else
+    takeLines([this](const SequenceFileLine& line) { m_lines.push_back(line); });
   if (lines > 0) {
     m_lineNumber += lines;
     m_anyLine = true;
-    m_lastIndex = lastIndex;
+    m_lastIndex = parsed.index;
   }
   bytes.remove_prefix(static_cast<std::size_t>(at - bytes.data()));
   return true;
