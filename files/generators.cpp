@@ -208,22 +208,15 @@ class AsmTableWriter final : public SetWriter {
   // word after the group; the last group of a set that no apply entry
   // closes has none.
   void set(const WalkedSet& set) override {
-    // Commands in register order, as recorded sets have them, hold each
-    // register in one group, whose word is the set's end state's.
-    std::uint32_t registers = 0;
-    bool ordered = true;
-    int last = -1;
-    for (const SetCommand& command : set.commands) {
-      const int r = command.field->registerIndex;
-      ordered = ordered && r >= last;
-      last = r;
-      registers |= std::uint32_t{1} << r;
-    }
     // The set's text is written in place, in pieces of kSetText bytes.
     char* end = m_out.room(kSetText);
     m_limit = end + kSetText;
-    if (ordered) {
-      if (!set.closed && last >= 0) registers &= ~(std::uint32_t{1} << last);
+    if (set.inRegisterOrder) {
+      // Each register in one group, whose word is the set's end state's.
+      std::uint32_t registers = set.registers;
+      // The last group's line waits for an apply entry.
+      if (!set.closed && registers != 0)
+        registers &= ~(std::uint32_t{1} << (std::bit_width(registers) - 1));
       for (; registers != 0; registers &= registers - 1) {
         const int r = std::countr_zero(registers);
         end = registerLine(end, r, set.end[r]);

@@ -341,8 +341,10 @@ void SequenceRebuilder::endSet() {
     if (count == 0) return;
     LevelSelections applied = m_levels;
     actions.applyTo(applied);
+    // Each command changes its field, so the registers written are those
+    // whose words changed.
     m_writer->set({std::span<const SetCommand>(m_commands.data(), count), true, m_old, produced,
-                   m_levels, applied});
+                   m_levels, applied, DifferingRegisters(produced, m_old), true});
     m_levels = applied;
   } else {
     if (!RecordDifferences(m_sequence, m_old, m_values, m_levels, &produced, &actions)) return;
@@ -357,7 +359,7 @@ void SequenceRebuilder::finish(CodeSequence& target, LevelSelections& levels) {
   if (m_writer != nullptr) {
     // What a walk of the whole sequence ends with: the commands after the
     // last apply entry, of which a rebuilt sequence has none.
-    m_writer->set({{}, false, m_old, m_old, m_levels, m_levels});
+    m_writer->set({{}, false, m_old, m_old, m_levels, m_levels, 0, true});
     m_writer->finish();
   }
   target.swapEntries(m_sequence);

@@ -6,6 +6,7 @@
 // met too, so that no writer walks the commands again.
 #pragma once
 
+#include <cstdint>
 #include <span>
 #include <vector>
 
@@ -26,6 +27,10 @@ struct WalkedSet {
   const RegisterValues& end;       // the state its commands leave, before its apply entry
   const LevelSelections& levels;   // the level selections during the set
   const LevelSelections& applied;  // and after its apply entry (`levels` when open)
+  // Bit r for each register the commands write, and whether they come one
+  // register after another in index order, as recorded sets have them.
+  std::uint32_t registers;
+  bool inRegisterOrder;
 };
 
 class SetWriter {
@@ -54,15 +59,22 @@ inline void WriteSets(const CodeSequence& sequence, SetWriter& writer) {
   for (;;) {
     commands.clear();
     end = before;
+    std::uint32_t registers = 0;
+    bool inRegisterOrder = true;
+    int last = -1;
     for (; entry.get() != nullptr && entry->isCommand(); ++entry) {
-      commands.push_back({entry->field, entry->value});
-      Replay::ReplayCommand(*entry->field, entry->value, end, pending);
+      const Field& field = *entry->field;
+      commands.push_back({&field, entry->value});
+      Replay::ReplayCommand(field, entry->value, end, pending);
+      registers |= std::uint32_t{1} << field.registerIndex;
+      inRegisterOrder = inRegisterOrder && field.registerIndex >= last;
+      last = field.registerIndex;
     }
     const bool closed = entry.get() != nullptr;
     after = end;
     applied = levels;
     if (closed) Replay::ReplayApply(after, applied, pending);
-    writer.set({commands, closed, before, end, levels, applied});
+    writer.set({commands, closed, before, end, levels, applied, registers, inRegisterOrder});
     if (!closed) break;
     before = after;
     levels = applied;
