@@ -38,6 +38,7 @@ class SetWriter {
   virtual ~SetWriter() = default;
   // The text before the first set; the walk starts at the reset state.
   virtual void start() = 0;
+  // One command set, with the states the walk met around it.
   virtual void set(const WalkedSet& set) = 0;
   // The text after the last set; a sink's last piece is handed over.
   virtual void finish() = 0;
