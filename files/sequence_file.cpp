@@ -73,8 +73,9 @@ constexpr std::array<std::uint8_t, 0x200> kRegisterOfDigits = [] {
 
 // The register and set end lines the writer writes, "ddd,hhhh" with a
 // register index or 998, read at once from the eight bytes at `line`; false
-// for every other line (the sequence end line too, whose place is checked). Few words begin a valid
-// line, so the first four bytes are matched whole, and the digits are read two at a time.
+// for every other line (the sequence end line too, whose place is checked).
+// Few words begin a valid line, so the first four bytes are matched whole,
+// and the digits are read two at a time.
 inline bool ParseWrittenLine(const char* line, SequenceFileLine& parsed) {
   constexpr auto kWord = [](std::string_view text) {
     std::uint32_t word = 0;
@@ -351,9 +352,9 @@ void SequenceRebuilder::endSet() {
     m_sequence.AppendApply();
     actions.applyTo(m_levels);
   }
-  // An apply entry puts the command fields back: here every word at once,
-  // since the state is copied at once just after (a wide read of words
-  // just written one by one would wait for those writes).
+  // The apply entry puts the command fields back, here in every word of
+  // both copies at once: the next set's wide reads of them then need not
+  // wait for writes of single words to reach memory.
   static const auto kReset = [] {
     // The reset is (word AND keep) OR set for each register: the words it
     // makes of no bits and of all bits give the two.
