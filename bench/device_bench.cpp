@@ -1,5 +1,10 @@
 #include <benchmark/benchmark.h>
 
+#include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
+
 #include "device/model.hpp"
 
 namespace {
@@ -26,5 +31,25 @@ void BM_ComputeResetValues(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * rvx::kFieldCount);
 }
 BENCHMARK(BM_ComputeResetValues);
+
+// The value name of each code of the fields with named values, as the
+// listing asks for it: the codes their lists name (range(0) = 1) or those
+// they leave without a name (0).
+void BM_ValueNameOfEachCode(benchmark::State& state) {
+  const bool named = state.range(0) == 1;
+  std::vector<std::pair<const rvx::Field*, std::string>> codes;
+  for (const rvx::Field& f : rvx::AllFields()) {
+    if (f.numeric) continue;
+    for (unsigned v = 0; v < (1u << f.width); ++v) {
+      std::string code = rvx::ToBinaryText(static_cast<std::uint16_t>(v), f.width);
+      if (rvx::ValueName(f, code).has_value() == named) codes.emplace_back(&f, std::move(code));
+    }
+  }
+  for (auto _ : state) {
+    for (const auto& [field, code] : codes) benchmark::DoNotOptimize(rvx::ValueName(*field, code));
+  }
+  state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(codes.size()));
+}
+BENCHMARK(BM_ValueNameOfEachCode)->Arg(1)->Arg(0);
 
 }  // namespace

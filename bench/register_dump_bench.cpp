@@ -1,13 +1,11 @@
 // Reading register dumps: 100,000 "NAME=hhhh" lines over eight registers
-// with a comment every tenth line, from a stream in blocks as `decode`
-// reads standard input, and line by line as `check` and `diff` read a dump
-// file. The whole-process figure (decode against `cat` of the same lines)
-// is taken by tools/bench_whole.sh.
+// with a comment every tenth line, in 64 KiB blocks as `decode`, `check` and
+// `diff` read a dump, and line by line. The whole-process figure (decode against `cat` of the same
+// lines) is taken by tools/bench_whole.sh.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
 #include <cstdio>
-#include <sstream>
 #include <string>
 #include <string_view>
 
@@ -43,16 +41,18 @@ void SetLines(benchmark::State& state) {
   state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(DumpText().size()));
 }
 
-void BM_ReadRegisterDump(benchmark::State& state) {
+void BM_TakeDumpInBlocks(benchmark::State& state) {
+  const std::string_view text = DumpText();
   for (auto _ : state) {
-    std::istringstream in(DumpText());
     RegisterDumpReader reader;
-    ReadRegisterDump(in, reader);
+    for (std::size_t at = 0; at < text.size(); at += 64 * 1024)
+      reader.takeBlock(text.substr(at, 64 * 1024));
+    reader.endBlocks();
     benchmark::DoNotOptimize(reader.dump());
   }
   SetLines(state);
 }
-BENCHMARK(BM_ReadRegisterDump)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_TakeDumpInBlocks)->Unit(benchmark::kMicrosecond);
 
 void BM_TakeDumpLineByLine(benchmark::State& state) {
   const std::string_view text = DumpText();

@@ -1,6 +1,9 @@
 // Field arithmetic and the text forms of values (binary digits in field lines,
 // hexadecimal digits in register lines).
+#include <algorithm>
 #include <array>
+#include <cstddef>
+#include <span>
 
 #include "device/model.hpp"
 
@@ -47,8 +50,34 @@ std::optional<std::uint16_t> FromHexText(std::string_view text) {
 }
 
 std::optional<std::string_view> ValueName(const Field& field, std::string_view code) {
-  for (const NamedValue& v : field.choices) {
-    if (!v.isPlaceholder() && v.code == code) return v.name;
+  // The codes ascend in list order, each of the field's width, a numeric
+  // field's placeholder after them. A code's place in the list is thus at
+  // most its value, and at least its value less the number of codes the
+  // list leaves out: it is looked for in that stretch, by halving it.
+  if (code.size() != field.width) return std::nullopt;
+  std::size_t value = 0;
+  for (const char digit : code) {
+    if (digit != '0' && digit != '1') return std::nullopt;
+    value = 2 * value + static_cast<std::size_t>(digit - '0');
+  }
+  const std::span<const NamedValue> choices = field.choices;
+  const std::size_t count =
+      choices.size() - (!choices.empty() && choices.back().isPlaceholder() ? 1 : 0);
+  const std::size_t missing = (std::size_t{1} << field.width) - count;
+  std::size_t first = value > missing ? value - missing : 0;
+  std::size_t last = std::min(value + 1, count);  // past the stretch
+  while (first < last) {
+    const std::size_t middle = first + (last - first) / 2;
+    const std::string_view at = choices[middle].code;
+    // Codes of one width are ordered by their first differing digit.
+    std::size_t i = 0;
+    while (i < code.size() && at[i] == code[i]) ++i;
+    if (i == code.size()) return choices[middle].name;
+    if (at[i] < code[i]) {
+      first = middle + 1;
+    } else {
+      last = middle;
+    }
   }
   return std::nullopt;
 }

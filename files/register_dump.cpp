@@ -1,13 +1,9 @@
 #include "files/register_dump.hpp"
 
-#include <unistd.h>
-
 #include <array>
 #include <bit>
-#include <cerrno>
 #include <cstdint>
 #include <cstring>
-#include <memory>
 #include <optional>
 #include <string>
 #include <utility>
@@ -167,7 +163,34 @@ void RegisterDumpReader::takeLines(std::string_view text) {
   m_dump.named |= std::bitset<kRegisterCount>(named);
 }
 
+bool RegisterDumpReader::takeBlock(std::string_view bytes) {
+  return m_splitter.feed(
+      bytes,
+      [this](std::string_view& whole) {
+        // The lines up to the block's last "\n" at once; the bytes after it
+        // are the start of a line that the splitter keeps.
+        const auto* const last =
+            static_cast<const char*>(::memrchr(whole.data(), '\n', whole.size()));
+        if (last != nullptr) {
+          const auto length = static_cast<std::size_t>(last - whole.data()) + 1;
+          takeLines(whole.substr(0, length));
+          whole.remove_prefix(length);
+        }
+        return !m_tooLong;
+      },
+      [this](std::string_view line) {
+        takeLine(line);
+        return !m_tooLong;
+      });
+}
+
+void RegisterDumpReader::endBlocks() {
+  m_splitter.finish([this](std::string_view line) { takeLine(line); });
+}
+
 void RegisterDumpReader::takeOther(std::string_view line, int number) {
+  // No plain line is too long.
+  if (line.size() > m_longest) m_tooLong = true;
   const std::string_view text = trim(line.substr(0, line.find('#')));
   if (!text.empty()) take(text, number);
 }
@@ -192,66 +215,6 @@ void RegisterDumpReader::take(std::string_view pair, int line) {
                  std::string(value) + " (1 to 4 hexadecimal digits)");
   m_dump.words[static_cast<std::size_t>(*index)] = *word;
   m_dump.named.set(static_cast<std::size_t>(*index));
-}
-
-namespace {
-
-// Every line of what `readSome` reads into `reader`; false when it could not
-// be read. readSome(buffer, size) reads at most `size` bytes into `buffer`
-// and says how many, 0 at the end, or -1 when it cannot read.
-//
-// Whole lines are taken straight from the block; the start of a line that
-// goes on past it moves to the front and is completed by the next read. A
-// block that holds no line end grows.
-template <typename ReadSome>
-bool readLines(RegisterDumpReader& reader, ReadSome readSome) {
-  std::size_t size = 64 * 1024;
-  // Left uninitialised: only what is read into it is touched.
-  std::unique_ptr<char[]> block(new char[size]);
-  std::size_t held = 0;  // bytes of an unfinished line at the front
-  for (;;) {
-    const std::ptrdiff_t count = readSome(block.get() + held, size - held);
-    if (count < 0) return false;
-    if (count == 0) break;
-    const std::size_t filled = held + static_cast<std::size_t>(count);
-    // The bytes held have no line end.
-    const char* const last = static_cast<const char*>(
-        ::memrchr(block.get() + held, '\n', static_cast<std::size_t>(count)));
-    if (last == nullptr) {
-      held = filled;
-      if (held == size) {
-        std::unique_ptr<char[]> larger(new char[2 * size]);
-        std::memcpy(larger.get(), block.get(), held);
-        block = std::move(larger);
-        size *= 2;
-      }
-      continue;
-    }
-    const auto whole = static_cast<std::size_t>(last - block.get()) + 1;
-    reader.takeLines(std::string_view(block.get(), whole));
-    held = filled - whole;
-    std::memmove(block.get(), block.get() + whole, held);
-  }
-  if (held > 0) reader.takeLines(std::string_view(block.get(), held));
-  return true;
-}
-
-}  // namespace
-
-bool ReadRegisterDump(std::istream& in, RegisterDumpReader& reader) {
-  return readLines(reader, [&in](char* buffer, std::size_t size) -> std::ptrdiff_t {
-    in.read(buffer, static_cast<std::streamsize>(size));
-    return in.bad() ? -1 : static_cast<std::ptrdiff_t>(in.gcount());
-  });
-}
-
-bool ReadRegisterDump(int fd, RegisterDumpReader& reader) {
-  return readLines(reader, [fd](char* buffer, std::size_t size) -> std::ptrdiff_t {
-    for (;;) {
-      const ssize_t count = ::read(fd, buffer, size);
-      if (count >= 0 || errno != EINTR) return count;
-    }
-  });
 }
 
 }  // namespace rvx

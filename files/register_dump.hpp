@@ -6,12 +6,13 @@
 #pragma once
 
 #include <bitset>
-#include <istream>
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "device/model.hpp"
+#include "files/read_file.hpp"
 
 namespace rvx {
 
@@ -33,6 +34,10 @@ std::string DumpErrorText(const DumpError& error);
 // on, so that every fault of a dump can be named at once.
 class RegisterDumpReader {
  public:
+  // `longest`: the longest line a dump may have, which takeBlock() keeps to.
+  explicit RegisterDumpReader(std::size_t longest = std::string::npos)
+      : m_longest(longest), m_splitter(longest) {}
+
   // The next line, without its "\n" (a "\r" before it is allowed).
   void takeLine(std::string_view line);
   // Each line of `text`, as takeLine takes it: every "\n" ends one, and
@@ -41,9 +46,20 @@ class RegisterDumpReader {
   // One "REG=VALUE" or "REG VALUE" pair given on its own, a command-line
   // argument say; its error has line 0.
   void takePair(std::string_view pair);
+  // The bytes of a dump as they come, in blocks of any size (as a file or a
+  // pipe is read): the whole lines of a block are taken at once, and a line
+  // that goes on past it is completed by the blocks after it. False once a
+  // line longer than `longest` came, when no more bytes are wanted.
+  bool takeBlock(std::string_view bytes);
+  // After the last block: the bytes after its last "\n", if any, are the
+  // last line.
+  void endBlocks();
 
   const RegisterDump& dump() const { return m_dump; }
   const std::vector<DumpError>& errors() const { return m_errors; }
+  // Whether a line longer than `longest` came; takeBlock() then wants no
+  // more bytes.
+  bool tooLong() const { return m_tooLong; }
 
  private:
   // A line that is not a plain "NAME=hhhh": a comment, blanks, another
@@ -54,13 +70,10 @@ class RegisterDumpReader {
   RegisterDump m_dump;
   std::vector<DumpError> m_errors;
   int m_lineNumber = 0;
+  std::size_t m_longest;
+  bool m_tooLong = false;
+  // The start of a line that goes on past the latest block.
+  LineSplitter m_splitter;
 };
-
-// Every line of `in` from where it stands, read in large blocks, into
-// `reader`; false when `in` could not be read.
-bool ReadRegisterDump(std::istream& in, RegisterDumpReader& reader);
-// The same, read from the file descriptor `fd` from where it stands; false,
-// with errno set, when it could not be read.
-bool ReadRegisterDump(int fd, RegisterDumpReader& reader);
 
 }  // namespace rvx

@@ -49,11 +49,7 @@ int RunDecode(int argc, char** argv, std::istream& in, std::ostream& out, std::o
     // At a terminal nothing would show that the command waits for lines.
     if (&in == &StandardInput() && ::isatty(STDIN_FILENO) == 1)
       err << "rvx: decode: reading REG=VALUE lines from the terminal; end them with Ctrl-D\n";
-    // Standard input itself, from which nothing has been read, is read from
-    // its descriptor: in large blocks, and a fault of it is told.
-    const bool read = &in == &StandardInput() ? ReadRegisterDump(STDIN_FILENO, reader)
-                                              : ReadRegisterDump(in, reader);
-    if (!read) {
+    if (!ReadDump(in, reader)) {
       err << "rvx: decode: cannot read standard input\n";
       return 1;
     }

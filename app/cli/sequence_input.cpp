@@ -1,7 +1,7 @@
 #include "app/cli/sequence_input.hpp"
 
 #include <istream>
-#include <iterator>
+#include <string_view>
 
 #include "app/cli/command_line.hpp"
 #include "app/cli/standard_streams.hpp"
@@ -32,9 +32,14 @@ std::variant<std::vector<SequenceFileLine>, std::string> ReadSequenceInput(
 std::optional<std::string> LoadSequenceFile(const std::string& path, CodeSequence& sequence,
                                             LevelSelections& levels, SetWriter* writer) {
   if (IsStandardStream(path)) {
-    const std::string text{std::istreambuf_iterator<char>(StandardInput()),
-                           std::istreambuf_iterator<char>()};
-    if (StandardInput().bad()) return std::string("standard input: cannot read");
+    // Read as a whole: the standard output may be the target, and cannot
+    // take back what it was given should the input turn out faulty.
+    std::string text;
+    if (!ReadBlocks(StandardInput(), [&text](std::string_view block) {
+          text.append(block);
+          return true;
+        }))
+      return std::string("standard input: cannot read");
     if (auto error = LoadSequenceText(text, sequence, levels))
       return DescribeError("standard input", *error) + " (invalid code sequence file)";
     if (writer != nullptr) {

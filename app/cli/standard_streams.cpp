@@ -1,6 +1,10 @@
 #include "app/cli/standard_streams.hpp"
 
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdio>
+#include <memory>
 
 #if __has_include(<ext/stdio_sync_filebuf.h>)
 #include <ext/stdio_sync_filebuf.h>
@@ -64,5 +68,25 @@ std::ostream& StandardError() {
 }
 
 #endif
+
+bool ReadBlocks(std::istream& in, const std::function<bool(std::string_view)>& block) {
+  constexpr std::size_t kBlock = 64 * 1024;
+  // Left uninitialised: only what is read into it is touched.
+  const std::unique_ptr<char[]> buffer(new char[kBlock]);
+  const bool fromDescriptor = &in == &StandardInput();
+  for (;;) {
+    std::ptrdiff_t count;
+    if (fromDescriptor) {
+      count = ::read(STDIN_FILENO, buffer.get(), kBlock);
+      if (count < 0 && errno == EINTR) continue;
+    } else {
+      in.read(buffer.get(), static_cast<std::streamsize>(kBlock));
+      count = in.bad() ? -1 : static_cast<std::ptrdiff_t>(in.gcount());
+    }
+    if (count < 0) return false;
+    if (count == 0 || !block(std::string_view(buffer.get(), static_cast<std::size_t>(count))))
+      return true;
+  }
+}
 
 }  // namespace rvx

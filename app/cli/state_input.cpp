@@ -1,10 +1,14 @@
 #include "app/cli/state_input.hpp"
 
-#include <optional>
+#include <string>
 #include <string_view>
+#include <utility>
+#include <variant>
+#include <vector>
 
 #include "app/cli/command_line.hpp"
 #include "app/cli/sequence_input.hpp"
+#include "app/cli/standard_streams.hpp"
 #include "files/read_file.hpp"
 #include "files/register_dump.hpp"
 #include "files/sequence_file.hpp"
@@ -43,56 +47,82 @@ InputErrors takeDump(const RegisterDumpReader& reader, const std::string& where,
 }
 
 InputErrors readDumpFile(const std::string& path, RegisterState& state) {
-  RegisterDumpReader reader;
-  bool tooLong = false;
-  const auto failure = ReadLines(path, kLongestDumpLine, [&](std::string_view line) {
-    if (line.size() > kLongestDumpLine) {
-      tooLong = true;
-      return false;
-    }
-    reader.takeLine(line);
-    return true;
-  });
+  RegisterDumpReader reader(kLongestDumpLine);
+  const auto failure =
+      ReadPieces(path, [&reader](std::string_view bytes) { return reader.takeBlock(bytes); });
   if (failure) return {cannotRead(path, *failure)};
-  if (tooLong)
+  reader.endBlocks();
+  if (reader.tooLong())
     return {ExcerptPath(path) + ": a line is longer than " + std::to_string(kLongestDumpLine) +
             " characters"};
   return takeDump(reader, ExcerptPath(path) + ": ", state);
 }
 
-InputErrors readDumpStream(std::istream& in, const std::string& command, RegisterDumpReader& reader,
-                           RegisterState& state) {
-  if (!ReadRegisterDump(in, reader)) return {command + ": cannot read standard input"};
-  return takeDump(reader, command + ": ", state);
-}
+// Standard input, read once in blocks and handed to a dump reader or to a
+// code sequence file's parser: the one its first line calls for, when that
+// is not known beforehand.
+class StateStream {
+ public:
+  enum class Kind { Unknown, Sequence, Dump };
+  explicit StateStream(Kind kind) : m_kind(kind) {}
 
-// A code sequence file on `in`, whose first line `first` was read already.
-InputErrors readSequenceStream(std::istream& in, const std::string& command, std::string first,
-                               RegisterState& state) {
-  SequenceFileParser parser;
-  for (bool more = parser.take(first); more && std::getline(in, first);) more = parser.take(first);
-  if (in.bad()) return {command + ": cannot read standard input"};
-  auto parsed = parser.finish();
-  if (auto* error = std::get_if<SequenceFileError>(&parsed))
-    return {DescribeError("standard input", *error) + " (invalid code sequence file)"};
-  CodeSequence sequence;
-  LevelSelections levels;
-  RebuildSequence(sequence, levels, std::get<std::vector<SequenceFileLine>>(parsed));
-  endStateOf(sequence, state);
-  return {};
-}
-
-// The first line of `in`, empty when there is none.
-std::optional<std::string> firstLine(std::istream& in) {
-  std::string first;
-  if (!std::getline(in, first)) {
-    if (in.bad()) return std::nullopt;
-    first.clear();
+  InputErrors read(std::istream& in, const std::string& command, RegisterState& state) {
+    if (!ReadBlocks(in, [this](std::string_view block) { return take(block); }))
+      return {command + ": cannot read standard input"};
+    if (m_kind == Kind::Unknown) settle();
+    if (m_kind == Kind::Dump) {
+      m_dump.endBlocks();
+      return takeDump(m_dump, command + ": ", state);
+    }
+    m_lines.finish([this](std::string_view line) { return m_parser.take(line); });
+    auto parsed = m_parser.finish();
+    if (auto* error = std::get_if<SequenceFileError>(&parsed))
+      return {DescribeError("standard input", *error) + " (invalid code sequence file)"};
+    CodeSequence sequence;
+    LevelSelections levels;
+    RebuildSequence(sequence, levels, std::get<std::vector<SequenceFileLine>>(parsed));
+    endStateOf(sequence, state);
+    return {};
   }
-  return first;
-}
+  bool isSequence() const { return m_kind == Kind::Sequence; }
+
+ private:
+  bool take(std::string_view block) {
+    if (m_kind == Kind::Unknown) {
+      // The first bytes are kept until they show whether the first line
+      // starts as a header does.
+      m_start.append(block);
+      if (m_start.size() < kHeaderStart.size() && m_start.find('\n') == std::string::npos)
+        return true;
+      return settle();
+    }
+    if (m_kind == Kind::Dump) return m_dump.takeBlock(block);
+    return m_lines.feed(
+        block, [this](std::string_view& bytes) { return m_parser.takeWritten(bytes); },
+        [this](std::string_view line) { return m_parser.take(line); });
+  }
+  // The kind told by the bytes read so far, which go to their reader.
+  bool settle() {
+    m_kind = std::string_view(m_start).starts_with(kHeaderStart) ? Kind::Sequence : Kind::Dump;
+    const std::string start = std::move(m_start);
+    return take(start);
+  }
+
+  Kind m_kind;
+  std::string m_start;
+  RegisterDumpReader m_dump;
+  SequenceFileParser m_parser;
+  LineSplitter m_lines{std::string::npos};
+};
 
 }  // namespace
+
+bool ReadDump(std::istream& in, RegisterDumpReader& reader) {
+  if (!ReadBlocks(in, [&reader](std::string_view block) { return reader.takeBlock(block); }))
+    return false;
+  reader.endBlocks();
+  return true;
+}
 
 int PutInputErrors(const InputErrors& errors, std::ostream& err) {
   for (const std::string& error : errors) PutMessage(err, error);
@@ -105,11 +135,7 @@ std::string DumpErrorExcerpt(const DumpError& error) {
 
 InputErrors LoadSequenceState(const std::string& path, std::istream& in, const std::string& command,
                               RegisterState& state) {
-  if (path == "-") {
-    const std::optional<std::string> first = firstLine(in);
-    if (!first) return {command + ": cannot read standard input"};
-    return readSequenceStream(in, command, *first, state);
-  }
+  if (path == "-") return StateStream(StateStream::Kind::Sequence).read(in, command, state);
   CodeSequence sequence;
   LevelSelections levels;
   if (auto error = LoadSequenceFile(path, sequence, levels)) return {*error};
@@ -120,8 +146,7 @@ InputErrors LoadSequenceState(const std::string& path, std::istream& in, const s
 InputErrors LoadDumpState(const std::string& path, std::istream& in, const std::string& command,
                           RegisterState& state) {
   if (path != "-") return readDumpFile(path, state);
-  RegisterDumpReader reader;
-  return readDumpStream(in, command, reader, state);
+  return StateStream(StateStream::Kind::Dump).read(in, command, state);
 }
 
 InputErrors LoadAnyState(const std::string& path, std::istream& in, const std::string& command,
@@ -136,13 +161,10 @@ InputErrors LoadAnyState(const std::string& path, std::istream& in, const std::s
     isSequence = first.starts_with(kHeaderStart);
     return isSequence ? LoadSequenceState(path, in, command, state) : readDumpFile(path, state);
   }
-  const std::optional<std::string> first = firstLine(in);
-  if (!first) return {command + ": cannot read standard input"};
-  isSequence = first->starts_with(kHeaderStart);
-  if (isSequence) return readSequenceStream(in, command, *first, state);
-  RegisterDumpReader reader;
-  reader.takeLine(*first);
-  return readDumpStream(in, command, reader, state);
+  StateStream stream(StateStream::Kind::Unknown);
+  InputErrors errors = stream.read(in, command, state);
+  isSequence = stream.isSequence();
+  return errors;
 }
 
 }  // namespace rvx

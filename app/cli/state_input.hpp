@@ -20,6 +20,11 @@ using InputErrors = std::vector<std::string>;
 int PutInputErrors(const InputErrors& errors, std::ostream& err);
 
 struct DumpError;
+class RegisterDumpReader;
+
+// Every line of `in` from where it stands into `reader`, read in blocks
+// (see ReadBlocks); false when `in` could not be read.
+bool ReadDump(std::istream& in, RegisterDumpReader& reader);
 
 // A fault of a dump as the messages quote it: "line 3: ..." with a long bad
 // value cut short.

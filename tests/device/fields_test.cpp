@@ -1,5 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
 #include "device/model.hpp"
 #include "support/catalogue_support.hpp"
 
@@ -95,6 +101,34 @@ TEST(ValueNames, NamedUnnamedAndPlaceholder) {
   for (const Case& c : cases) {
     EXPECT_EQ(ValueName(FieldNamed(c.field), c.code), c.name) << c.field << " " << c.code;
   }
+}
+
+TEST(ValueNames, EveryCodeOfEveryFieldAsTheListNamesIt) {
+  // Every code of a field of up to 8 bits; of a wider one, each code its
+  // list names and the codes beside it.
+  for (const Field& field : AllFields()) {
+    std::vector<std::uint32_t> values;
+    if (field.width <= 8) {
+      for (std::uint32_t v = 0; v < (1u << field.width); ++v) values.push_back(v);
+    } else {
+      for (const NamedValue& choice : field.choices) {
+        if (choice.isPlaceholder()) continue;
+        const std::uint32_t v = FromBinaryText(choice.code);
+        for (const std::uint32_t near : {v - 1, v, v + 1})
+          if (near < (1u << field.width)) values.push_back(near);
+      }
+    }
+    for (const std::uint32_t v : values) {
+      const std::string code = ToBinaryText(static_cast<std::uint16_t>(v), field.width);
+      std::optional<std::string_view> named;
+      for (const NamedValue& choice : field.choices)
+        if (!choice.isPlaceholder() && choice.code == code) named = choice.name;
+      EXPECT_EQ(ValueName(field, code), named) << field.name << " " << code;
+    }
+  }
+  // Texts that are no code of the field's width name nothing.
+  for (const std::string_view code : {"", "011", "01100", "0a10", "011 "})
+    EXPECT_EQ(ValueName(FieldNamed("TxMode"), code), std::nullopt) << code;
 }
 
 TEST(AccessTypes, Texts) {

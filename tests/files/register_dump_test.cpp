@@ -2,11 +2,9 @@
 // every bad line named with its number.
 #include "files/register_dump.hpp"
 
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <sstream>
+#include <algorithm>
 #include <string>
 
 #include "support/catalogue_support.hpp"
@@ -16,10 +14,18 @@ namespace {
 
 using testing::RegisterNamed;
 
+constexpr std::size_t kBlock = 64 * 1024;
+
+// `text` handed to `reader` in blocks of `size` bytes, as a file is read.
+void readInBlocks(std::string_view text, std::size_t size, RegisterDumpReader& reader) {
+  for (std::size_t at = 0; at < text.size(); at += size)
+    if (!reader.takeBlock(text.substr(at, size))) break;
+  reader.endBlocks();
+}
+
 TEST(RegisterDump, LinesAcrossBlocksAreTakenWholeAndCounted) {
   // Comment lines up to just before a block boundary, so that the pair
   // after them is split between two blocks; the last line has no "\n".
-  constexpr std::size_t kBlock = 64 * 1024;
   std::string text;
   int lines = 0;
   while (text.size() < kBlock - 40) {
@@ -29,17 +35,21 @@ TEST(RegisterDump, LinesAcrossBlocksAreTakenWholeAndCounted) {
   text += std::string(kBlock - 4 - text.size(), ' ') + "cmr = 0x0606\r\n";
   text += "TXX=1\n";
   text += "icr 3e00";
-  std::istringstream in(text);
-  RegisterDumpReader reader;
-  ASSERT_TRUE(ReadRegisterDump(in, reader));
-  EXPECT_EQ(reader.dump().words[RegisterNamed("CMR")], 0x0606);
-  EXPECT_EQ(reader.dump().words[RegisterNamed("ICR")], 0x3e00);
-  EXPECT_EQ(reader.dump().named.count(), 2u);
-  ASSERT_EQ(reader.errors().size(), 1u);
-  EXPECT_EQ(DumpErrorText(reader.errors()[0]),
-            "line " + std::to_string(lines + 2) + ": unknown register: TXX");
-  // Registers not named keep their reset values.
-  EXPECT_EQ(reader.dump().words[RegisterNamed("TMDR")], ResetValues()[RegisterNamed("TMDR")]);
+  // Blocks as a file gives them, and blocks that cut every line.
+  for (const std::size_t size : {kBlock, std::size_t{1}, std::size_t{7}}) {
+    SCOPED_TRACE(size);
+    RegisterDumpReader reader;
+    readInBlocks(text, size, reader);
+    EXPECT_FALSE(reader.tooLong());
+    EXPECT_EQ(reader.dump().words[RegisterNamed("CMR")], 0x0606);
+    EXPECT_EQ(reader.dump().words[RegisterNamed("ICR")], 0x3e00);
+    EXPECT_EQ(reader.dump().named.count(), 2u);
+    ASSERT_EQ(reader.errors().size(), 1u);
+    EXPECT_EQ(DumpErrorText(reader.errors()[0]),
+              "line " + std::to_string(lines + 2) + ": unknown register: TXX");
+    // Registers not named keep their reset values.
+    EXPECT_EQ(reader.dump().words[RegisterNamed("TMDR")], ResetValues()[RegisterNamed("TMDR")]);
+  }
 }
 
 TEST(RegisterDump, LinesLongerThanABlockAndEveryNameInAnyCase) {
@@ -50,9 +60,8 @@ TEST(RegisterDump, LinesLongerThanABlockAndEveryNameInAnyCase) {
     text += lower + "=" + std::to_string(reg.index) + "\n";
   }
   text += std::string(150 * 1024, '\t') + "bcr=x\n";
-  std::istringstream in(text);
   RegisterDumpReader reader;
-  ASSERT_TRUE(ReadRegisterDump(in, reader));
+  readInBlocks(text, kBlock, reader);
   EXPECT_TRUE(reader.dump().named.all());
   // Decimal digits read as hexadecimal ones.
   EXPECT_EQ(reader.dump().words[RegisterNamed("TC1R")], 0x29);
@@ -62,26 +71,38 @@ TEST(RegisterDump, LinesLongerThanABlockAndEveryNameInAnyCase) {
                 ": bad value for BCR: x (1 to 4 hexadecimal digits)");
 }
 
-TEST(RegisterDump, ReadFromADescriptor) {
-  int fds[2];
-  ASSERT_EQ(::pipe(fds), 0);
-  const std::string_view text = "cmr=0606\nXYZ=1\nicr 3e00";
-  ASSERT_EQ(::write(fds[1], text.data(), text.size()), static_cast<ssize_t>(text.size()));
-  ::close(fds[1]);
-  RegisterDumpReader reader;
-  EXPECT_TRUE(ReadRegisterDump(fds[0], reader));
-  ::close(fds[0]);
-  EXPECT_EQ(reader.dump().words[RegisterNamed("CMR")], 0x0606);
-  EXPECT_EQ(reader.dump().words[RegisterNamed("ICR")], 0x3e00);
-  ASSERT_EQ(reader.errors().size(), 1u);
-  EXPECT_EQ(DumpErrorText(reader.errors()[0]), "line 2: unknown register: XYZ");
-
-  // A directory opens but cannot be read.
-  const int directory = ::open(".", O_RDONLY);
-  ASSERT_GE(directory, 0);
-  RegisterDumpReader unread;
-  EXPECT_FALSE(ReadRegisterDump(directory, unread));
-  ::close(directory);
+TEST(RegisterDump, ALineLongerThanTheLongestStopsTheBlocks) {
+  // The longest line is 12 bytes here.
+  struct Case {
+    std::string text;
+    bool tooLong;
+  };
+  const Case cases[] = {
+      {"CMR=1\n# 12 bytes..\nICR=2", false},
+      {"CMR=1\n# 13 bytes...\nICR=2\n", true},
+      {"CMR=1\nICR=2 #12345", false},
+      {"CMR=1\nICR=2 #123456", true},
+  };
+  for (const Case& c : cases) {
+    for (const std::size_t size : {kBlock, std::size_t{1}, std::size_t{5}}) {
+      SCOPED_TRACE(c.text + " in blocks of " + std::to_string(size));
+      RegisterDumpReader reader(12);
+      readInBlocks(c.text, size, reader);
+      EXPECT_EQ(reader.tooLong(), c.tooLong);
+      if (!c.tooLong) {
+        EXPECT_TRUE(reader.errors().empty());
+        EXPECT_EQ(reader.dump().words[RegisterNamed("ICR")], 2);
+      }
+    }
+  }
+  // The bytes after a long line are not wanted, whether the line was whole
+  // in one block or went on into the next.
+  RegisterDumpReader whole(12);
+  EXPECT_FALSE(whole.takeBlock("CMR=1\n# 13 bytes...\nICR=2"));
+  RegisterDumpReader split(12);
+  EXPECT_TRUE(split.takeBlock("CMR=1\n# 12 bytes.."));
+  EXPECT_FALSE(split.takeBlock(".\nICR=2\n"));
+  EXPECT_TRUE(split.tooLong());
 }
 
 TEST(RegisterDump, TextOfLinesIsTakenLineByLine) {

@@ -135,12 +135,29 @@ TEST_F(CheckTest, RegistersMissingFromTheDumpAreNamedAndNotCompared) {
   EXPECT_EQ(check({sequence}, DumpText(board, {"IOCR", "CMR"})).out, run.out);
   const std::string dump = write("board.txt", DumpText(board, {"IOCR", "CMR"}));
   EXPECT_EQ(check({"-", dump}, testing::kHdlcSequence).out, run.out);
+  // A dump of several blocks, lines cut by their ends and one of the longest
+  // length among them, reads as the same.
+  std::string padding;
+  while (padding.size() < 200'000) padding += "# " + std::string(padding.size() % 97, '-') + "\n";
+  const std::string longest = "# " + std::string(4094, 'x') + "\n";
+  const std::string large =
+      write("large.txt", padding + longest + DumpText(board, {"IOCR", "CMR"}) + longest);
+  EXPECT_EQ(check({sequence, large}).out, run.out);
+  EXPECT_EQ(check({sequence}, testing::ReadFile(large)).out, run.out);
 }
 
 TEST_F(CheckTest, InputsThatCannotBeReadAndUsageErrorsExitWithTwo) {
   const std::string sequence = write("S.RVX", testing::kHdlcSequence);
   const std::string badFile = write("bad.txt", "CMR=0606\n\nCMR=xyz\n");
   const std::string broken = write("broken.RVX", "------ RVX file: B.RVX ------\r\n001,0606\r\n");
+  // 7,270 lines of 9 bytes: the next line starts 106 bytes before the end of
+  // the first 64 KiB read.
+  std::string lines;
+  for (int i = 0; i < 7270; ++i) lines += "CMR=0606\n";
+  const std::string farFault = write("far.txt", lines + "CMR=0606\nCMR=xyz\n");
+  const std::string longLine = "# " + std::string(4095, 'x');  // one byte too many
+  const std::string longAtStart = write("long.txt", "CMR=0606\n" + longLine + "\nICR=xyz\n");
+  const std::string longAcross = write("across.txt", lines + longLine);
   struct Case {
     std::vector<std::string> arguments;
     std::string input;
@@ -159,6 +176,19 @@ TEST_F(CheckTest, InputsThatCannotBeReadAndUsageErrorsExitWithTwo) {
        "",
        "rvx: " + (dir / "none.txt").string() + ": cannot open: No such file or directory\n"},
       {{broken, "-"}, "CMR=0606\n", "rvx: " + broken + ": "},
+      {{sequence, farFault},
+       "",
+       "rvx: " + farFault + ": line 7272: bad value for CMR: xyz (1 to 4 hexadecimal digits)\n"},
+      {{sequence, longAtStart},
+       "",
+       "rvx: " + longAtStart + ": a line is longer than 4096 characters\n"},
+      {{sequence, longAcross},
+       "",
+       "rvx: " + longAcross + ": a line is longer than 4096 characters\n"},
+      // An empty SEQUENCE on standard input is refused as an empty file is.
+      {{"-", farFault},
+       "",
+       "rvx: standard input: line 1: empty file (invalid code sequence file)\n"},
       {{}, "", "rvx: check: SEQUENCE missing\n"},
       {{"-"}, "", "rvx: check: SEQUENCE and DUMP cannot both be standard input\n"},
       {{sequence, "-", "extra"}, "", "rvx: check: unexpected argument: extra\n"},

@@ -1,7 +1,7 @@
 // The batch commands in a shell pipeline: "-" for standard input and output,
-// outputs that are no files, the decode hint at a terminal, long bad values,
-// the baud notes, --version, SOURCE_DATE_EPOCH and a file named on the
-// command line.
+// outputs that are no files, the decode hint at a terminal, a standard input
+// that cannot be read, long bad values, the baud notes, --version,
+// SOURCE_DATE_EPOCH and a file named on the command line.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -36,6 +36,8 @@ TEST(ShellConventions, StandardStreamsPipesHintsAndMessages) {
       {"cat DEMO.RVX | rvx generate asm - -o -", 0, "IOCR", ""},
       {"rvx generate c-out DEMO.RVX -o - --include OUT.H", 0, "#include \"OUT.H\"", ""},
       {"cat BAD.RVX | rvx show -", 1, "", "rvx: standard input: line 2:"},
+      {"rvx show - < .", 1, "", "rvx: standard input: cannot read\n"},
+      {"rvx generate asm - -o - < .", 1, "", "rvx: standard input: cannot read\n"},
       {"(rvx generate c-out DEMO.RVX -o /dev/stdout; echo status $? >&2) | cat", 0, "",
        "rvx: /dev/stdout: cannot open: not a regular file\nstatus 1\n"},
       {"rvx generate c-reset -o /dev/null", 1, "", "/dev/null: cannot open: not a regular file"},
@@ -46,6 +48,13 @@ TEST(ShellConventions, StandardStreamsPipesHintsAndMessages) {
        "reading REG=VALUE lines from the terminal", ""},
       {"rvx decode < /dev/null", 0, "", ""},
       {"rvx decode < .", 1, "", "rvx: decode: cannot read standard input\n"},
+      // check and diff read a dump or a sequence there, and fail as for a file
+      // that cannot be read.
+      {"rvx check DEMO.RVX < .", 2, "", "rvx: check: cannot read standard input\n"},
+      {"rvx check - DEMO.RVX < .", 2, "", "rvx: check: cannot read standard input\n"},
+      {"rvx diff DEMO.RVX - < .", 2, "", "rvx: diff: cannot read standard input\n"},
+      {"rvx diff - DEMO.RVX < .", 2, "", "rvx: diff: cannot read standard input\n"},
+      {"echo CMR=0606 | rvx diff - DEMO.RVX", 1, "CMR.TxMode: HDLC -> Asynchronous", ""},
       {"rvx decode " + longValue, 2, "",
        "REG=VALUE expected: xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx...\n"},
       {"rvx baud " + longValue + " 10M", 2, "",
