@@ -1,7 +1,10 @@
 // Replay and difference recording speed of the code sequence.
 #include <benchmark/benchmark.h>
 
+#include <array>
+#include <random>
 #include <string>
+#include <vector>
 
 #include "device/model.hpp"
 #include "sequence/code_sequence.hpp"
@@ -98,6 +101,65 @@ void BM_RecordDifferencesEveryRegister(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_RecordDifferencesEveryRegister)->Unit(benchmark::kMicrosecond);
+
+// The sets of a file as loading meets them: each measured from the state the
+// last one produced, its command fields reset. Regular sets change the modes,
+// a clock pin, a receiver command and a time constant as the editors record
+// them; random sets give one to four registers random words.
+struct SetPair {
+  RegisterValues before;
+  RegisterValues after;
+};
+std::vector<SetPair> FileSets(bool randomWords) {
+  std::mt19937 random(20);
+  std::vector<SetPair> pairs;
+  RegisterValues state = ResetValues();
+  LevelSelections levels;
+  std::array<SetCommand, kFieldCount> commands;
+  for (unsigned i = 1; pairs.size() < 4096; ++i) {
+    RegisterValues after = state;
+    if (randomWords) {
+      for (int n = 1 + static_cast<int>(random() % 4); n > 0; --n)
+        after[random() % kRegisterCount] = static_cast<std::uint16_t>(random());
+    } else {
+      after[1] = static_cast<std::uint16_t>((i % 7) * 256 + i % 5);
+      if (i % 2 != 0) after[9] = static_cast<std::uint16_t>((i % 8) * 4);
+      if (i % 3 != 0) after[16] = static_cast<std::uint16_t>((i % 4) * 256);
+      after[21] = static_cast<std::uint16_t>(i);
+    }
+    RegisterValues produced;
+    PendingLevels actions;
+    if (DifferenceCommands(state, after, levels, commands.data(), &produced, &actions) == 0)
+      continue;
+    pairs.push_back({state, after});
+    actions.applyTo(levels);
+    ResetCommandFields(produced);
+    state = produced;
+  }
+  return pairs;
+}
+
+void BM_DifferenceCommandsOfFileSets(benchmark::State& state) {
+  const std::vector<SetPair> pairs = FileSets(state.range(0) != 0);
+  const LevelSelections levels;
+  std::array<SetCommand, kFieldCount> commands;
+  std::size_t next = 0;
+  std::int64_t recorded = 0;
+  for (auto _ : state) {
+    const SetPair& pair = pairs[next];
+    next = (next + 1) % pairs.size();
+    RegisterValues produced;
+    PendingLevels actions;
+    recorded += static_cast<std::int64_t>(
+        DifferenceCommands(pair.before, pair.after, levels, commands.data(), &produced, &actions));
+    benchmark::DoNotOptimize(produced);
+    benchmark::DoNotOptimize(actions);
+  }
+  state.SetItemsProcessed(state.iterations());
+  state.counters["commands"] =
+      benchmark::Counter(static_cast<double>(recorded), benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_DifferenceCommandsOfFileSets)->ArgName("random")->Arg(0)->Arg(1);
 
 }  // namespace
 }  // namespace rvx

@@ -12,6 +12,8 @@
 #pragma once
 
 #include <array>
+#include <atomic>
+#include <bit>
 #include <cstdint>
 #include <initializer_list>
 #include <span>
@@ -225,6 +227,141 @@ struct RuleTests {
   }
 };
 const RuleTests& CompiledRules();
+
+// ---- accessibility of a register's writable fields at once -------------------
+
+// The fields a command can be written for (all but read-only ones), by
+// register, numbered from 0 in list order, so that a set of a register's
+// writable fields is a 64-bit mask whose order is the list order.
+inline constexpr int kMostWritableFields = 64;
+struct WritableFields {
+  std::array<std::array<const Field*, kMostWritableFields>, kRegisterCount> fields{};
+  std::array<std::array<std::uint16_t, kMostWritableFields>, kRegisterCount> masks{};
+  // The bits the writable fields hold.
+  std::array<std::uint16_t, kRegisterCount> bits{};
+  // The fields with an apply action.
+  std::array<std::uint64_t, kRegisterCount> withAction{};
+  // holdingNibble[r][k][n]: the fields of register r holding a bit of n << 4k.
+  std::array<std::array<std::array<std::uint64_t, 16>, 4>, kRegisterCount> holdingNibble{};
+
+  // The fields of register r holding any of `bits`.
+  std::uint64_t holding(int r, unsigned bits) const {
+    const auto& nibbles = holdingNibble[r];
+    return nibbles[0][bits & 15] | nibbles[1][bits >> 4 & 15] | nibbles[2][bits >> 8 & 15] |
+           nibbles[3][bits >> 12 & 15];
+  }
+  // The bits of register r that the fields of `set` hold.
+  std::uint16_t bitsOf(int r, std::uint64_t set) const {
+    unsigned bits = 0;
+    for (; set != 0; set &= set - 1) bits |= masks[r][std::countr_zero(set)];
+    return static_cast<std::uint16_t>(bits);
+  }
+};
+const WritableFields& Writable();
+
+// Which of a register's writable fields are accessible (IsAccessible), as a
+// set, for callers that test whole registers at a time. The compiled tests of
+// a register's fields read few bits (a mode register's fields depend on its
+// mode codes, most registers' on one or two fields, some on none), so the
+// fields are grouped by the bits their tests read, and each group keeps a
+// table indexed by those bits, a level selection counting as its value up to
+// 31 as the tests read it. An entry is worked out from the first state that
+// reaches it and holds for every state with the same index; a table costs
+// nothing until it is used. Fields whose rules are evaluated as written, and
+// any that fit no table, are evaluated each time.
+class FieldAccess {
+ public:
+  // The fields among `among` of register r that are accessible when the
+  // registers hold `words` and the FIFO levels are `levels`.
+  std::uint64_t accessible(int r, const RegisterValues& words, const LevelSelections& levels,
+                           std::uint64_t among = ~std::uint64_t{0}) const {
+    const RegisterAccess& reg = m_registers[r];
+    if ((among & ~reg.always) == 0) return among;
+    std::uint64_t result = reg.always & among;
+    const Table* const end = &m_tables[reg.firstTable] + reg.tableCount;
+    for (const Table* table = &m_tables[reg.firstTable]; table != end; ++table)
+      if ((table->fields & among) != 0) result |= lookUp(*table, words, levels) & among;
+    if ((reg.evaluated & among) != 0) result |= evaluate(r, reg.evaluated & among, words, levels);
+    return result;
+  }
+  // The registers with a field whose accessibility depends on the word of
+  // one of `registers` (bit i for register i); the level selections aside.
+  std::uint32_t readers(std::uint32_t registers) const {
+    std::uint32_t found = 0;
+    for (; registers != 0; registers &= registers - 1)
+      found |= m_readers[std::countr_zero(registers)];
+    return found;
+  }
+
+ private:
+  static constexpr int kMostRuns = 4;
+  // A run of bits of a source (a register index, or RuleTests::kRxLevel /
+  // kTxLevel) placed in a table index: ((value >> shift) & mask) << offset.
+  struct Run {
+    std::uint8_t source = 0;
+    std::uint8_t shift = 0;
+    std::uint8_t offset = 0;
+    std::uint16_t mask = 0;
+  };
+  struct Table {
+    std::array<Run, kMostRuns> runs{};
+    std::uint8_t runCount = 0;
+    bool twoWordRuns = false;  // at most two runs, of register words
+    std::uint8_t registerIndex = 0;
+    std::uint32_t first = 0;  // its first entry in the shared store
+    std::uint64_t fields = 0;
+  };
+  struct RegisterAccess {
+    std::uint64_t always = 0;     // fields without a rule
+    std::uint64_t evaluated = 0;  // fields evaluated each time
+    std::uint8_t firstTable = 0;
+    std::uint8_t tableCount = 0;
+  };
+  // The top bit of an entry marks it filled; the fields of a table sit below.
+  static constexpr std::uint64_t kFilled = std::uint64_t{1} << 63;
+
+  std::uint64_t lookUp(const Table& table, const RegisterValues& words,
+                       const LevelSelections& levels) const {
+    unsigned index = 0;
+    if (table.twoWordRuns) {
+      // An unused run reads nothing (mask 0): no loop, no test.
+      const Run& a = table.runs[0];
+      const Run& b = table.runs[1];
+      index = (words[a.source] >> a.shift & a.mask) << a.offset |
+              (words[b.source] >> b.shift & b.mask) << b.offset;
+    }
+    for (int i = 0; i < table.runCount && !table.twoWordRuns; ++i) {
+      const Run& run = table.runs[i];
+      unsigned value;
+      if (run.source < kRegisterCount) {
+        value = words[run.source];
+      } else {
+        value = run.source == RuleTests::kRxLevel ? levels.rx : levels.tx;
+        value = value < 31 ? value : 31;
+      }
+      index |= (value >> run.shift & run.mask) << run.offset;
+    }
+    const std::uint64_t entry =
+        std::atomic_ref(m_entries[table.first + index]).load(std::memory_order_relaxed);
+    return (entry & kFilled) != 0 ? entry ^ kFilled : fill(table, index, words, levels);
+  }
+  std::uint64_t fill(const Table& table, unsigned index, const RegisterValues& words,
+                     const LevelSelections& levels) const;
+  std::uint64_t evaluate(int r, std::uint64_t set, const RegisterValues& words,
+                         const LevelSelections& levels) const;
+
+  FieldAccess();
+  friend const FieldAccess& WritableFieldAccess();
+
+  const WritableFields& m_writable;
+  const RuleTests& m_rules;
+  std::array<RegisterAccess, kRegisterCount> m_registers{};
+  std::array<std::uint32_t, kRegisterCount> m_readers{};
+  std::array<Table, kRegisterCount * 4> m_tables{};
+  std::uint64_t* m_entries;  // the tables' entries, shared, filled as they are used
+};
+// Worked out on first use.
+const FieldAccess& WritableFieldAccess();
 
 // The rule in words, as the catalogue states it: "TxMode = HDLC and
 // TxIdleLineCond = SYNC_FlagNorml", "RxCountLimit != 0", "DPLL_Mode not in

@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <memory>
 #include <set>
 #include <vector>
 
@@ -153,7 +154,68 @@ class TemporaryFile final : public TextSink {
   bool valid() const { return m_fd >= 0; }
   int openError() const { return m_error; }
 
+  // The file is written in whole blocks, each at an offset that is a
+  // multiple of its size, so that the page cache can take it in large
+  // pages: a write ending inside a page leaves the file's pages small and
+  // split, which makes writing the file, its sync, and freeing it when it is
+  // replaced about twice as dear in the kernel. Pieces are gathered into a
+  // block, or written straight from a piece that starts on a block's
+  // boundary. The first megabyte goes in blocks of 64 KiB, so that a short
+  // file touches no more of the block than that.
   void write(std::string_view bytes) override {
+    while (!bytes.empty() && m_error == 0) {
+      const std::size_t room = roomInBlock();
+      if (m_filled == 0 && bytes.size() >= room) {
+        put(bytes.substr(0, room));
+        bytes.remove_prefix(room);
+        continue;
+      }
+      // Left uninitialised: only what is copied into it is touched.
+      if (!m_block) m_block.reset(new char[kBlock]);
+      const std::size_t n = std::min(bytes.size(), room);
+      std::memcpy(m_block.get() + m_filled, bytes.data(), n);
+      m_filled += n;
+      bytes.remove_prefix(n);
+      if (n == room) putBlock();
+    }
+  }
+
+  // Gives the file the target's mode and puts it on the disk; 0 or the error.
+  int finish() {
+    if (m_filled > 0) putBlock();
+    if (m_error == 0 && ::fchmod(m_fd, ModeFor(m_target)) != 0) m_error = errno;
+    if (m_error == 0 && ::fsync(m_fd) != 0) m_error = errno;
+    const int closed = ::close(m_fd);
+    if (m_error == 0 && closed != 0) m_error = errno;
+    m_fd = -1;
+    return m_error;
+  }
+
+  int rename() {
+    if (std::rename(m_path.c_str(), m_target.c_str()) != 0) return errno;
+    delist();
+    m_path.clear();
+    return 0;
+  }
+
+  const std::string& target() const { return m_target; }
+
+ private:
+  // The bytes that complete the block being gathered: up to the next
+  // multiple of the block size in the file. Only whole blocks are written
+  // before the end, so the file's length passes through kLargeBlocksFrom,
+  // a multiple of kBlock, where the larger blocks start.
+  std::size_t roomInBlock() const {
+    const std::size_t size = m_written < kLargeBlocksFrom ? kFirstBlock : kBlock;
+    return size - (m_written + m_filled) % size;
+  }
+
+  void putBlock() {
+    put(std::string_view(m_block.get(), m_filled));
+    m_filled = 0;
+  }
+
+  void put(std::string_view bytes) {
     while (m_error == 0 && !bytes.empty()) {
       const ssize_t n = ::write(m_fd, bytes.data(), bytes.size());
       if (n < 0) {
@@ -178,28 +240,6 @@ class TemporaryFile final : public TextSink {
 #endif
   }
 
-  // Gives the file the target's mode and puts it on the disk; 0 or the error.
-  int finish() {
-    if (m_error == 0 && ::fchmod(m_fd, ModeFor(m_target)) != 0) m_error = errno;
-    if (m_error == 0 && ::fsync(m_fd) != 0) m_error = errno;
-    const int closed = ::close(m_fd);
-    if (m_error == 0 && closed != 0) m_error = errno;
-    m_fd = -1;
-    return m_error;
-  }
-
-  int rename() {
-    if (std::rename(m_path.c_str(), m_target.c_str()) != 0) return errno;
-    delist();
-    m_path.clear();
-    return 0;
-  }
-
-  const std::string& target() const {
-    return m_target;
-  }
-
- private:
   void delist() {
     if (m_slot != nullptr) m_slot->store(nullptr);
     m_slot = nullptr;
@@ -207,6 +247,12 @@ class TemporaryFile final : public TextSink {
 
   std::string m_target;  // the file replaced, its links followed
   std::string m_path;    // empty once renamed
+  static constexpr std::size_t kFirstBlock = 64u << 10;
+  static constexpr std::size_t kBlock = 256u << 10;
+  static constexpr std::size_t kLargeBlocksFrom = 1u << 20;
+  static_assert(kLargeBlocksFrom % kBlock == 0 && kBlock % kFirstBlock == 0);
+  std::unique_ptr<char[]> m_block;  // bytes not yet written, a block's at most
+  std::size_t m_filled = 0;         // bytes in m_block
   static constexpr std::size_t kStartFirst = 128u << 10;
   static constexpr std::size_t kStartEvery = 4u << 20;
   std::size_t m_startAfter = kStartFirst;  // bytes after which the disk is started next

@@ -183,7 +183,9 @@ void CheckWrittenAsRead(const std::string& path, const std::string& saved,
   }
 }
 
-void RunGenerators(const CodeSequence& sequence, const std::string& path) {
+// `readAsAFile`: whether reading the file accepts it (a line longer than the
+// file reader takes is refused there, though the format allows it).
+void RunGenerators(const CodeSequence& sequence, const std::string& path, bool readAsAFile) {
   const Stamp stamp{"03/07/91", "14:05:09.33"};
   const IncludeFile include{"FUZZ.H", stamp};
   CFiles cFiles[2][2];
@@ -201,7 +203,8 @@ void RunGenerators(const CodeSequence& sequence, const std::string& path) {
   const std::string table = GenerateAsmTable(sequence, levels, "FUZZ.ASM", stamp);
   CheckGenerated(table, "assembler table");
   LevelSelections saveLevels;
-  CheckWrittenAsRead(path, WriteSequenceFile(sequence, saveLevels, "FUZZ.RVX"), cFiles, table);
+  if (readAsAFile)
+    CheckWrittenAsRead(path, WriteSequenceFile(sequence, saveLevels, "FUZZ.RVX"), cFiles, table);
   // The reset values' OUT statements name the fields the level selections at
   // the end of the sequence make accessible.
   CheckGenerated(GenerateCReset(levels, "FUZZ.C", stamp), "C reset values");
@@ -263,6 +266,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   Check(savedAgain == saved, "saving the reloaded sequence writes other bytes",
         saved + "\n---- then ----\n" + savedAgain);
 
-  RunGenerators(sequence, path);
+  RunGenerators(sequence, path, std::holds_alternative<std::vector<SequenceFileLine>>(read.parsed));
   return 0;
 }

@@ -2,45 +2,11 @@
 
 #include <array>
 #include <bit>
-#include <stdexcept>
 
 #include "device/rules.hpp"
 #include "sequence/replay.hpp"
 
 namespace rvx {
-namespace {
-
-// The fields a command can be recorded for (all but read-only ones), by
-// register: for each bit of a register, the fields holding it, as a set of
-// positions among the register's writable fields. The fields whose value
-// differs between two words are then those of the bits that differ, found
-// without walking the register's fields (a mode register has dozens).
-constexpr int kMostWritableFields = 64;
-struct WritableFields {
-  std::array<std::array<std::uint64_t, 16>, kRegisterCount> byBit{};
-  std::array<std::array<const Field*, kMostWritableFields>, kRegisterCount> fields{};
-};
-
-const WritableFields& Writable() {
-  static const WritableFields table = [] {
-    WritableFields t;
-    for (const Register& reg : Registers()) {
-      int n = 0;
-      for (const Field& field : reg.fields) {
-        if (field.access == Access::RO) continue;
-        if (n == kMostWritableFields) throw std::logic_error("too many fields in a register");
-        t.fields[reg.index][n] = &field;
-        for (int bit = 0; bit < 16; ++bit)
-          if (field.mask >> bit & 1) t.byBit[reg.index][bit] |= std::uint64_t{1} << n;
-        ++n;
-      }
-    }
-    return t;
-  }();
-  return table;
-}
-
-}  // namespace
 
 bool RecordDifferences(CodeSequence& sequence, const RegisterValues& before,
                        const RegisterValues& after, const LevelSelections& levels,
@@ -57,59 +23,73 @@ bool RecordDifferences(CodeSequence& sequence, const RegisterValues& before,
 std::size_t DifferenceCommands(const RegisterValues& before, const RegisterValues& after,
                                const LevelSelections& levels, SetCommand* commands,
                                RegisterValues* produced, PendingLevels* actions) {
-  // Every writable field whose value differs and that is accessible in
-  // `after`. The values are compared first, so that rules are evaluated only
-  // for the fields that changed.
-  std::array<const Field*, kFieldCount> kept;
-  std::size_t count = 0;
-  const WritableFields& writable = Writable();
-  static const RuleTests& rules = CompiledRules();
-  // Whether the fields kept cover every changed bit, as they usually do.
-  bool everyBit = true;
-  for (std::uint32_t differing = DifferingRegisters(before, after); differing != 0;
-       differing &= differing - 1) {
-    const int r = std::countr_zero(differing);
+  static const WritableFields& writable = Writable();
+  static const FieldAccess& access = WritableFieldAccess();
+  // By register: the writable fields whose value differs and that are
+  // accessible in `after`, and the bits they hold. The values are compared
+  // first, so that only the fields that changed are looked at.
+  std::array<std::uint64_t, kRegisterCount> kept;
+  std::array<std::uint16_t, kRegisterCount> covered;
+  const std::uint32_t differing = DifferingRegisters(before, after);
+  // The registers in which the commands kept leave another word than
+  // `after`: changed bits that no field kept holds keep those of `before`.
+  std::uint32_t stale = 0;
+  for (std::uint32_t rest = differing; rest != 0; rest &= rest - 1) {
+    const int r = std::countr_zero(rest);
     const unsigned changed = before[r] ^ after[r];
-    std::uint64_t candidates = 0;
-    for (unsigned bits = changed; bits != 0; bits &= bits - 1)
-      candidates |= writable.byBit[r][std::countr_zero(bits)];
-    unsigned covered = 0;
-    for (; candidates != 0; candidates &= candidates - 1) {
-      const Field* const field = writable.fields[r][std::countr_zero(candidates)];
-      if (!rules.applies(*field, after, levels)) continue;
-      kept[count++] = field;
-      covered |= field->mask;
-    }
-    everyBit = everyBit && (changed & ~covered) == 0;
+    const std::uint64_t candidates = writable.holding(r, changed);
+    kept[r] = access.accessible(r, after, levels, candidates);
+    // Every changed bit that a writable field holds is some candidate's.
+    covered[r] = kept[r] == candidates ? writable.bits[r] : writable.bitsOf(r, kept[r]);
+    if ((changed & ~covered[r]) != 0) stale |= std::uint32_t{1} << r;
   }
   // A rule may read bits that only a skipped field would have written (a
   // field that is not accessible keeps its old bits). Each recorded field must
   // be accessible in the state the recorded commands themselves produce, so
   // that replaying, saving and loading the set all give that same state:
-  // drop those that are not and look again until none is dropped. When every
-  // changed bit is recorded, that state is `after`: the rules see what they saw.
-  RegisterValues state = after;
-  while (!everyBit) {
-    state = before;
-    for (std::size_t i = 0; i < count; ++i) {
-      const Field& field = *kept[i];
-      std::uint16_t& word = state[field.registerIndex];
-      word = InsertField(field, ExtractField(field, after[field.registerIndex]), word);
+  // drop those that are not and look again until none is dropped. Only the
+  // fields whose rules read a stale register can be dropped, and when every
+  // changed bit is recorded, the rules see what they saw.
+  const RegisterValues* end = &after;
+  RegisterValues state;
+  if (stale != 0) {
+    state = after;
+    end = &state;
+  }
+  while (stale != 0) {
+    for (std::uint32_t rest = stale; rest != 0; rest &= rest - 1) {
+      const int r = std::countr_zero(rest);
+      state[r] = static_cast<std::uint16_t>(before[r] ^ ((before[r] ^ after[r]) & covered[r]));
     }
-    if (state == after) break;
-    std::size_t stay = 0;
-    for (std::size_t i = 0; i < count; ++i)
-      if (rules.applies(*kept[i], state, levels)) kept[stay++] = kept[i];
-    if (stay == count) break;
-    count = stay;
+    // Only the words just put back can take fields away.
+    const std::uint32_t recheck = access.readers(stale) & differing;
+    stale = 0;
+    for (std::uint32_t rest = recheck; rest != 0; rest &= rest - 1) {
+      const int r = std::countr_zero(rest);
+      if (kept[r] == 0) continue;
+      const std::uint64_t stay = access.accessible(r, state, levels, kept[r]);
+      if (stay == kept[r]) continue;
+      kept[r] = stay;
+      covered[r] = writable.bitsOf(r, stay);
+      stale |= std::uint32_t{1} << r;
+    }
   }
-  for (std::size_t i = 0; i < count; ++i) {
-    const Field& field = *kept[i];
-    const std::uint16_t value = ExtractField(field, after[field.registerIndex]);
-    commands[i] = {&field, value};
-    if (actions != nullptr && field.applyAction != ApplyAction::None) actions->note(field, value);
+  std::size_t count = 0;
+  for (std::uint32_t rest = differing; rest != 0; rest &= rest - 1) {
+    const int r = std::countr_zero(rest);
+    const std::uint16_t word = after[r];
+    for (std::uint64_t fields = kept[r]; fields != 0; fields &= fields - 1) {
+      const Field& field = *writable.fields[r][std::countr_zero(fields)];
+      commands[count++] = {&field, ExtractField(field, word)};
+    }
+    if (actions == nullptr) continue;
+    for (std::uint64_t fields = kept[r] & writable.withAction[r]; fields != 0;
+         fields &= fields - 1) {
+      const Field& field = *writable.fields[r][std::countr_zero(fields)];
+      actions->note(field, ExtractField(field, word));
+    }
   }
-  if (produced != nullptr) *produced = state;
+  if (produced != nullptr) *produced = *end;
   return count;
 }
 

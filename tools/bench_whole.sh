@@ -20,14 +20,20 @@
 #    diff of those lines in a file against the same on standard input;
 #  - growth: time and memory per set of `generate rvx` at 10,000, 100,000 and
 #    SETS sets, with the empty sequence's figures taken off first, and how
-#    far the times per set spread.
+#    far the times per set spread (target <= 20 %): the wall-clock time per
+#    set is the median of paired differences against the empty sequence,
+#    the pairs of the three sizes interleaved in one loop, and the CPU time
+#    per set (user + system, exact from wait4) is shown beside it; see the
+#    section itself.
 #
 # ONLY=startup,batch,decode,memory (a comma-separated choice) runs some of
 # the figures.
 #
 # Every figure is the median of RUNS runs (default 11). Times come from the
-# shell's clock around each process, so both sides pay the same fork and exec.
-# The figures are only as quiet as the machine.
+# shell's clock around each process, or, for the batch commands and the
+# growth, from run_timed (tools/bench/), which forks the process and takes
+# its wall-clock and CPU times from its end; either way both sides pay the
+# same fork and exec. The figures are only as quiet as the machine.
 set -euo pipefail
 
 here=$(cd "$(dirname "$0")" && pwd)
@@ -43,6 +49,7 @@ cd "$work"
 
 cc=${CC:-cc}
 "$cc" -O2 -o pty_first_frame "$here/bench/pty_first_frame.c"
+"$cc" -O2 -o run_timed "$here/bench/run_timed.c"
 # shellcheck disable=SC2046
 "$cc" -O2 -o one_screen "$here/bench/one_screen.c" $(pkg-config --cflags --libs ncursesw)
 
@@ -163,19 +170,22 @@ fi
 
 # ---- batch commands against cp of their own output
 # compare NAME TARGET OUTPUT COMMAND...: the command writes OUTPUT itself or
-# through standard output, which goes to OUTPUT.
+# through standard output, which goes to OUTPUT. The system time of both
+# sides (the kernel's share of each process's CPU time) is shown below.
 compare() {
-  local name=$1 target=$2 output=$3
+  local name=$1 target=$2 output=$3 wall sys
   shift 3
-  local -a cmd=() ref=()
+  local -a cmd=() ref=() cmd_sys=() ref_sys=()
   for ((i = 0; i < runs; i++)); do
-    timed /dev/null "$output.stdout" "$@"
-    cmd+=("$elapsed")
+    read -r wall _ _ sys <<< "$(./run_timed /dev/null "$output.stdout" "$@")"
+    cmd+=("$wall") cmd_sys+=("$sys")
     if [[ -s $output.stdout ]]; then mv "$output.stdout" "$output"; fi
-    timed /dev/null /dev/null cp "$output" copy
-    ref+=("$elapsed")
+    read -r wall _ _ sys <<< "$(./run_timed /dev/null /dev/null cp "$output" copy)"
+    ref+=("$wall") ref_sys+=("$sys")
   done
   row "$name" "$(printf '%s\n' "${cmd[@]}" | median)" "$(printf '%s\n' "${ref[@]}" | median)" "$target"
+  awk -v a="$(printf '%s\n' "${cmd_sys[@]}" | median)" -v b="$(printf '%s\n' "${ref_sys[@]}" | median)" \
+    'BEGIN { printf "  system time: %.2f ms against %.2f ms\n", a / 1000, b / 1000 }'
 }
 if want batch; then
 for input in BIG RANDOM; do
@@ -226,33 +236,71 @@ for command in "generate rvx" "show"; do
     printf "peak memory, %-21s %6.1f bytes per entry (%d entries, %.1f MB over %.1f MB; target <= 16%s)\n",
       c, per, n, (kb - base) / 1024, base / 1024, (per <= 16 ? "" : ", missed") }'
 done
-# The time of a small file is mostly the start-up's, whose jitter (a
+# The time of a small file is mostly the start-up's, whose jitter (half a
 # millisecond or so) would swamp a few milliseconds of work: each size runs
-# alternately with the empty sequence, RUNS x sqrt(SETS / n) times (more for
-# a smaller file), and the figure is the median of the pairs' differences.
+# paired with the empty sequence, and the figure is the median of the pairs'
+# differences over the sets. One loop holds the pairs of all three sizes,
+# spread evenly through each of its RUNS rounds (ceil(sqrt(SETS / n)) pairs
+# of a size of n sets a round, more for a smaller file), so that a drift of
+# the machine's load weighs on every size alike; the two runs of a pair take
+# turns at going first. Each size, the empty one too, writes its own output,
+# so that every run replaces the file its size wrote before, as a repeated
+# generate does. Wall-clock and CPU time (user + system of the process, from
+# wait4) are taken of the same runs; the CPU time leaves out the waits for
+# the disk (the syncs) and, on a virtual machine, the time its host keeps
+# the processor for others.
+#
+# The smallest size is dearer per set for what an output file costs beyond
+# the empty one's whatever its length: its first writeback and the disk's
+# round trips (sync_file_range, fsync), the first touch of the buffers (read,
+# text and write blocks), the old file freed by the rename; about 0.3 to
+# 0.5 ms on a virtual disk, against some 2 ms of work at 10,000 sets. The
+# program's own work per set (instructions, callgrind) does not change with
+# the size.
 echo "growth of generate rvx (per set, empty sequence taken off):"
-figures=()
-for input in S10K S100K BIG; do
-  n=$(( $(grep -c '^998' $input.RVX) ))
-  pairs=$(awk -v r="$runs" -v s="$sets" -v n="$n" 'BEGIN { k = sqrt(s / n); k = (k == int(k)) ? k : int(k) + 1; print r * (k < 1 ? 1 : k) }')
-  differences=()
-  for ((i = 0; i < pairs; i++)); do
-    timed /dev/null /dev/null "$rvx" generate rvx EMPTY.RVX -o out.rvx
-    t0=$elapsed
-    timed /dev/null /dev/null "$rvx" generate rvx $input.RVX -o out.rvx
-    differences+=("$((elapsed - t0))")
-  done
-  us=$(printf '%s\n' "${differences[@]}" | median)
-  kb=$(peak_kb "$rvx" generate rvx $input.RVX -o out.rvx)
-  figures+=("$(awk -v t="$us" -v n="$n" 'BEGIN { print t * 1000 / n }')")
-  awk -v n="$n" -v t="$us" -v kb="$kb" -v kb0="$empty_kb" -v pairs="$pairs" 'BEGIN {
-    printf "  %8d sets: %8.1f ns per set, %6.1f bytes per set (%d pairs)\n", n,
-      t * 1000 / n, (kb - kb0) * 1024 / n, pairs }'
+sizes=(S10K S100K BIG)
+declare -A count pairs_of
+for input in "${sizes[@]}"; do
+  count[$input]=$(grep -c '^998' "$input.RVX")
+  pairs_of[$input]=$(awk -v s="$sets" -v n="${count[$input]}" 'BEGIN { k = sqrt(s / n); print (k == int(k)) ? k : int(k) + 1 }')
 done
-printf '%s\n' "${figures[@]}" | awk '
-  NR == 1 || $1 < low { low = $1 } NR == 1 || $1 > high { high = $1 }
-  END { spread = (low > 0 ? (high - low) * 100 / low : 0)
-        printf "  spread of the time per set: %.0f%% (target <= 20%%%s)\n", spread, (spread <= 20 ? "" : ", missed") }'
+# One round: each size's pairs at evenly spaced places.
+mapfile -t round < <(for input in "${sizes[@]}"; do
+  awk -v name="$input" -v c="${pairs_of[$input]}" 'BEGIN { for (j = 0; j < c; j++) print (j + 0.5) / c, name }'
+done | sort -g | cut -d' ' -f2)
+: > growth_runs.txt
+turn=0
+for ((r = 0; r < runs; r++)); do
+  for input in "${round[@]}"; do
+    if ((turn++ % 2 == 0)); then
+      empty=$(./run_timed /dev/null /dev/null "$rvx" generate rvx EMPTY.RVX -o out_EMPTY.rvx)
+      sized=$(./run_timed /dev/null /dev/null "$rvx" generate rvx "$input.RVX" -o "out_$input.rvx")
+    else
+      sized=$(./run_timed /dev/null /dev/null "$rvx" generate rvx "$input.RVX" -o "out_$input.rvx")
+      empty=$(./run_timed /dev/null /dev/null "$rvx" generate rvx EMPTY.RVX -o out_EMPTY.rvx)
+    fi
+    echo "$input $empty $sized" >> growth_runs.txt
+  done
+done
+: > growth_times.txt
+for input in "${sizes[@]}"; do
+  n=${count[$input]}
+  # Columns of a line: size, then wall and CPU microseconds of the empty run
+  # and of the sized run (with user and system after each).
+  wall=$(awk -v s="$input" '$1 == s { print $6 - $2 }' growth_runs.txt | median)
+  cpu=$(awk -v s="$input" '$1 == s { print $7 - $3 }' growth_runs.txt | median)
+  kb=$(peak_kb "$rvx" generate rvx "$input.RVX" -o "out_$input.rvx")
+  awk -v n="$n" -v w="$wall" -v c="$cpu" -v kb="$kb" -v kb0="$empty_kb" -v p="$((runs * pairs_of[$input]))" 'BEGIN {
+    printf "  %8d sets: %6.1f ns per set (CPU %6.1f ns), %6.1f bytes per set (%d pairs)\n", n,
+      w * 1000 / n, c * 1000 / n, (kb - kb0) * 1024 / n, p
+    print w * 1000 / n, c * 1000 / n >> "growth_times.txt" }'
+done
+awk 'function spread(low, high) { return low > 0 ? (high - low) * 100 / low : 0 }
+  NR == 1 || $1 < wl { wl = $1 } NR == 1 || $1 > wh { wh = $1 }
+  NR == 1 || $2 < cl { cl = $2 } NR == 1 || $2 > ch { ch = $2 }
+  END { w = spread(wl, wh); c = spread(cl, ch)
+        printf "  spread of the time per set: %.0f%% (target <= 20%%%s), of the CPU time per set: %.0f%%\n",
+          w, (w <= 20 ? "" : ", missed"), c }' growth_times.txt
 # generate keeps no set once written, so its memory does not grow; show keeps
 # the whole sequence, as the interactive program does. Its figure per set
 # also holds what does not grow with the file (buffers the empty sequence
@@ -261,7 +309,7 @@ printf '%s\n' "${figures[@]}" | awk '
 echo "growth of show's peak memory (per set, empty sequence taken off):"
 show_empty_kb=$(peak_kb "$rvx" show EMPTY.RVX)
 for input in S10K S100K BIG; do
-  n=$(( $(grep -c '^998' $input.RVX) ))
+  n=$(( $(grep -c '^998' "$input.RVX") ))
   kb=$(peak_kb "$rvx" show $input.RVX)
   awk -v n="$n" -v kb="$kb" -v kb0="$show_empty_kb" 'BEGIN {
     printf "  %8d sets: %6.1f bytes per set\n", n, (kb - kb0) * 1024 / n }'

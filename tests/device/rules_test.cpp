@@ -361,6 +361,63 @@ TEST(Rules, AccessibilityIsTheRuleAsWritten) {
   }
 }
 
+// The accessibility of a register's writable fields at once, from tables
+// filled by the first state to reach an entry, is each field's own on every
+// state, whichever states filled the entries. Mostly few words change from
+// one state to the next, so that entries are reached again by states that
+// differ in bits the rules do not read.
+TEST(Rules, WholeRegisterAccessibilityIsEachFieldsOwn) {
+  const WritableFields& writable = Writable();
+  const FieldAccess& access = WritableFieldAccess();
+  for (const Register& reg : Registers()) {
+    int n = 0;
+    for (const Field& field : reg.fields) {
+      if (field.access == Access::RO) continue;
+      ASSERT_EQ(writable.fields[reg.index][n], &field);
+      EXPECT_EQ(writable.bitsOf(reg.index, std::uint64_t{1} << n), field.mask);
+      ++n;
+    }
+    for (; n < kMostWritableFields; ++n) EXPECT_EQ(writable.fields[reg.index][n], nullptr);
+  }
+  std::mt19937 random(20261220);
+  RegisterValues words = ResetValues();
+  for (int trial = 0; trial < 6000; ++trial) {
+    if (trial % 500 == 0) {
+      for (std::uint16_t& word : words) word = static_cast<std::uint16_t>(random());
+    }
+    for (int n = static_cast<int>(random() % 3); n >= 0; --n)
+      words[random() % kRegisterCount] = static_cast<std::uint16_t>(random());
+    // Levels 0..40 and beyond: the rules read a level up to 31 as itself.
+    const auto level = [&] {
+      return static_cast<std::uint16_t>(random() % 8 == 0 ? random() : random() % 41);
+    };
+    const LevelSelections levels{level(), level()};
+    const int changed = static_cast<int>(random() % kRegisterCount);
+    RegisterValues other = words;
+    other[changed] = static_cast<std::uint16_t>(random());
+    const std::uint32_t readers = access.readers(std::uint32_t{1} << changed);
+    for (int r = 0; r < kRegisterCount; ++r) {
+      std::uint64_t expected = 0;
+      for (int n = 0; n < kMostWritableFields && writable.fields[r][n] != nullptr; ++n)
+        if (IsAccessible(*writable.fields[r][n], words, levels)) expected |= std::uint64_t{1} << n;
+      ASSERT_EQ(access.accessible(r, words, levels), expected)
+          << RegisterAt(r).name << " levels " << levels.rx << "," << levels.tx;
+      const std::uint64_t among = random() | std::uint64_t{random()} << 32;
+      ASSERT_EQ(access.accessible(r, words, levels, among), expected & among);
+      // The bits a changed register holds reach only the registers reading it.
+      if ((readers >> r & 1) == 0) {
+        ASSERT_EQ(access.accessible(r, other, levels), expected)
+            << RegisterAt(r).name << " after a change of " << RegisterAt(changed).name;
+      }
+      const unsigned bits = random() & 0xFFFF;
+      std::uint64_t holding = 0;
+      for (int n = 0; n < kMostWritableFields && writable.fields[r][n] != nullptr; ++n)
+        if ((writable.fields[r][n]->mask & bits) != 0) holding |= std::uint64_t{1} << n;
+      ASSERT_EQ(writable.holding(r, bits), holding);
+    }
+  }
+}
+
 TEST(Rules, ApplyActions) {
   struct Case {
     std::string_view field;

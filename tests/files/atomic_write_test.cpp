@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <csignal>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -247,6 +248,55 @@ TEST_F(AtomicWriteTest, TextIsHandedToTheFilesAsItIsMade) {
   EXPECT_EQ(fs::file_size(paths[0]), 600000u);
   EXPECT_EQ(Read(paths[1]).substr(0, 12), "0000\r\n0001\r\n");
   EXPECT_EQ(EntriesInDir(), 2u);
+}
+
+// Pieces of every size, small and large, landing on and across the file's
+// block boundaries and its change of block size, arrive in order and whole.
+TEST_F(AtomicWriteTest, PiecesOfAnySizeMakeTheFileInOrder) {
+  std::string text(3'500'000, '\0');
+  for (std::size_t i = 0; i < text.size(); ++i)
+    text[i] = static_cast<char>('a' + (i * 7 + i / 4099) % 26);
+  const std::size_t sizes[] = {1,     65535, 1,       65536, 65557,     3,      300'000,
+                               65536, 7,     786'432, 20,    1'000'005, 262'144};
+  const std::string path = (dir / "A.RVX").string();
+  Put(path, "old");
+  const WriteResult result =
+      WriteFilesAtomically(std::span<const std::string>(&path, 1), [&](auto sinks) {
+        std::string_view rest = text;
+        for (std::size_t i = 0; !rest.empty(); ++i) {
+          const std::size_t n = std::min(rest.size(), sizes[i % std::size(sizes)]);
+          sinks[0]->write(rest.substr(0, n));
+          rest.remove_prefix(n);
+        }
+      });
+  ASSERT_TRUE(result.ok());
+  EXPECT_TRUE(Read(path) == text);
+  EXPECT_EQ(EntriesInDir(), 1u);
+}
+
+// A write that fails half way through a long file, not at its end, keeps
+// the old file and leaves no temporary one.
+TEST_F(AtomicWriteTest, AWriteErrorHalfWayKeepsTheOldFile) {
+  const std::string path = (dir / "A.RVX").string();
+  Put(path, "old");
+  rlimit saved{};
+  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+  rlimit limited = saved;
+  limited.rlim_cur = 200'000;
+  auto* const previous = std::signal(SIGXFSZ, SIG_IGN);
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limited), 0);
+  const WriteResult result =
+      WriteFilesAtomically(std::span<const std::string>(&path, 1), [&](auto sinks) {
+        DosText text(sinks[0]);
+        for (int i = 0; i < 200'000; ++i) text.putLine("001,ffff");
+        text.flush();
+      });
+  setrlimit(RLIMIT_FSIZE, &saved);
+  std::signal(SIGXFSZ, previous);
+  EXPECT_EQ(result.status, WriteStatus::WriteFailed);
+  EXPECT_EQ(result.reason, std::strerror(EFBIG));
+  EXPECT_EQ(Read(path), "old");
+  EXPECT_EQ(EntriesInDir(), 1u);
 }
 
 TEST(FileName, SplitsAddsTheDefaultExtensionAndRefusesWhatDoesNotFit) {

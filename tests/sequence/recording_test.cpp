@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <random>
 #include <set>
+#include <utility>
+#include <vector>
 
 #include "sequence/listing.hpp"
 #include "sequence/replay.hpp"
@@ -73,6 +77,85 @@ TEST(RecordDifferences, NeverRecordsReadOnlyInaccessibleOrRepeatedFields) {
       lastRegister = e.field->registerIndex;
     }
   }
+}
+
+// What a set records, worked out field by field: every writable field whose
+// value differs and that is accessible in `after`, then, while some kept
+// field is not accessible in the state the kept fields produce from
+// `before`, without those.
+struct Recorded {
+  std::vector<std::pair<const Field*, std::uint16_t>> commands;
+  RegisterValues produced;
+};
+Recorded RecordFieldByField(const RegisterValues& before, const RegisterValues& after,
+                            const LevelSelections& levels) {
+  std::vector<const Field*> kept;
+  for (const Field& field : AllFields()) {
+    if (field.access != Access::RO &&
+        ExtractField(field, before[field.registerIndex]) !=
+            ExtractField(field, after[field.registerIndex]) &&
+        IsAccessible(field, after, levels))
+      kept.push_back(&field);
+  }
+  RegisterValues state;
+  for (;;) {
+    state = before;
+    for (const Field* field : kept)
+      state = With(state, *field, ExtractField(*field, after[field->registerIndex]));
+    std::vector<const Field*> stay;
+    for (const Field* field : kept)
+      if (IsAccessible(*field, state, levels)) stay.push_back(field);
+    if (stay.size() == kept.size()) break;
+    kept = stay;
+  }
+  Recorded recorded{{}, state};
+  for (const Field* field : kept)
+    recorded.commands.emplace_back(field, ExtractField(*field, after[field->registerIndex]));
+  return recorded;
+}
+
+// On chains of states as a file's sets give them (one to four words changed
+// from the state the last set produced, sometimes all of them) the commands,
+// their order, the state produced and the level actions are those worked out
+// field by field.
+TEST(DifferenceCommands, AreTheFieldsWorkedOutOneByOne) {
+  std::mt19937 random(4812);
+  RegisterValues before = ResetValues();
+  LevelSelections levels;
+  std::array<SetCommand, kFieldCount> commands;
+  int dropped = 0;
+  for (int set = 0; set < 20000; ++set) {
+    RegisterValues after = before;
+    const bool all = random() % 50 == 0;
+    for (int n = all ? kRegisterCount : 1 + static_cast<int>(random() % 4); n > 0; --n)
+      after[all ? n - 1 : random() % kRegisterCount] = static_cast<std::uint16_t>(random());
+    if (random() % 20 == 0) levels = {static_cast<std::uint16_t>(random() % 41), 3};
+    const Recorded expected = RecordFieldByField(before, after, levels);
+    RegisterValues produced;
+    PendingLevels actions;
+    const std::size_t count =
+        DifferenceCommands(before, after, levels, commands.data(), &produced, &actions);
+    ASSERT_EQ(count, expected.commands.size()) << "set " << set;
+    PendingLevels expectedActions;
+    for (std::size_t i = 0; i < count; ++i) {
+      ASSERT_EQ(commands[i].field, expected.commands[i].first) << "set " << set << " command " << i;
+      ASSERT_EQ(commands[i].value, expected.commands[i].second);
+      if (commands[i].field->applyAction != ApplyAction::None)
+        expectedActions.note(*commands[i].field, commands[i].value);
+    }
+    ASSERT_EQ(produced, expected.produced) << "set " << set;
+    ASSERT_EQ(actions.rx, expectedActions.rx);
+    ASSERT_EQ(actions.tx, expectedActions.tx);
+    std::size_t written = 0;
+    for (int r = 0; r < kRegisterCount; ++r) written += produced[r] == after[r] ? 0 : 1;
+    dropped += written > 0 ? 1 : 0;
+    actions.applyTo(levels);
+    ResetCommandFields(produced);
+    before = produced;
+  }
+  // Many sets leave bits of `before` behind, so that the state the commands
+  // produce is not `after`.
+  EXPECT_GT(dropped, 1000);
 }
 
 TEST(RunApplyActions, RunsTheActionsOfTheSetJustRecorded) {
