@@ -21,9 +21,10 @@ CellGrid::CellGrid(int rows, int cols, Cell fill) : CellGrid(rows, cols, fill, R
 }
 
 void CellGrid::fillThrough(int row) {
-  const std::size_t count =
-      static_cast<std::size_t>(std::min(row + 1, m_rows)) * static_cast<std::size_t>(m_cols);
-  if (m_cells.size() >= count) return;
+  const int rows = std::min(row + 1, m_rows);
+  if (rows <= m_filledRows) return;
+  m_filledRows = rows;
+  const std::size_t count = static_cast<std::size_t>(rows) * static_cast<std::size_t>(m_cols);
   if (count - m_cells.size() < kFillBlock) {
     m_cells.resize(count, m_fill);
     return;

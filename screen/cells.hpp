@@ -84,9 +84,7 @@ class CellGrid {
   void resize(int rows, int cols, Cell fill = {});
 
   // The rows from the top that are filled.
-  int filledRows() const {
-    return m_cols == 0 ? m_rows : static_cast<int>(m_cells.size()) / m_cols;
-  }
+  int filledRows() const { return m_filledRows; }
   // Fills the rows not yet filled down to `row` (within the grid).
   void fillThrough(int row);
 
@@ -103,6 +101,7 @@ class CellGrid {
   }
   int m_rows = 0;
   int m_cols = 0;
+  int m_filledRows = 0;
   Cell m_fill;
   std::vector<Cell> m_cells;  // the filled rows; room for all of them
 };
