@@ -4,9 +4,12 @@
 // output, and its peak memory) are taken by tools/generate_bench.sh.
 #include <benchmark/benchmark.h>
 
+#include <bit>
 #include <cstdio>
 #include <filesystem>
 #include <map>
+#include <memory>
+#include <random>
 #include <string>
 
 #include "device/model.hpp"
@@ -185,6 +188,88 @@ void BM_SaveCOutWithIncludeStreamed(benchmark::State& state) {
   for (const std::string& path : paths) std::filesystem::remove(path);
 }
 BENCHMARK(BM_SaveCOutWithIncludeStreamed)->Unit(benchmark::kMillisecond);
+
+// A file of kSets sets as the batch generate reads them: shaped as the
+// editors record them (a mode word each time, some pin and level words, a
+// time constant), or of one to four registers with random words.
+enum class FileShape { Regular, Random };
+const std::string& SequenceFileOfShape(FileShape shape) {
+  static std::map<FileShape, std::string> paths;
+  std::string& path = paths[shape];
+  if (!path.empty()) return path;
+  path = (std::filesystem::temp_directory_path() /
+          (shape == FileShape::Regular ? "rvx-bench-regular.RVX" : "rvx-bench-random.RVX"))
+             .string();
+  std::string text = "------ RVX file: B.RVX ------\r\n";
+  char line[16];
+  const auto put = [&](int r, unsigned word) {
+    std::snprintf(line, sizeof line, "%03d,%04x\r\n", r, word & 0xFFFF);
+    text += line;
+  };
+  std::mt19937 random(20);
+  for (int i = 1; i <= kSets; ++i) {
+    if (shape == FileShape::Regular) {
+      put(1, (i % 7) * 256 + i % 5);
+      if (i % 2) put(9, (i % 8) * 4);
+      if (i % 3) put(16, (i % 4) * 256);
+      put(21, i);
+    } else {
+      std::uint32_t registers = 0;
+      for (int n = 1 + static_cast<int>(random() % 4); std::popcount(registers) < n;)
+        registers |= std::uint32_t{1} << random() % kRegisterCount;
+      for (; registers != 0; registers &= registers - 1)
+        put(std::countr_zero(registers), static_cast<unsigned>(random()));
+    }
+    text += "998,ffff\r\n";
+  }
+  text += "999,ffff\r\n" + std::string(70, '-') + "\r\n";
+  WriteFileAtomically(path, text);
+  return path;
+}
+
+class CountingSink final : public TextSink {
+ public:
+  void write(std::string_view bytes) override { size += bytes.size(); }
+  std::size_t size = 0;
+};
+
+// The batch generate of a file without a sequence in memory: each set
+// written as soon as it is read and rebuilt, here into a sink that only
+// counts the bytes. Argument 0: the regular file; 1: the random one.
+template <bool kTable>
+void BM_GenerateWhileReading(benchmark::State& state) {
+  const std::string& path = SequenceFileOfShape(static_cast<FileShape>(state.range(0)));
+  std::size_t bytes = 0;
+  for (auto _ : state) {
+    CountingSink sink;
+    LevelSelections levels;
+    const std::unique_ptr<SetWriter> writer = kTable
+                                                  ? AsmTableSetWriter(levels, "B.ASM", kStamp, sink)
+                                                  : SequenceFileSetWriter(levels, "B.RVX", sink);
+    CodeSequence sequence;
+    LevelSelections readLevels;
+    benchmark::DoNotOptimize(ReadSequenceFileInto(path, sequence, readLevels, writer.get()));
+    bytes = sink.size;
+  }
+  SetBytes(state, bytes);
+  state.SetItemsProcessed(state.iterations() * kSets);
+}
+BENCHMARK(BM_GenerateWhileReading<false>)
+    ->Name("BM_GenerateWhileReading/rvx/regular")
+    ->Arg(0)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GenerateWhileReading<false>)
+    ->Name("BM_GenerateWhileReading/rvx/random")
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GenerateWhileReading<true>)
+    ->Name("BM_GenerateWhileReading/asm/regular")
+    ->Arg(0)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GenerateWhileReading<true>)
+    ->Name("BM_GenerateWhileReading/asm/random")
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond);
 
 void BM_SaveSequenceFileAtomically(benchmark::State& state) {
   LevelSelections levels;

@@ -15,11 +15,16 @@ std::string_view AccessText(Access access) {
   return index < kTexts.size() ? kTexts[index] : std::string_view{};
 }
 
+void AssignBinaryText(std::string& text, std::uint16_t value, int n) {
+  text.resize(static_cast<std::size_t>(std::max(n, 0)));
+  for (int bit = n - 1, i = 0; bit >= 0; --bit, ++i) {
+    text[static_cast<std::size_t>(i)] = (bit < 16 && ((value >> bit) & 1u) != 0) ? '1' : '0';
+  }
+}
+
 std::string ToBinaryText(std::uint16_t value, int n) {
   std::string text;
-  for (int bit = n - 1; bit >= 0; --bit) {
-    text += (bit < 16 && ((value >> bit) & 1u) != 0) ? '1' : '0';
-  }
+  AssignBinaryText(text, value, n);
   return text;
 }
 
@@ -30,12 +35,17 @@ std::uint16_t FromBinaryText(std::string_view text) {
   return value;
 }
 
-std::string ToHexText(std::uint16_t value, int n) {
+void AssignHexText(std::string& text, std::uint16_t value, int n) {
   static constexpr std::string_view kDigits = "0123456789ABCDEF";
-  std::string text;
-  for (int digit = n - 1; digit >= 0; --digit) {
-    text += digit < 4 ? kDigits[(value >> (4 * digit)) & 0xFu] : '0';
+  text.resize(static_cast<std::size_t>(std::max(n, 0)));
+  for (int digit = n - 1, i = 0; digit >= 0; --digit, ++i) {
+    text[static_cast<std::size_t>(i)] = digit < 4 ? kDigits[(value >> (4 * digit)) & 0xFu] : '0';
   }
+}
+
+std::string ToHexText(std::uint16_t value, int n) {
+  std::string text;
+  AssignHexText(text, value, n);
   return text;
 }
 

@@ -86,19 +86,27 @@ Device::Device() {
 
 void Device::PrepareEditingRecords() {
   words.fill(0);
-  registerText.fill(std::string(4, ' '));
-  fields.assign(kFieldCount, FieldState{0, std::string(16, ' '), AccessState::NotShown});
+  for (std::string& text : registerText) text.assign(4, ' ');
+  // The texts are overwritten where they stand: after the first time no
+  // string is made again.
+  fields.resize(kFieldCount);
+  for (FieldState& s : fields) {
+    s.editValue = 0;
+    s.text.assign(16, ' ');
+    s.accessState = AccessState::NotShown;
+  }
   levels = LevelSelections{};
 }
 
 void Device::FillValueStore(const RegisterValues& values) {
   words = values;
   for (const Register& r : Registers()) {
-    registerText[r.index] = ToHexText(values[r.index], 4);
+    AssignHexText(registerText[r.index], values[r.index], 4);
     for (const Field& f : r.fields) {
       FieldState& s = state(f);
       s.editValue = ExtractField(f, values[r.index]);
-      s.text = ToBinaryText(s.editValue, f.width);
+      // Within the room the blank text made (16 characters): nothing is allocated.
+      AssignBinaryText(s.text, s.editValue, f.width);
       s.accessState = AccessState::NotShown;
     }
   }

@@ -146,8 +146,11 @@ inline std::uint16_t InsertField(const Field& field, std::uint16_t value, std::u
   return static_cast<std::uint16_t>((word & ~field.mask) | (shifted & field.mask));
 }
 std::string ToBinaryText(std::uint16_t value, int n);
+// The same digits written over `text`, in the room it has where that is enough.
+void AssignBinaryText(std::string& text, std::uint16_t value, int n);
 std::uint16_t FromBinaryText(std::string_view text);
 std::string ToHexText(std::uint16_t value, int n);
+void AssignHexText(std::string& text, std::uint16_t value, int n);
 // The value of each hexadecimal digit, in either case; 16 for every other character.
 inline constexpr std::array<std::uint8_t, 256> kHexDigitValues = [] {
   std::array<std::uint8_t, 256> values{};

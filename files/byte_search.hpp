@@ -19,6 +19,22 @@ inline std::uint64_t Load8(const char* p) {
   return bytes;
 }
 
+// Two bytes as one number, the first in the lowest byte.
+inline std::uint16_t Load2(const char* p) {
+  std::uint16_t bytes;
+  std::memcpy(&bytes, p, sizeof bytes);
+  if constexpr (std::endian::native == std::endian::big) bytes = __builtin_bswap16(bytes);
+  return bytes;
+}
+
+// Four bytes as one number, the first in the lowest byte.
+inline std::uint32_t Load4(const char* p) {
+  std::uint32_t bytes;
+  std::memcpy(&bytes, p, sizeof bytes);
+  if constexpr (std::endian::native == std::endian::big) bytes = __builtin_bswap32(bytes);
+  return bytes;
+}
+
 // The high bit of each byte of `bytes` that is 0, and no other bit.
 constexpr std::uint64_t ZeroBytes(std::uint64_t bytes) {
   return ~(((bytes & ~kHighBits) + ~kHighBits) | bytes | ~kHighBits);

@@ -1,12 +1,12 @@
 #include "files/generators.hpp"
 
 #include <array>
+#include <bit>
 #include <cstring>
 #include <string>
 
 #include "files/dos_text.hpp"
 #include "files/set_writer.hpp"
-#include "sequence/replay.hpp"
 
 namespace rvx {
 namespace {
@@ -57,17 +57,15 @@ class CSequenceWriter final : public SetWriter {
     if (m_include) m_c.put("#include \"").put(m_include->path).put("\"\n");
     m_c.put("\n/* RESET VALUES */\n");
     m_pending = -1;
-    Replay::ReplayReset(m_values, m_levels, m_pendingLevels);
+    m_levels = LevelSelections{};
   }
 
-  void set(std::span<const SetCommand> commands, bool closed) override {
-    // The walk over a set's commands sees the state at the end of the set.
-    for (const SetCommand& command : commands)
-      Replay::ReplayCommand(*command.field, command.value, m_values, m_pendingLevels);
-    for (const SetCommand& command : commands) {
+  // The statements of a set are written from the state at the end of the set.
+  void set(const WalkedSet& set) override {
+    for (const SetCommand& command : set.commands) {
       const Field& field = *command.field;
       if (m_pending != field.registerIndex) {
-        if (m_pending >= 0) endStatement();
+        if (m_pending >= 0) endStatement(set);
         m_pending = field.registerIndex;
         const Register& reg = RegisterAt(m_pending);
         m_c.put(m_modify ? "\nMODIFY (" : "\nOUT (").put(reg.name).put("_Offset,");
@@ -81,12 +79,12 @@ class CSequenceWriter final : public SetWriter {
         if (m_include) holdDefine(&field, command.value);
       }
     }
-    if (!closed) return;
-    if (m_pending >= 0) endStatement();
+    if (!set.closed) return;
+    if (m_pending >= 0) endStatement(set);
     m_c.putRaw("\r\n/* APPLY COMMANDS */\r\n");  // once per set: its line ends as written
     m_pending = -1;
     if (m_modify && m_include) holdDefine(nullptr, 0);
-    Replay::ReplayApply(m_values, m_levels, m_pendingLevels);
+    m_levels = set.applied;
   }
 
   void finish() override {
@@ -144,14 +142,14 @@ class CSequenceWriter final : public SetWriter {
     m_heldValue = value;
   }
 
-  void endStatement() {
+  void endStatement(const WalkedSet& set) {
     const int r = m_pending;
-    const std::uint16_t word = m_values[r];
+    const std::uint16_t word = set.end[r];
     if (m_modify) {
       m_c.put(" ,\n    0x").hex(m_modifyMask, true, 4);
     } else {
       for (const Field& field : RegisterAt(r).fields) {
-        if (field.access == Access::RO || !IsAccessible(field, m_values, m_levels)) continue;
+        if (field.access == Access::RO || !IsAccessible(field, set.end, set.levels)) continue;
         term(field, ExtractField(field, word));
       }
     }
@@ -167,8 +165,6 @@ class CSequenceWriter final : public SetWriter {
   const std::optional<IncludeFile> m_include;
   DosText m_c;
   DosText m_h;
-  RegisterValues m_values{};  // the state at the end of the set being walked
-  PendingLevels m_pendingLevels;
   int m_pending = -1;  // register of the statement being built
   bool m_firstTerm = true;
   std::uint16_t m_modifyMask = 0;
@@ -205,30 +201,47 @@ class AsmTableWriter final : public SetWriter {
     m_out.put("; ").put(m_path).put(" - ").put(m_stamp.date).put(" - ").put(m_stamp.time).put('\n');
     m_out.put(';').put(kBanner).put('\n');
     m_out.put("\n; From Reset Configuration :\n");
-    m_pending = -1;
-    Replay::ReplayReset(m_values, m_levels, m_pendingLevels);
+    m_levels = LevelSelections{};
   }
 
-  void set(std::span<const SetCommand> commands, bool closed) override {
-    // The set's text is made in one piece, handed over whenever full.
-    char text[kSetText];
-    char* end = text;
-    for (const SetCommand& command : commands) {
-      if (m_pending != command.field->registerIndex) {
-        end = registerLine(text, end);
-        m_pending = command.field->registerIndex;
+  // A line for each group of commands of one register, with the register's
+  // word after the group; the last group of a set that no apply entry
+  // closes has none.
+  void set(const WalkedSet& set) override {
+    // The set's text is written in place, in pieces of kSetText bytes.
+    char* end = m_out.room(kSetText);
+    m_limit = end + kSetText;
+    if (set.inRegisterOrder) {
+      // Each register in one group, whose word is the set's end state's.
+      std::uint32_t registers = set.registers;
+      // The last group's line waits for an apply entry.
+      if (!set.closed && registers != 0)
+        registers &= ~(std::uint32_t{1} << (std::bit_width(registers) - 1));
+      for (; registers != 0; registers &= registers - 1) {
+        const int r = std::countr_zero(registers);
+        end = registerLine(end, r, set.end[r]);
       }
-      Replay::ReplayCommand(*command.field, command.value, m_values, m_pendingLevels);
+    } else {
+      // Any other order: the commands replayed as they come.
+      RegisterValues words = set.before;
+      int group = -1;
+      for (const SetCommand& command : set.commands) {
+        const Field& field = *command.field;
+        if (group != field.registerIndex) {
+          if (group >= 0) end = registerLine(end, group, words[group]);
+          group = field.registerIndex;
+        }
+        words[group] = InsertField(field, command.value, words[group]);
+      }
+      if (set.closed && group >= 0) end = registerLine(end, group, words[group]);
     }
-    if (closed) {
-      end = registerLine(text, end);
+    if (set.closed) {
       constexpr std::string_view kApply = "\r\n\r\n; APPLY COMMANDS\r\n";
       std::memcpy(end, kApply.data(), kApply.size());
       end += kApply.size();
-      m_pending = -1;
-      Replay::ReplayApply(m_values, m_levels, m_pendingLevels);
+      m_levels = set.applied;
     }
-    m_out.putRaw(std::string_view(text, static_cast<std::size_t>(end - text)));
+    m_out.commit(end);
   }
 
   void finish() override {
@@ -243,14 +256,15 @@ class AsmTableWriter final : public SetWriter {
   // Room for a register line and the apply text after it.
   static constexpr std::size_t kLongestLine = 64;
 
-  // The line of the group being walked at `end` of `text`, which is handed
-  // over first when it has no room for it; returns the end of the text.
-  char* registerLine(char* text, char* end) {
-    if (end + kLongestLine > text + kSetText) {
-      m_out.putRaw(std::string_view(text, static_cast<std::size_t>(end - text)));
-      end = text;
+  // The line of register `r` holding `word` at `end` of the piece being
+  // written, which is handed over first when it has no room for the line
+  // and the apply text; returns the end of the text.
+  char* registerLine(char* end, int r, std::uint16_t word) {
+    if (end + kLongestLine > m_limit) {
+      m_out.commit(end);
+      end = m_out.room(kSetText);
+      m_limit = end + kSetText;
     }
-    if (m_pending < 0) return end;
     // "\n  %*s, 0%0*Xh": the start up to the "0" is the register's own.
     struct Start {
       char text[24];
@@ -270,24 +284,27 @@ class AsmTableWriter final : public SetWriter {
       }
       return starts;
     }();
-    constexpr std::string_view kHex = "0123456789ABCDEF";
-    const Start& start = kStarts[static_cast<std::size_t>(m_pending)];
-    const std::uint16_t word = m_values[m_pending];
+    // Two upper-case hexadecimal digits for each byte.
+    static constexpr auto kHexPairs = [] {
+      constexpr std::string_view kHex = "0123456789ABCDEF";
+      std::array<std::array<char, 2>, 256> pairs{};
+      for (std::size_t b = 0; b < 256; ++b) pairs[b] = {kHex[b >> 4], kHex[b & 0xF]};
+      return pairs;
+    }();
+    const Start& start = kStarts[static_cast<std::size_t>(r)];
     std::memcpy(end, start.text, sizeof start.text);
     end += start.size;
-    for (const char c : {kHex[word >> 12 & 0xF], kHex[word >> 8 & 0xF], kHex[word >> 4 & 0xF],
-                         kHex[word & 0xF], 'h'})
-      *end++ = c;
-    return end;
+    std::memcpy(end, kHexPairs[word >> 8].data(), 2);
+    std::memcpy(end + 2, kHexPairs[word & 0xFF].data(), 2);
+    end[4] = 'h';
+    return end + 5;
   }
 
   LevelSelections& m_levels;
   const std::string_view m_path;
   const Stamp m_stamp;
   DosText m_out;
-  RegisterValues m_values{};
-  PendingLevels m_pendingLevels;
-  int m_pending = -1;  // register of the group being walked
+  char* m_limit = nullptr;  // the end of the piece of the text being written
 };
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <bit>
 #include <cstring>
 
+#include "files/byte_search.hpp"
 #include "files/dos_text.hpp"
 #include "files/read_file.hpp"
 #include "files/set_writer.hpp"
@@ -16,79 +17,93 @@ namespace {
 constexpr std::string_view kHeaderStart = "------ RVX file: ";
 constexpr std::string_view kHeaderEnd = " ------";
 
-// "%03u,%04x\r\n" at `at`; `index` below 1000, `value` a 16-bit word.
+// "%03u,%04x\r\n" for register `r` holding `word`, at `at`.
 constexpr std::size_t kLineBytes = 10;
-char* RegisterLine(char* at, std::uint32_t index, std::uint32_t value) {
-  // Two hexadecimal digits for each byte.
-  static constexpr std::array<std::array<char, 2>, 256> kHexPairs = [] {
+char* RegisterLine(char* at, int r, std::uint16_t word) {
+  // "%03u," for each register, and two hexadecimal digits for each byte.
+  static constexpr auto kIndexes = [] {
+    std::array<std::array<char, 4>, kRegisterCount> indexes{};
+    for (int i = 0; i < kRegisterCount; ++i)
+      indexes[i] = {'0', static_cast<char>('0' + i / 10), static_cast<char>('0' + i % 10), ','};
+    return indexes;
+  }();
+  static constexpr auto kHexPairs = [] {
     constexpr std::string_view kHex = "0123456789abcdef";
     std::array<std::array<char, 2>, 256> pairs{};
     for (std::size_t b = 0; b < 256; ++b) pairs[b] = {kHex[b >> 4], kHex[b & 0xF]};
     return pairs;
   }();
-  const char line[kLineBytes] = {static_cast<char>('0' + index / 100 % 10),
-                                 static_cast<char>('0' + index / 10 % 10),
-                                 static_cast<char>('0' + index % 10),
-                                 ',',
-                                 kHexPairs[value >> 8 & 0xFF][0],
-                                 kHexPairs[value >> 8 & 0xFF][1],
-                                 kHexPairs[value & 0xFF][0],
-                                 kHexPairs[value & 0xFF][1],
-                                 '\r',
-                                 '\n'};
-  std::memcpy(at, line, kLineBytes);
+  std::memcpy(at, kIndexes[static_cast<std::size_t>(r)].data(), 4);
+  std::memcpy(at + 4, kHexPairs[word >> 8].data(), 2);
+  std::memcpy(at + 6, kHexPairs[word & 0xFF].data(), 2);
+  std::memcpy(at + 8, "\r\n", 2);
   return at + kLineBytes;
 }
+constexpr std::string_view kSetEndLine = "998,ffff\r\n";
+constexpr std::string_view kSequenceEndLine = "999,ffff\r\n";
+static_assert(kRegisterCount <= 100 && kSetEndLine.size() == kLineBytes);
 
-void RegisterLine(DosText& out, std::uint32_t index, std::uint32_t value) {
-  char line[kLineBytes];
-  out.putRaw(std::string_view(line, RegisterLine(line, index, value) - line));
-}
-
-int HexDigit(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
-
-// The value of each byte as a hexadecimal digit, or 0x10 and up for none.
-constexpr std::array<std::uint8_t, 256> kHexValue = [] {
-  std::array<std::uint8_t, 256> table{};
-  for (int c = 0; c < 256; ++c) {
-    const int digit = c >= '0' && c <= '9'   ? c - '0'
-                      : c >= 'a' && c <= 'f' ? c - 'a' + 10
-                      : c >= 'A' && c <= 'F' ? c - 'A' + 10
-                                             : 0x10;
-    table[static_cast<std::size_t>(c)] = static_cast<std::uint8_t>(digit);
+// For each two bytes, the first in the low byte, kPair and the byte their
+// two hexadecimal digits spell, or 0 when they are not two such digits.
+// Only the valid pairs are filled in, in few enough steps for any compiler.
+constexpr std::uint16_t kPair = 0x100;
+constexpr std::array<std::uint16_t, 0x10000> kHexPairValues = [] {
+  std::array<std::uint16_t, 0x10000> values{};
+  constexpr std::string_view kDigits = "0123456789abcdefABCDEF";
+  for (const char high : kDigits) {
+    for (const char low : kDigits) {
+      values[static_cast<unsigned char>(high) | static_cast<unsigned char>(low) << 8] =
+          static_cast<std::uint16_t>(kPair |
+                                     kHexDigitValues[static_cast<unsigned char>(high)] << 4 |
+                                     kHexDigitValues[static_cast<unsigned char>(low)]);
+    }
   }
-  return table;
+  return values;
 }();
 
-// The lines the writer writes, "ddd,hhhh" with a register index, 998 or
-// 999, read at once; false for every other line.
-inline bool ParseWrittenLine(std::string_view line, SequenceFileLine& parsed) {
-  if (line.size() != 8 || line[3] != ',') return false;
-  const auto byte = [&](int i) { return static_cast<unsigned char>(line[i]); };
-  const unsigned d0 = byte(0) - '0';
-  const unsigned d1 = byte(1) - '0';
-  const unsigned d2 = byte(2) - '0';
-  const unsigned h0 = kHexValue[byte(4)];
-  const unsigned h1 = kHexValue[byte(5)];
-  const unsigned h2 = kHexValue[byte(6)];
-  const unsigned h3 = kHexValue[byte(7)];
-  if ((d0 > 9) | (d1 > 9) | (d2 > 9) | ((h0 | h1 | h2 | h3) > 0xF)) return false;
-  const unsigned number = d0 * 100 + d1 * 10 + d2;
-  if (number >= kRegisterCount && number != kSetEndIndex && number != kSequenceEndIndex)
+// The register index of two decimal digits' pair value ("12" as kPair and
+// 0x12), or 0xFF when they are not decimal digits or no register's.
+constexpr std::array<std::uint8_t, 0x200> kRegisterOfDigits = [] {
+  std::array<std::uint8_t, 0x200> registers{};
+  registers.fill(0xFF);
+  for (int r = 0; r < kRegisterCount; ++r)
+    registers[kPair | (r / 10) << 4 | r % 10] = static_cast<std::uint8_t>(r);
+  return registers;
+}();
+
+// The register and set end lines the writer writes, "ddd,hhhh" with a
+// register index or 998, read at once from the eight bytes at `line`; false
+// for every other line (the sequence end line too, whose place is checked).
+// Few words begin a valid line, so the first four bytes are matched whole,
+// and the digits are read two at a time.
+inline bool ParseWrittenLine(const char* line, SequenceFileLine& parsed) {
+  constexpr auto kWord = [](std::string_view text) {
+    std::uint32_t word = 0;
+    for (std::size_t i = 0; i < 4; ++i) word |= static_cast<std::uint32_t>(text[i]) << 8 * i;
+    return word;
+  };
+  const std::uint32_t head = Load4(line);
+  const std::uint32_t digits = Load4(line + 4);
+  unsigned number;
+  if ((head & 0xFF0000FF) == kWord("0\0\0,")) {
+    number = kRegisterOfDigits[kHexPairValues[head >> 8 & 0xFFFF]];
+    if (number == 0xFF) return false;
+  } else if (head == kWord("998,")) {
+    number = kSetEndIndex;
+  } else {
     return false;
+  }
+  const unsigned high = kHexPairValues[digits & 0xFFFF];
+  const unsigned low = kHexPairValues[digits >> 16];
+  if ((high & low & kPair) == 0) return false;
   parsed = {static_cast<std::uint16_t>(number),
-            static_cast<std::uint16_t>((h0 << 12) | (h1 << 8) | (h2 << 4) | h3)};
+            static_cast<std::uint16_t>(high << 8 | (low & 0xFF))};
   return true;
 }
 
 // Why `line` is not a valid `index,value` line, or nullopt with `parsed` filled.
 std::optional<std::string> ParseLine(std::string_view line, SequenceFileLine& parsed) {
-  if (ParseWrittenLine(line, parsed)) return std::nullopt;
+  if (line.size() == 8 && ParseWrittenLine(line.data(), parsed)) return std::nullopt;
   const std::size_t comma = line.find(',');
   if (comma == std::string_view::npos) return "expected a line `index,value`";
   const std::string_view index = line.substr(0, comma);
@@ -104,8 +119,8 @@ std::optional<std::string> ParseLine(std::string_view line, SequenceFileLine& pa
   if (value.empty() || value.size() > 4) return "expected one to four hexadecimal digits";
   std::uint32_t word = 0;
   for (char c : value) {
-    const int digit = HexDigit(c);
-    if (digit < 0) return "expected one to four hexadecimal digits";
+    const unsigned digit = HexDigitValue(c);
+    if (digit > 0xF) return "expected one to four hexadecimal digits";
     word = word * 16 + static_cast<std::uint32_t>(digit);
   }
   parsed = {static_cast<std::uint16_t>(number), static_cast<std::uint16_t>(word)};
@@ -125,33 +140,31 @@ class SequenceFileWriter final : public SetWriter {
 
   void start() override {
     m_out.put(kHeaderStart).put(m_path).put(kHeaderEnd).put('\n');
-    Replay::ReplayReset(m_values, m_levels, m_pending);
-    m_old = m_values;
+    m_levels = LevelSelections{};
+    m_anyWritten = false;
   }
 
-  void set(std::span<const SetCommand> commands, bool closed) override {
-    for (const SetCommand& command : commands)
-      Replay::ReplayCommand(*command.field, command.value, m_values, m_pending);
-    const std::uint32_t differing = DifferingRegisters(m_values, m_old);
-    const bool written = differing != 0;
-    if (written) {
-      // The set's lines in one piece.
-      char lines[(kRegisterCount + 1) * kLineBytes];
-      char* end = lines;
-      for (std::uint32_t d = differing; d != 0; d &= d - 1) {
-        const int r = std::countr_zero(d);
-        end = RegisterLine(end, static_cast<std::uint32_t>(r), m_values[r]);
-      }
-      end = RegisterLine(end, kSetEndIndex, 0xFFFF);
-      m_out.putRaw(std::string_view(lines, static_cast<std::size_t>(end - lines)));
+  void set(const WalkedSet& set) override {
+    // Each set is compared with the state after the last one written, which
+    // is the state it starts from, or the reset state before any was written
+    // (an apply entry puts the command fields back).
+    const std::uint32_t differing =
+        DifferingRegisters(set.end, m_anyWritten ? set.before : ResetValues());
+    if (set.closed) m_levels = set.applied;
+    if (differing == 0) return;
+    m_anyWritten = true;
+    // The set's lines, written in place.
+    char* end = m_out.room((kRegisterCount + 1) * kLineBytes);
+    for (std::uint32_t d = differing; d != 0; d &= d - 1) {
+      const int r = std::countr_zero(d);
+      end = RegisterLine(end, r, set.end[r]);
     }
-    if (closed) Replay::ReplayApply(m_values, m_levels, m_pending);
-    // The next set is compared with the state after the last one written.
-    if (written) m_old = m_values;
+    std::memcpy(end, kSetEndLine.data(), kLineBytes);
+    m_out.commit(end + kLineBytes);
   }
 
   void finish() override {
-    RegisterLine(m_out, kSequenceEndIndex, 0xFFFF);
+    m_out.putRaw(kSequenceEndLine);
     m_out.put(kBanner).put('\n');
     m_out.flush();
   }
@@ -162,9 +175,7 @@ class SequenceFileWriter final : public SetWriter {
   LevelSelections& m_levels;
   std::string_view m_path;
   DosText m_out;
-  RegisterValues m_values{};
-  RegisterValues m_old{};
-  PendingLevels m_pending;
+  bool m_anyWritten = false;
 };
 
 }  // namespace
@@ -193,7 +204,7 @@ bool SequenceFileParser::take(std::string_view line) {
   if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
   // Most lines: a register line or a set end line, as written.
   SequenceFileLine parsed{};
-  if (m_lineNumber > 1 && ParseWrittenLine(line, parsed) && parsed.index != kSequenceEndIndex) {
+  if (m_lineNumber > 1 && line.size() == 8 && ParseWrittenLine(line.data(), parsed)) {
     keep(parsed);
     return true;
   }
@@ -206,14 +217,24 @@ bool SequenceFileParser::takeWritten(std::string_view& bytes) {
   const char* at = bytes.data();
   const char* const end = at + bytes.size();
   SequenceFileLine parsed{};
-  while (end - at >= 10) {
-    const std::size_t length = at[8] == '\n' ? 9 : at[8] == '\r' && at[9] == '\n' ? 10 : 0;
-    if (length == 0 || !ParseWrittenLine(std::string_view(at, 8), parsed) ||
-        parsed.index == kSequenceEndIndex)
-      break;
-    ++m_lineNumber;
-    keep(parsed);
-    at += length;
+  int lines = 0;
+  const auto takeLines = [&](auto keep) {
+    while (end - at >= 10) {
+      const std::size_t length = Load2(at + 8) == Load2("\r\n") ? 10 : at[8] == '\n' ? 9 : 0;
+      if (length == 0 || !ParseWrittenLine(at, parsed)) break;
+      keep(parsed);
+      ++lines;
+      at += length;
+    }
+  };
+  if (SequenceRebuilder* const rebuilder = m_rebuilder)
+    takeLines([rebuilder](const SequenceFileLine& line) { rebuilder->take(line); });
+  else
+    takeLines([this](const SequenceFileLine& line) { m_lines.push_back(line); });
+  if (lines > 0) {
+    m_lineNumber += lines;
+    m_anyLine = true;
+    m_lastIndex = parsed.index;
   }
   bytes.remove_prefix(static_cast<std::size_t>(at - bytes.data()));
   return true;
@@ -308,11 +329,7 @@ SequenceRebuilder::SequenceRebuilder(SetWriter* writer)
   if (m_writer != nullptr) m_writer->start();
 }
 
-void SequenceRebuilder::take(const SequenceFileLine& line) {
-  if (line.index != kSetEndIndex) {
-    m_values[line.index] = line.value;
-    return;
-  }
+void SequenceRebuilder::endSet() {
   // The next set is measured from the state the rebuilt sequence holds,
   // which lacks any bits of the file that no rebuilt command wrote.
   RegisterValues produced;
@@ -323,21 +340,46 @@ void SequenceRebuilder::take(const SequenceFileLine& line) {
     const std::size_t count =
         DifferenceCommands(m_old, m_values, m_levels, m_commands.data(), &produced, &actions);
     if (count == 0) return;
-    m_writer->set(std::span<const SetCommand>(m_commands.data(), count), true);
+    LevelSelections applied = m_levels;
+    actions.applyTo(applied);
+    // Each command changes its field, so the registers written are those
+    // whose words changed.
+    m_writer->set({std::span<const SetCommand>(m_commands.data(), count), true, m_old, produced,
+                   m_levels, applied, DifferingRegisters(produced, m_old), true});
+    m_levels = applied;
   } else {
     if (!RecordDifferences(m_sequence, m_old, m_values, m_levels, &produced, &actions)) return;
     m_sequence.AppendApply();
+    actions.applyTo(m_levels);
   }
-  actions.applyTo(m_levels);
-  ResetCommandFields(produced);
-  m_old = m_values = produced;
+  // The apply entry puts the command fields back, here in every word of
+  // both copies at once: the next set's wide reads of them then need not
+  // wait for writes of single words to reach memory.
+  static const auto kReset = [] {
+    // The reset is (word AND keep) OR set for each register: the words it
+    // makes of no bits and of all bits give the two.
+    RegisterValues none{};
+    RegisterValues all;
+    all.fill(0xFFFF);
+    ResetCommandFields(none);
+    ResetCommandFields(all);
+    std::array<RegisterValues, 2> keepAndSet;
+    for (int r = 0; r < kRegisterCount; ++r) {
+      keepAndSet[0][r] = static_cast<std::uint16_t>(all[r] & ~none[r]);
+      keepAndSet[1][r] = none[r];
+    }
+    return keepAndSet;
+  }();
+  for (int r = 0; r < kRegisterCount; ++r)
+    m_old[r] = m_values[r] =
+        static_cast<std::uint16_t>((produced[r] & kReset[0][r]) | kReset[1][r]);
 }
 
 void SequenceRebuilder::finish(CodeSequence& target, LevelSelections& levels) {
   if (m_writer != nullptr) {
     // What a walk of the whole sequence ends with: the commands after the
     // last apply entry, of which a rebuilt sequence has none.
-    m_writer->set({}, false);
+    m_writer->set({{}, false, m_old, m_old, m_levels, m_levels, 0, true});
     m_writer->finish();
   }
   target.swapEntries(m_sequence);

@@ -102,12 +102,19 @@ SequenceFileRead ReadSequenceFile(const std::string& path);
 class SequenceRebuilder {
  public:
   explicit SequenceRebuilder(SetWriter* writer = nullptr);
-  void take(const SequenceFileLine& line);
+  void take(const SequenceFileLine& line) {
+    if (line.index != kSetEndIndex)
+      m_values[line.index] = line.value;
+    else
+      endSet();
+  }
   // Exchanges the rebuilt entries with `target`'s and sets `levels` to the
   // level selections at their end; with a writer, ends its text.
   void finish(CodeSequence& target, LevelSelections& levels);
 
  private:
+  void endSet();
+
   SetWriter* m_writer;
   std::array<SetCommand, kFieldCount> m_commands;  // of the set being written
   CodeSequence m_sequence;

@@ -60,8 +60,15 @@ struct Cell {
 // A rectangle of cells addressed by row and column, row-major.
 class CellGrid {
  public:
+  // Made with its rows still to fill: a row is filled (with the grid's fill
+  // cell) by fillThrough, together with every row above it not yet filled,
+  // so the memory of rows nobody uses is never written. Only filled rows
+  // may be read or written.
+  struct RowsLater {};
+
   CellGrid() = default;
   CellGrid(int rows, int cols, Cell fill = {});
+  CellGrid(int rows, int cols, Cell fill, RowsLater);
 
   int rows() const { return m_rows; }
   int cols() const { return m_cols; }
@@ -70,14 +77,22 @@ class CellGrid {
   }
   Cell& at(int row, int col) { return m_cells[index(row, col)]; }
   const Cell& at(int row, int col) const { return m_cells[index(row, col)]; }
+  // Every row is filled.
   void fill(Cell cell);
-  // Grows or shrinks the grid, keeping the cells that still fit.
+  // Grows or shrinks the grid, keeping the cells that still fit; every row
+  // is then filled.
   void resize(int rows, int cols, Cell fill = {});
+
+  // The rows from the top that are filled.
+  int filledRows() const { return m_filledRows; }
+  // Fills the rows not yet filled down to `row` (within the grid).
+  void fillThrough(int row);
 
   // The characters of one row as PC character codes, unchanged.
   std::string rowBytes(int row) const;
 
-  friend bool operator==(const CellGrid&, const CellGrid&) = default;
+  // Equal cells: a row still to fill counts as its fill cells.
+  friend bool operator==(const CellGrid& a, const CellGrid& b);
 
  private:
   std::size_t index(int row, int col) const {
@@ -86,7 +101,9 @@ class CellGrid {
   }
   int m_rows = 0;
   int m_cols = 0;
-  std::vector<Cell> m_cells;
+  int m_filledRows = 0;
+  Cell m_fill;
+  std::vector<Cell> m_cells;  // the filled rows; room for all of them
 };
 
 // The screen cursor: where it stands and whether it is shown.

@@ -52,7 +52,9 @@ bool windowFits(const WindowSpec& spec, int screenRows) {
 Window::Window(Screen& screen, WindowSpec spec) : m_screen(screen), m_spec(std::move(spec)) {
   const int rows = std::max(m_spec.contentRows, innerHeight());
   const int cols = std::max(m_spec.contentCols, innerWidth());
-  m_content = CellGrid(rows, cols, Cell{' ', m_spec.colours.fill});
+  // Rows are filled with blanks as they are first used: a long content
+  // buffer costs only the rows that show.
+  m_content = CellGrid(rows, cols, Cell{' ', m_spec.colours.fill}, CellGrid::RowsLater{});
 }
 
 int Window::innerHeight() const {
@@ -113,6 +115,7 @@ void Window::drawPendingRow(int row) {
 
 const CellGrid& Window::content() const {
   for (int r = 0; m_pendingCount != 0 && r < m_content.rows(); ++r) drawPending(r);
+  const_cast<Window*>(this)->m_content.fillThrough(m_content.rows() - 1);
   return m_content;
 }
 
@@ -208,6 +211,7 @@ void Window::newLine() {
     return;
   }
   // Below the last row: the content moves up by one row.
+  m_content.fillThrough(m_content.rows() - 1);
   for (int r = 0; r + 1 < m_content.rows(); ++r) {
     for (int c = 0; c < m_content.cols(); ++c) m_content.at(r, c) = m_content.at(r + 1, c);
   }

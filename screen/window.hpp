@@ -235,9 +235,12 @@ class Window {
   // rows moved.
   void viewMoved(int firstRowBefore);
   void newLine();
-  // Draws `row` now if it is pending. Reading a window may draw its pending
-  // rows: that changes what the content holds, not what it shows.
+  // Fills `row` with blanks if it is not yet filled, and draws it now if it
+  // is pending. Reading a window may draw its pending rows: that changes
+  // what the content holds, not what it shows.
   void drawPending(int row) const {
+    if (row >= m_content.filledRows() && row < m_content.rows())
+      const_cast<Window*>(this)->m_content.fillThrough(row);
     if (m_pendingCount != 0 && row >= 0 && row < static_cast<int>(m_pending.size()) &&
         m_pending[static_cast<std::size_t>(row)])
       const_cast<Window*>(this)->drawPendingRow(row);

@@ -578,8 +578,18 @@ void RegisterEditor::build(const RegisterValues& values) {
   m_fieldAtRow.assign(static_cast<std::size_t>(m_layout.usedRows()), nullptr);
   for (const Field& field : AllFields())
     m_fieldAtRow[static_cast<std::size_t>(m_layout.fieldRow(field))] = &field;
+  m_headerAtRow.assign(static_cast<std::size_t>(m_layout.usedRows()), -1);
+  for (const Register& reg : Registers())
+    m_headerAtRow[static_cast<std::size_t>(m_layout.headerRow(reg.index))] =
+        static_cast<std::int8_t>(reg.index);
   m_screen.setRowSource(Pane::Fields, [this](int row) {
-    if (const Field* field = m_fieldAtRow[static_cast<std::size_t>(row)]) redrawFieldRow(*field);
+    const auto at = static_cast<std::size_t>(row);
+    if (const Field* field = m_fieldAtRow[at]) {
+      redrawFieldRow(*field);
+    } else if (m_headerAtRow[at] >= 0) {
+      m_screen.writeRow(Pane::Fields, row, RegisterHeaderText(RegisterAt(m_headerAtRow[at])),
+                        kHeaderColour);
+    }
   });
   m_screen.showNotice();
   m_device.FillValueStore(values);
@@ -589,10 +599,9 @@ void RegisterEditor::build(const RegisterValues& values) {
   // The form and its pick lists are made when the editor first runs.
   m_form.reset();
   m_pickLists.clear();
-  for (const Register& reg : Registers()) {
-    m_screen.writeRow(Pane::Fields, m_layout.headerRow(reg.index), RegisterHeaderText(reg),
-                      kHeaderColour);
-  }
+  // The register headers too are drawn as they come into view.
+  for (const Register& reg : Registers())
+    m_screen.markPending(Pane::Fields, m_layout.headerRow(reg.index));
   m_device.ResetDeviceState();
   redrawAccessibility();
   m_screen.scrollTo(Pane::Fields, 0);

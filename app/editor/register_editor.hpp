@@ -138,6 +138,7 @@ class RegisterEditor {
   EditorScreen m_screen;
   DetailLayout m_layout;
   std::vector<const Field*> m_fieldAtRow;  // per Register Detail row, else null
+  std::vector<std::int8_t> m_headerAtRow;  // the register whose header the row is, else -1
   std::vector<PickList> m_pickLists;       // per field id
   // One form over both windows: the register rows, then the field rows. Its
   // fields edit the device's display texts in place. Made at the first run.

@@ -46,6 +46,16 @@ InitializationWindow::~InitializationWindow() = default;
 
 namespace {
 
+// A variable's text in its row, as its entry field draws it; nothing before
+// the window is built.
+void drawVariable(App& app, int row, std::optional<std::uint8_t> attr = std::nullopt) {
+  InitializationWindow& init = *app.initializationWindow;
+  Window* window = init.state().window;
+  if (window == nullptr) return;
+  window->write(row, kValueColumn, init.variables[VariableAt(row)].text,
+                attr.value_or(window->colours().field));
+}
+
 // acceptEntry: the typed or picked text becomes the variable's value. A text
 // starting with '<' (the "< Your Value >" line) is refused and the cursor
 // stays; any other text stores a number, a name's index, or Undefined.
@@ -106,9 +116,50 @@ NextStep moveByPage(App& app, Form& form, EntryField& left, Key key) {
   return NextStep::goTo(form.field(static_cast<std::size_t>(target)));
 }
 
+// The form over the variables' texts and its pick lists, made when the
+// window is first run: until then the window only shows the texts.
+void buildForm(App& app) {
+  InitializationWindow& init = *app.initializationWindow;
+  InitializationWindow::State& s = init.state();
+  Window& window = *s.window;
+  s.lists.clear();
+  s.lists.reserve(kInitVariableCount);
+  FormOptions options;
+  options.arrowsEndAtEdges = false;  // Up on the first and Down on the last stay
+  options.wrap = false;
+  options.pickListStyle = kPopupStyle;
+  s.form = std::make_unique<Form>(app.screen, options);
+  BindEntryKeys(*s.form, InitializationKeyTable());
+  s.form->setPostFieldHook([&app](Form& form, EntryField& left, Key key) {
+    const InitializationKey* row = MoveOf(InitializationKeyTable(), key);
+    return (row != nullptr ? row->move : moveByKey)(app, form, left, key);
+  });
+  const auto table = InitVariableTable();
+  for (int i = 0; i < kInitVariableCount; ++i) {
+    const InitVariableInfo& info = table[static_cast<std::size_t>(i)];
+    s.lists.push_back(PopupPickList(kPickOneTitle, choiceItems(info)));
+    FieldSpec spec;
+    spec.window = &window;
+    spec.row = i;
+    spec.col = kValueColumn;
+    spec.text = &init.variables[VariableAt(i)].text;
+    spec.explanation = std::string(info.explanation);
+    spec.accessCode = 43;
+    spec.pickList = &s.lists.back();
+    spec.check = [&app, i](EntryField&, Key) { return acceptEntry(app, VariableAt(i)); };
+    // The first key typed replaces the whole text: 9600 typed over
+    // "Undefined" is 9600, not "9600fined".
+    spec.clearOnType = true;
+    spec.onEnter = [](EntryField& field) { field.draw(kCurrentRowColour); };
+    spec.onLeave = [](EntryField& field) { field.draw(kNormalColour); };
+    s.form->add(std::move(spec));
+  }
+}
+
 // Runs the form from `start` with the window's key set; the key that ended it.
 Key runForm(App& app, int start) {
   InitializationWindow::State& s = app.initializationWindow->state();
+  if (!s.form) buildForm(app);
   s.chosen = -1;
   const ScopedKeySet keys(*app.keySets, INITIALIZATION_KEYS,
                           HotKeysOf(InitializationKeyTable(), app));
@@ -171,43 +222,14 @@ void buildInitializationWindow(App& app) {
   InitializationWindow::State& s = init.state();
   Window& window = app.windows->open(WindowId::W_FctVars);
   s.window = &window;
+  // The form and its pick lists are made when the window first runs.
+  s.form.reset();
   s.lists.clear();
-  s.lists.reserve(kInitVariableCount);
-  FormOptions options;
-  options.arrowsEndAtEdges = false;  // Up on the first and Down on the last stay
-  options.wrap = false;
-  options.pickListStyle = kPopupStyle;
-  s.form = std::make_unique<Form>(app.screen, options);
-  BindEntryKeys(*s.form, InitializationKeyTable());
-  s.form->setPostFieldHook([&app](Form& form, EntryField& left, Key key) {
-    const InitializationKey* row = MoveOf(InitializationKeyTable(), key);
-    return (row != nullptr ? row->move : moveByKey)(app, form, left, key);
-  });
   const auto table = InitVariableTable();
   for (int i = 0; i < kInitVariableCount; ++i) {
-    const InitVariableInfo& info = table[static_cast<std::size_t>(i)];
     init.variables.set(VariableAt(i), kUndefined);
-    InitVariable& variable = init.variables[VariableAt(i)];
-    window.write(i, kVariableNameColumn, info.name);
-
-    s.lists.push_back(PopupPickList(kPickOneTitle, choiceItems(info)));
-
-    FieldSpec spec;
-    spec.window = &window;
-    spec.row = i;
-    spec.col = kValueColumn;
-    spec.text = &variable.text;
-    spec.explanation = std::string(info.explanation);
-    spec.accessCode = 43;
-    spec.pickList = &s.lists.back();
-    spec.check = [&app, i](EntryField&, Key) { return acceptEntry(app, VariableAt(i)); };
-    // The first key typed replaces the whole text: 9600 typed over
-    // "Undefined" is 9600, not "9600fined".
-    spec.clearOnType = true;
-    spec.onEnter = [](EntryField& field) { field.draw(kCurrentRowColour); };
-    spec.onLeave = [](EntryField& field) { field.draw(kNormalColour); };
-    EntryField& field = s.form->add(std::move(spec));
-    field.draw();
+    window.write(i, kVariableNameColumn, table[static_cast<std::size_t>(i)].name);
+    drawVariable(app, i);
   }
   window.scrollTo(0);
 }
@@ -215,24 +237,21 @@ void buildInitializationWindow(App& app) {
 void resetAllVariables(App& app) {
   InitializationWindow& init = *app.initializationWindow;
   init.variables.resetAll();
-  if (!init.state().form) return;
-  for (std::size_t i = 0; i < init.state().form->size(); ++i) init.state().form->field(i).draw();
+  for (int i = 0; i < kInitVariableCount; ++i) drawVariable(app, i);
 }
 
 void showVariableValue(App& app, InitVar variable) {
   InitializationWindow& init = *app.initializationWindow;
   InitVariable& v = init.variables[variable];
   v.text = VariableText(InfoOf(variable), v.value);
-  if (!init.state().form) return;
-  init.state().form->field(static_cast<std::size_t>(RowOf(variable))).draw(kNormalColour);
+  drawVariable(app, RowOf(variable), kNormalColour);
 }
 
 void highlightVariable(App& app, InitVar variable, bool on) {
   InitializationWindow::State& s = app.initializationWindow->state();
-  if (!s.form) return;
+  if (s.window == nullptr) return;
   if (on) s.window->ensureVisible(RowOf(variable));
-  s.form->field(static_cast<std::size_t>(RowOf(variable)))
-      .draw(on ? kCurrentRowColour : kNormalColour);
+  drawVariable(app, RowOf(variable), on ? kCurrentRowColour : kNormalColour);
 }
 
 StepEnd askVariable(App& app, InitVar variable) {

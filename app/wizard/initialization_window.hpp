@@ -39,6 +39,7 @@ std::span<const InitializationKey> InitializationKeyTable();
 
 // Fills the Initialization window at start-up (the window is already open, or is
 // opened here when it is not): every variable Undefined, its name and value shown.
+// The window's form and pick lists are made when it first runs.
 void buildInitializationWindow(App& app);
 
 // Sets every initialization variable back to Undefined and shows it so.

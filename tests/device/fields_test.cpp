@@ -58,6 +58,12 @@ TEST(TextConversions, Binary) {
   for (const Case& c : cases) {
     EXPECT_EQ(ToBinaryText(c.value, c.n), c.text);
     EXPECT_EQ(FromBinaryText(c.text), c.value & ((1u << c.n) - 1u)) << c.text;
+    // Written over a longer text, in the room that text has.
+    std::string text(16, ' ');
+    const char* room = text.data();
+    AssignBinaryText(text, c.value, c.n);
+    EXPECT_EQ(text, c.text);
+    EXPECT_EQ(text.data(), room) << c.text;
   }
   EXPECT_EQ(FromBinaryText(""), 0);
   EXPECT_EQ(FromBinaryText("11111111111111111"), 0xFFFF);  // 16-bit arithmetic
@@ -68,6 +74,11 @@ TEST(TextConversions, Hex) {
   EXPECT_EQ(ToHexText(0xFFFF, 4), "FFFF");
   EXPECT_EQ(ToHexText(0x0100, 4), "0100");
   EXPECT_EQ(ToHexText(0x1234, 2), "34");
+  std::string text = "    ";
+  AssignHexText(text, 0xBEEF, 4);
+  EXPECT_EQ(text, "BEEF");
+  AssignHexText(text, 0x0AB, 6);
+  EXPECT_EQ(text, "0000AB");
 
   struct Case {
     std::string_view text;

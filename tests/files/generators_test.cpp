@@ -179,6 +179,30 @@ TEST(AsmGenerator, ASetOfManyGroupsHasALineForEach) {
   EXPECT_NE(table.find(expected), std::string::npos) << table;
 }
 
+// The commands after the last apply entry: a line for each group but the
+// last, in register order or not.
+TEST(AsmGenerator, TheLastGroupOfTheCommandsAfterTheLastApplyEntryHasNoLine) {
+  const Field& txMode = FieldNamed("TxMode");
+  const Field& txc = FieldNamed("TxC_PinControl");
+  const Field& timeConst = FieldNamed("TimeConst0");
+  struct Case {
+    std::vector<std::pair<const Field*, std::uint16_t>> commands;
+    std::string lines;
+  };
+  const Case cases[] = {
+      {{{&txMode, 6}, {&txc, 1}, {&timeConst, 3}}, "\r\n    CMR, 00600h\r\n   IOCR, 00008h"},
+      {{{&timeConst, 3}, {&txMode, 6}, {&timeConst, 4}}, "\r\n   TC0R, 00003h\r\n    CMR, 00600h"},
+      {{{&timeConst, 3}}, ""},
+  };
+  for (const Case& c : cases) {
+    CodeSequence sequence;
+    for (const auto& [field, value] : c.commands) sequence.AppendCommand(*field, value);
+    LevelSelections levels;
+    const std::string table = GenerateAsmTable(sequence, levels, "T.ASM", kCStamp);
+    EXPECT_NE(table.find(":\r\n" + c.lines + "\r\n;---"), std::string::npos) << table;
+  }
+}
+
 TEST(Generators, AnUnnamedValueOfANamedFieldIsWrittenInHex) {
   const Field& rxCommand = FieldNamed("RxCommand");
   ASSERT_FALSE(NamedValueOf(rxCommand, 1).has_value());

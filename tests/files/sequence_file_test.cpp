@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <random>
+#include <regex>
 #include <span>
 
 #include "demo_texts.hpp"
@@ -387,6 +388,62 @@ TEST(SequenceFile, ReadingIntoASequenceRebuildsAsLoadingTheTextDoes) {
     EXPECT_EQ(kept, (LevelSelections{3, 2}));
   }
   std::filesystem::remove(path);
+}
+
+// The lines the writer writes are read eight bytes at a time, both from a
+// block of the file and line by line; every line one byte away from a
+// register line or a set end line is taken as the plain rules have it.
+TEST(SequenceFile, LinesOneByteAwayFromWrittenOnesAreReadByTheRules) {
+  const std::regex rule("([0-9]{1,5}),([0-9a-fA-F]{1,4})");
+  const std::string header = "------ RVX file: S.RVX ------\r\n";
+  const std::string rest = "998,ffff\r\n999,ffff\r\n";
+  const SequenceFileLine setEnd{kSetEndIndex, 0xFFFF};
+  for (const std::string written : {"021,a0F3", "998,ffff", "007,0000"}) {
+    for (std::size_t at = 0; at < written.size(); ++at) {
+      for (int byte = 0; byte < 256; ++byte) {
+        if (byte == '\r' || byte == '\n') continue;
+        std::string line = written;
+        line[at] = static_cast<char>(byte);
+        // What the rules make of the file.
+        std::smatch match;
+        std::variant<std::vector<SequenceFileLine>, int> expected = 2;  // the faulty line
+        if (std::regex_match(line, match, rule)) {
+          const unsigned long index = std::stoul(match[1]);
+          const auto value = static_cast<std::uint16_t>(std::stoul(match[2], nullptr, 16));
+          if (index == kSequenceEndIndex)
+            expected = std::vector<SequenceFileLine>{};
+          else if (index < kRegisterCount || index == kSetEndIndex)
+            expected =
+                std::vector<SequenceFileLine>{{static_cast<std::uint16_t>(index), value}, setEnd};
+        }
+        const auto check = [&](const auto& parsed, const char* how) {
+          if (const int* faultLine = std::get_if<int>(&expected)) {
+            const auto* error = std::get_if<SequenceFileError>(&parsed);
+            ASSERT_NE(error, nullptr) << how << " " << line;
+            EXPECT_EQ(error->line, *faultLine) << how << " " << line;
+          } else {
+            const auto* lines = std::get_if<std::vector<SequenceFileLine>>(&parsed);
+            ASSERT_NE(lines, nullptr) << how << " " << line;
+            EXPECT_EQ(*lines, std::get<std::vector<SequenceFileLine>>(expected))
+                << how << " " << line;
+          }
+        };
+        for (const std::string end : {"\r\n", "\n"}) {
+          check(ParseSequenceFile(header + line + end + rest), "line by line");
+          SequenceFileParser parser;
+          ASSERT_TRUE(parser.take(header.substr(0, header.size() - 2)));
+          const std::string block = line + end + rest;
+          std::string_view bytes = block;
+          parser.takeWritten(bytes);
+          for (std::size_t newline; !bytes.empty(); bytes.remove_prefix(newline + 1)) {
+            newline = bytes.find('\n');
+            if (!parser.take(bytes.substr(0, newline))) break;
+          }
+          check(parser.finish(), "from a block");
+        }
+      }
+    }
+  }
 }
 
 TEST(SequenceFile, ErrorTextNamesTheFileAndLine) {

@@ -417,5 +417,24 @@ TEST_F(WindowTest, RowsDrawnOnDemandShowAsRowsDrawnAtOnce) {
   EXPECT_EQ(drawn.size(), 31u);
 }
 
+TEST_F(WindowTest, RowsNotYetUsedHoldBlanksInTheFillColour) {
+  WindowSpec spec = registersSpec();
+  spec.contentRows = 300;
+  Window* w = screen.open(spec);
+  w->write(250, 0, "LOW", 0x70);
+  w->setCursor(299, 13);
+  w->print("AB");  // past the last row: the content moves up by one
+  EXPECT_EQ(w->rowBytes(249), "LOW" + std::string(11, ' '));
+  EXPECT_EQ(w->rowBytes(299), "B" + std::string(13, ' '));
+  EXPECT_EQ(w->rowBytes(298).substr(13), "A");
+  for (const int row : {0, 120, 250, 297}) {
+    EXPECT_EQ(w->rowBytes(row), std::string(14, ' ')) << row;
+    EXPECT_EQ(w->cell(row, 5).attr, kBlueSet.fill) << row;
+  }
+  w->scrollTo(240);  // content row 249 on screen row 2 + 9
+  EXPECT_EQ(screen.shown().ch(11, 1), 'L');
+  EXPECT_EQ(screen.shown().ch(10, 1), ' ');
+}
+
 }  // namespace
 }  // namespace rvx

@@ -69,6 +69,30 @@ TEST(InitializationWindow, PgUpAndPgDnMoveAWindowOfVariablesStoppingAtTheEnds) {
   EXPECT_EQ(currentVariable(screen.headless()), nameOf(5));
 }
 
+TEST(InitializationWindow, ValuesShowBeforeTheWindowFirstRunsAndTheFormTakesThem) {
+  HeadlessScreen screen("Down");
+  App app(screen);
+  StartUp(app);
+  const HeadlessBackend& shown = screen.shown();
+  InitVariables& variables = app.initializationWindow->variables;
+  variables[VariableAt(1)].value = 1;
+  showVariableValue(app, VariableAt(1));
+  screen.show();
+  EXPECT_EQ(shown.text(17, 17 + 19, 14), variables[VariableAt(1)].text);
+  EXPECT_NE(variables[VariableAt(1)].text, "Undefined     ");
+  highlightVariable(app, VariableAt(2), true);
+  screen.show();
+  EXPECT_EQ(currentVariable(shown), "Interface16");
+  highlightVariable(app, VariableAt(2), false);
+  resetAllVariables(app);
+  screen.show();
+  EXPECT_EQ(shown.text(17, 17 + 19, 14), "Undefined     ");
+  EXPECT_EQ(currentVariable(shown), "(none)");
+  // The form made at the first run edits the same texts.
+  EXPECT_THROW(runFunctionEditor(app), ScriptExhausted);
+  EXPECT_EQ(currentVariable(shown), "Interface8");
+}
+
 TEST(QuickSearchWindow, StartUpShowsFindAndArrow) {
   HeadlessScreen screen;
   App app(screen);
