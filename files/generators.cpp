@@ -204,6 +204,9 @@ class AsmTableWriter final : public SetWriter {
     m_levels = LevelSelections{};
   }
 
+  // In register order a set is written from its end state.
+  bool readsOrderedCommands() const override { return false; }
+
   // A line for each group of commands of one register, with the register's
   // word after the group; the last group of a set that no apply entry
   // closes has none.

@@ -144,6 +144,9 @@ class SequenceFileWriter final : public SetWriter {
     m_anyWritten = false;
   }
 
+  // A set is written from its states.
+  bool readsOrderedCommands() const override { return false; }
+
   void set(const WalkedSet& set) override {
     // Each set is compared with the state after the last one written, which
     // is the state it starts from, or the reset state before any was written
@@ -325,7 +328,10 @@ SequenceFileRead ReadSequenceFileInto(const std::string& path, CodeSequence& seq
 // Built aside and exchanged once complete: should memory run out half way,
 // the sequence in use stays as it was.
 SequenceRebuilder::SequenceRebuilder(SetWriter* writer)
-    : m_writer(writer), m_old(ResetValues()), m_values(m_old) {
+    : m_writer(writer),
+      m_writerReadsCommands(writer != nullptr && writer->readsOrderedCommands()),
+      m_old(ResetValues()),
+      m_values(m_old) {
   if (m_writer != nullptr) m_writer->start();
 }
 
@@ -337,15 +343,16 @@ void SequenceRebuilder::endSet() {
   if (m_writer != nullptr) {
     // The set goes to the writer as it is recorded, closed by its apply
     // entry, and is kept nowhere.
+    SetCommand* const commands = m_writerReadsCommands ? m_commands.data() : nullptr;
     const std::size_t count =
-        DifferenceCommands(m_old, m_values, m_levels, m_commands.data(), &produced, &actions);
+        DifferenceCommands(m_old, m_values, m_levels, commands, &produced, &actions);
     if (count == 0) return;
     LevelSelections applied = m_levels;
     actions.applyTo(applied);
     // Each command changes its field, so the registers written are those
     // whose words changed.
-    m_writer->set({std::span<const SetCommand>(m_commands.data(), count), true, m_old, produced,
-                   m_levels, applied, DifferingRegisters(produced, m_old), true});
+    m_writer->set({std::span<const SetCommand>(commands, commands != nullptr ? count : 0), true,
+                   m_old, produced, m_levels, applied, DifferingRegisters(produced, m_old), true});
     m_levels = applied;
   } else {
     if (!RecordDifferences(m_sequence, m_old, m_values, m_levels, &produced, &actions)) return;

@@ -116,6 +116,7 @@ class SequenceRebuilder {
   void endSet();
 
   SetWriter* m_writer;
+  bool m_writerReadsCommands;  // the sets handed to it are made with their commands
   std::array<SetCommand, kFieldCount> m_commands;  // of the set being written
   CodeSequence m_sequence;
   LevelSelections m_levels;

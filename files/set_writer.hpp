@@ -40,6 +40,10 @@ class SetWriter {
   virtual void start() = 0;
   // One command set, with the states the walk met around it.
   virtual void set(const WalkedSet& set) = 0;
+  // Whether set() reads the commands of a set that comes in register order;
+  // a writer that makes such a set's text from its states alone may be
+  // handed it without them (an empty span), so that they need not be made.
+  virtual bool readsOrderedCommands() const { return true; }
   // The text after the last set; a sink's last piece is handed over.
   virtual void finish() = 0;
 };
