@@ -222,7 +222,16 @@ row "diff, 100000 lines twice" "$(printf '%s\n' "${cmd[@]}" | median)" \
 fi
 
 # ---- memory per entry and growth
-peak_kb() { /usr/bin/time -f %M -o peak.txt "$@" > /dev/null; cat peak.txt; }
+# The peak resident size of "$@" in KB, the median of five runs: a single
+# run's figure strays by a hundred KB or so, which at 10,000 sets is ten
+# bytes a set.
+peak_kb() {
+  local i
+  for ((i = 0; i < 5; i++)); do
+    /usr/bin/time -f %M -o peak.txt "$@" > /dev/null
+    cat peak.txt
+  done | median
+}
 entries() { "$rvx" show "$1" | wc -l; }
 want memory || exit 0
 empty_kb=$(peak_kb "$rvx" generate rvx EMPTY.RVX -o out.rvx)
