@@ -79,9 +79,7 @@ std::size_t DifferenceCommands(const RegisterValues& before, const RegisterValue
     const int r = std::countr_zero(rest);
     const std::uint16_t word = after[r];
     if (commands == nullptr) {
-      // Few fields a register: a bit at a time is cheaper than a
-      // population count without the instruction.
-      for (std::uint64_t fields = kept[r]; fields != 0; fields &= fields - 1) ++count;
+      count |= kept[r] != 0 ? 1 : 0;
     } else {
       for (std::uint64_t fields = kept[r]; fields != 0; fields &= fields - 1) {
         const Field& field = *writable.fields[r][std::countr_zero(fields)];

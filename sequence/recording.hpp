@@ -33,8 +33,9 @@ struct SetCommand {
 };
 // The commands RecordDifferences would append, into `commands` (room for
 // kFieldCount of them), in their order; returns how many there are. With
-// `commands` null only their number, end state and actions are worked out,
-// for a caller that writes the set from its states.
+// `commands` null only whether there are any (a number other than 0), their
+// end state and actions are worked out, for a caller that writes the set
+// from its states.
 std::size_t DifferenceCommands(const RegisterValues& before, const RegisterValues& after,
                                const LevelSelections& levels, SetCommand* commands,
                                RegisterValues* produced = nullptr,

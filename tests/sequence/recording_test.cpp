@@ -146,11 +146,13 @@ TEST(DifferenceCommands, AreTheFieldsWorkedOutOneByOne) {
     ASSERT_EQ(produced, expected.produced) << "set " << set;
     ASSERT_EQ(actions.rx, expectedActions.rx);
     ASSERT_EQ(actions.tx, expectedActions.tx);
-    // Without the commands: the same number, end state and actions.
+    // Without the commands: whether there are any, the same end state and
+    // actions.
     RegisterValues producedAlone;
     PendingLevels actionsAlone;
-    ASSERT_EQ(DifferenceCommands(before, after, levels, nullptr, &producedAlone, &actionsAlone),
-              count);
+    ASSERT_EQ(
+        DifferenceCommands(before, after, levels, nullptr, &producedAlone, &actionsAlone) != 0,
+        count != 0);
     ASSERT_EQ(producedAlone, produced);
     ASSERT_EQ(actionsAlone.rx, actions.rx);
     ASSERT_EQ(actionsAlone.tx, actions.tx);
