@@ -5,6 +5,7 @@
 #pragma once
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -167,6 +168,17 @@ class DosText {
   std::string m_text;
   std::size_t m_size = 0;
 };
+
+// Two hexadecimal digits for each byte, from the sixteen `digits`, for
+// writers that put a word's digits two at a time.
+using HexPairs = std::array<std::array<char, 2>, 256>;
+constexpr HexPairs MakeHexPairs(std::string_view digits) {
+  HexPairs pairs{};
+  for (std::size_t b = 0; b < 256; ++b) pairs[b] = {digits[b >> 4], digits[b & 0xF]};
+  return pairs;
+}
+inline constexpr HexPairs kLowerHexPairs = MakeHexPairs("0123456789abcdef");
+inline constexpr HexPairs kUpperHexPairs = MakeHexPairs("0123456789ABCDEF");
 
 // The banner of every header and trailer: 70 dashes.
 inline constexpr std::string_view kBanner =

@@ -287,18 +287,11 @@ class AsmTableWriter final : public SetWriter {
       }
       return starts;
     }();
-    // Two upper-case hexadecimal digits for each byte.
-    static constexpr auto kHexPairs = [] {
-      constexpr std::string_view kHex = "0123456789ABCDEF";
-      std::array<std::array<char, 2>, 256> pairs{};
-      for (std::size_t b = 0; b < 256; ++b) pairs[b] = {kHex[b >> 4], kHex[b & 0xF]};
-      return pairs;
-    }();
     const Start& start = kStarts[static_cast<std::size_t>(r)];
     std::memcpy(end, start.text, sizeof start.text);
     end += start.size;
-    std::memcpy(end, kHexPairs[word >> 8].data(), 2);
-    std::memcpy(end + 2, kHexPairs[word & 0xFF].data(), 2);
+    std::memcpy(end, kUpperHexPairs[word >> 8].data(), 2);
+    std::memcpy(end + 2, kUpperHexPairs[word & 0xFF].data(), 2);
     end[4] = 'h';
     return end + 5;
   }

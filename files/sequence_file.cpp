@@ -20,22 +20,16 @@ constexpr std::string_view kHeaderEnd = " ------";
 // "%03u,%04x\r\n" for register `r` holding `word`, at `at`.
 constexpr std::size_t kLineBytes = 10;
 char* RegisterLine(char* at, int r, std::uint16_t word) {
-  // "%03u," for each register, and two hexadecimal digits for each byte.
+  // "%03u," for each register.
   static constexpr auto kIndexes = [] {
     std::array<std::array<char, 4>, kRegisterCount> indexes{};
     for (int i = 0; i < kRegisterCount; ++i)
       indexes[i] = {'0', static_cast<char>('0' + i / 10), static_cast<char>('0' + i % 10), ','};
     return indexes;
   }();
-  static constexpr auto kHexPairs = [] {
-    constexpr std::string_view kHex = "0123456789abcdef";
-    std::array<std::array<char, 2>, 256> pairs{};
-    for (std::size_t b = 0; b < 256; ++b) pairs[b] = {kHex[b >> 4], kHex[b & 0xF]};
-    return pairs;
-  }();
   std::memcpy(at, kIndexes[static_cast<std::size_t>(r)].data(), 4);
-  std::memcpy(at + 4, kHexPairs[word >> 8].data(), 2);
-  std::memcpy(at + 6, kHexPairs[word & 0xFF].data(), 2);
+  std::memcpy(at + 4, kLowerHexPairs[word >> 8].data(), 2);
+  std::memcpy(at + 6, kLowerHexPairs[word & 0xFF].data(), 2);
   std::memcpy(at + 8, "\r\n", 2);
   return at + kLineBytes;
 }
