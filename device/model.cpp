@@ -39,6 +39,9 @@ struct CommandFieldReset {
   };
   std::array<Word, kRegisterCount> words{};
   int count = 0;
+  // The same for every register, for a whole state at once.
+  RegisterValues keep{};
+  RegisterValues nullBits{};
 };
 
 CommandFieldReset ComputeCommandFieldReset() {
@@ -52,6 +55,8 @@ CommandFieldReset ComputeCommandFieldReset() {
     keep[f.registerIndex] &= static_cast<std::uint16_t>(~f.mask);
   }
   CommandFieldReset reset;
+  reset.keep = keep;
+  reset.nullBits = nullBits;
   for (CommandFieldReset::Word& w : reset.words) w = {0, 0xFFFF, 0};
   for (int r = 0; r < kRegisterCount; ++r) {
     if (keep[r] == 0xFFFF) continue;
@@ -60,10 +65,15 @@ CommandFieldReset ComputeCommandFieldReset() {
   return reset;
 }
 
+const CommandFieldReset& CommandFieldResets() {
+  static const CommandFieldReset kReset = ComputeCommandFieldReset();
+  return kReset;
+}
+
 }  // namespace
 
 void ResetCommandFields(RegisterValues& values) {
-  static const CommandFieldReset kReset = ComputeCommandFieldReset();
+  const CommandFieldReset& kReset = CommandFieldResets();
   // Straight through for the few registers there are: the words past the
   // count keep every bit of register 0 and change nothing.
   constexpr int kUnrolled = 8;
@@ -78,6 +88,11 @@ void ResetCommandFields(RegisterValues& values) {
     const CommandFieldReset::Word& w = kReset.words[i];
     values[w.index] = static_cast<std::uint16_t>((values[w.index] & w.keep) | w.nullBits);
   }
+}
+
+CommandFieldMasks ComputeCommandFieldMasks() {
+  const CommandFieldReset& reset = CommandFieldResets();
+  return {reset.keep, reset.nullBits};
 }
 
 Device::Device() {

@@ -232,8 +232,26 @@ RegisterValues ComputeResetValues();
 // The reset values, computed once.
 const RegisterValues& ResetValues();
 
-// Writes every command field's NullCommand into `values`.
+// Writes every command field's NullCommand into `values`, touching only the
+// registers that hold command fields.
 void ResetCommandFields(RegisterValues& values);
+// What ResetCommandFields does, for every register: value AND keep, OR
+// nullBits.
+struct CommandFieldMasks {
+  RegisterValues keep;      // the bits outside every command field
+  RegisterValues nullBits;  // the command fields' NullCommand codes in place
+};
+CommandFieldMasks ComputeCommandFieldMasks();
+// The same as ResetCommandFields as a new state, every word at once (a
+// vector at a time): for a state copied whole just after, whose words were
+// written one by one before, so that the copy need not wait for those writes.
+inline RegisterValues WithCommandFieldsReset(const RegisterValues& values) {
+  static const CommandFieldMasks kMasks = ComputeCommandFieldMasks();
+  RegisterValues result;
+  for (int r = 0; r < kRegisterCount; ++r)
+    result[r] = static_cast<std::uint16_t>((values[r] & kMasks.keep[r]) | kMasks.nullBits[r]);
+  return result;
+}
 
 // ---- runtime state ----------------------------------------------------------
 

@@ -353,27 +353,8 @@ void SequenceRebuilder::endSet() {
     m_sequence.AppendApply();
     actions.applyTo(m_levels);
   }
-  // The apply entry puts the command fields back, here in every word of
-  // both copies at once: the next set's wide reads of them then need not
-  // wait for writes of single words to reach memory.
-  static const auto kReset = [] {
-    // The reset is (word AND keep) OR set for each register: the words it
-    // makes of no bits and of all bits give the two.
-    RegisterValues none{};
-    RegisterValues all;
-    all.fill(0xFFFF);
-    ResetCommandFields(none);
-    ResetCommandFields(all);
-    std::array<RegisterValues, 2> keepAndSet;
-    for (int r = 0; r < kRegisterCount; ++r) {
-      keepAndSet[0][r] = static_cast<std::uint16_t>(all[r] & ~none[r]);
-      keepAndSet[1][r] = none[r];
-    }
-    return keepAndSet;
-  }();
-  for (int r = 0; r < kRegisterCount; ++r)
-    m_old[r] = m_values[r] =
-        static_cast<std::uint16_t>((produced[r] & kReset[0][r]) | kReset[1][r]);
+  // The apply entry puts the command fields back.
+  m_old = m_values = WithCommandFieldsReset(produced);
 }
 
 void SequenceRebuilder::finish(CodeSequence& target, LevelSelections& levels) {

@@ -42,6 +42,7 @@ TEST(ResetValues, CommandFieldsReturnToNullCommand) {
         expected[f.registerIndex] = InsertField(f, f.nullCommand(), expected[f.registerIndex]);
       }
     }
+    EXPECT_EQ(WithCommandFieldsReset(values), expected);
     ResetCommandFields(values);
     EXPECT_EQ(values, expected);
   }
