@@ -29,6 +29,21 @@ class Descriptor {
 
 }  // namespace
 
+std::optional<std::string> ReadDescriptorPieces(
+    int fd, const std::function<bool(std::string_view)>& piece) {
+  // Left uninitialised: only what is read into it is touched.
+  const std::unique_ptr<char[]> buffer(new char[kChunk]);
+  for (;;) {
+    const ssize_t n = ::read(fd, buffer.get(), kChunk);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return std::strerror(errno);
+    }
+    if (n == 0 || !piece(std::string_view(buffer.get(), static_cast<std::size_t>(n))))
+      return std::nullopt;
+  }
+}
+
 std::optional<ReadFailure> ReadPieces(const std::string& path,
                                       const std::function<bool(std::string_view)>& piece) {
   // Not blocking on a FIFO without a writer: it is refused below anyway.
@@ -39,16 +54,7 @@ std::optional<ReadFailure> ReadPieces(const std::string& path,
   if (S_ISDIR(info.st_mode)) return ReadFailure{false, std::strerror(EISDIR)};
   if (!S_ISREG(info.st_mode)) return ReadFailure{false, "not a regular file"};
 
-  // Left uninitialised: only what is read into it is touched.
-  const std::unique_ptr<char[]> buffer(new char[kChunk]);
-  for (;;) {
-    const ssize_t n = ::read(fd.get(), buffer.get(), kChunk);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return ReadFailure{true, std::strerror(errno)};
-    }
-    if (n == 0 || !piece(std::string_view(buffer.get(), static_cast<std::size_t>(n)))) break;
-  }
+  if (auto error = ReadDescriptorPieces(fd.get(), piece)) return ReadFailure{true, *error};
   return std::nullopt;
 }
 

@@ -21,6 +21,12 @@ struct ReadFailure {
   std::string reason;  // the system's description of the error
 };
 
+// Hands what the open descriptor `fd` reads to `piece`, in pieces of up to
+// 64 KiB, until `piece` returns false or the input ends; the system's
+// description of a read error, or nullopt.
+std::optional<std::string> ReadDescriptorPieces(int fd,
+                                                const std::function<bool(std::string_view)>& piece);
+
 // Hands the bytes of the regular file `path` to `piece` as they are read,
 // in pieces of up to 64 KiB, until `piece` returns false or the file ends.
 std::optional<ReadFailure> ReadPieces(const std::string& path,

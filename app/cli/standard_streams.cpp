@@ -2,9 +2,10 @@
 
 #include <unistd.h>
 
-#include <cerrno>
 #include <cstdio>
 #include <memory>
+
+#include "files/read_file.hpp"
 
 #if __has_include(<ext/stdio_sync_filebuf.h>)
 #include <ext/stdio_sync_filebuf.h>
@@ -70,22 +71,15 @@ std::ostream& StandardError() {
 #endif
 
 bool ReadBlocks(std::istream& in, const std::function<bool(std::string_view)>& block) {
+  if (&in == &StandardInput()) return !ReadDescriptorPieces(STDIN_FILENO, block);
+  // A stream of a test.
   constexpr std::size_t kBlock = 64 * 1024;
-  // Left uninitialised: only what is read into it is touched.
   const std::unique_ptr<char[]> buffer(new char[kBlock]);
-  const bool fromDescriptor = &in == &StandardInput();
   for (;;) {
-    std::ptrdiff_t count;
-    if (fromDescriptor) {
-      count = ::read(STDIN_FILENO, buffer.get(), kBlock);
-      if (count < 0 && errno == EINTR) continue;
-    } else {
-      in.read(buffer.get(), static_cast<std::streamsize>(kBlock));
-      count = in.bad() ? -1 : static_cast<std::ptrdiff_t>(in.gcount());
-    }
-    if (count < 0) return false;
-    if (count == 0 || !block(std::string_view(buffer.get(), static_cast<std::size_t>(count))))
-      return true;
+    in.read(buffer.get(), static_cast<std::streamsize>(kBlock));
+    if (in.bad()) return false;
+    const auto count = static_cast<std::size_t>(in.gcount());
+    if (count == 0 || !block(std::string_view(buffer.get(), count))) return true;
   }
 }
 
