@@ -223,13 +223,21 @@ row "diff, 100000 lines twice" "$(printf '%s\n' "${cmd[@]}" | median)" \
 fi
 
 # ---- memory per entry and growth
-# The peak resident size of "$@" in KB, the median of nine runs: a single
-# run's figure strays by a hundred KB or so (where the libraries land moves
-# which of their pages are mapped), which at 10,000 sets is ten bytes a set.
+# The peak resident size of "$@" in KB, the median of nine runs. Most of a
+# small run's peak is the libraries' pages, and which of them a fault maps
+# moves with where each library lands: with the address space laid out at
+# random, one run's figure strays by a hundred KB or so, ten bytes a set at
+# 10,000 sets. So the runs are made with the layout fixed (setarch -R) where
+# the system allows it, and the empty and the sized runs map alike.
+if setarch "$(uname -m)" -R true 2> /dev/null; then
+  fixed_layout=(setarch "$(uname -m)" -R)
+else
+  fixed_layout=()
+fi
 peak_kb() {
   local i
   for ((i = 0; i < 9; i++)); do
-    /usr/bin/time -f %M -o peak.txt "$@" > /dev/null
+    "${fixed_layout[@]}" /usr/bin/time -f %M -o peak.txt "$@" > /dev/null
     cat peak.txt
   done | median
 }
