@@ -23,9 +23,11 @@
 #    far the times per set spread (target <= 20 %): the wall-clock time per
 #    set is the median of paired differences against the empty sequence,
 #    the pairs of the three sizes interleaved in one loop, and the CPU time
-#    per set (user + system, exact from wait4) is shown beside it; once with
-#    the outputs on the disk, once in a memory filesystem; then show's peak
-#    memory per set at the three sizes; see the section itself.
+#    per set (user + system, exact from wait4) is shown beside it, and so
+#    are the times of a durable copy of the same output (replace_file, in
+#    tools/bench/) and the command's time beyond it; once with the outputs on
+#    the disk, once in a memory filesystem; then show's peak memory per set
+#    at the three sizes; see the section itself.
 #
 # ONLY=startup,batch,decode,memory (a comma-separated choice) runs some of
 # the figures.
@@ -51,6 +53,7 @@ cd "$work"
 cc=${CC:-cc}
 "$cc" -O2 -o pty_first_frame "$here/bench/pty_first_frame.c"
 "$cc" -O2 -o run_timed "$here/bench/run_timed.c"
+"$cc" -O2 -o replace_file "$here/bench/replace_file.c"
 # shellcheck disable=SC2046
 "$cc" -O2 -o one_screen "$here/bench/one_screen.c" $(pkg-config --cflags --libs ncursesw)
 
@@ -287,41 +290,57 @@ done
 mapfile -t round < <(for input in "${sizes[@]}"; do
   awk -v name="$input" -v c="${pairs_of[$input]}" 'BEGIN { for (j = 0; j < c; j++) print (j + 0.5) / c, name }'
 done | sort -g | cut -d' ' -f2)
-# growth OUTPUT_DIRECTORY: the times per set of generate rvx writing there.
+# growth OUTPUT_DIRECTORY: the times per set of generate rvx writing there,
+# and beside them those of replace_file (tools/bench/) copying the same
+# output over a file of its own there as the program puts its files in place
+# (blocks, start of the disk, syncs, rename): the cost of moving the same
+# bytes durably, taken in the same slot of the loop as each pair, and what the
+# program takes beyond it.
 growth() {
-  local out=$1 r input empty sized turn=0 n wall cpu kb
+  local out=$1 r input empty sized copy_empty copy_sized turn=0 n kb
   : > growth_runs.txt
   for ((r = 0; r < runs; r++)); do
     for input in "${round[@]}"; do
       if ((turn++ % 2 == 0)); then
         empty=$(./run_timed /dev/null /dev/null "$rvx" generate rvx EMPTY.RVX -o "$out/out_EMPTY.rvx")
         sized=$(./run_timed /dev/null /dev/null "$rvx" generate rvx "$input.RVX" -o "$out/out_$input.rvx")
+        copy_empty=$(./run_timed /dev/null /dev/null ./replace_file "$out/out_EMPTY.rvx" "$out/copy_EMPTY.rvx")
+        copy_sized=$(./run_timed /dev/null /dev/null ./replace_file "$out/out_$input.rvx" "$out/copy_$input.rvx")
       else
         sized=$(./run_timed /dev/null /dev/null "$rvx" generate rvx "$input.RVX" -o "$out/out_$input.rvx")
         empty=$(./run_timed /dev/null /dev/null "$rvx" generate rvx EMPTY.RVX -o "$out/out_EMPTY.rvx")
+        copy_sized=$(./run_timed /dev/null /dev/null ./replace_file "$out/out_$input.rvx" "$out/copy_$input.rvx")
+        copy_empty=$(./run_timed /dev/null /dev/null ./replace_file "$out/out_EMPTY.rvx" "$out/copy_EMPTY.rvx")
       fi
-      echo "$input $empty $sized" >> growth_runs.txt
+      echo "$input $empty $sized $copy_empty $copy_sized" >> growth_runs.txt
     done
   done
   : > growth_times.txt
   for input in "${sizes[@]}"; do
     n=${count[$input]}
-    # Columns of a line: size, then wall and CPU microseconds of the empty
-    # run and of the sized run (with user and system after each).
-    wall=$(awk -v s="$input" '$1 == s { print $6 - $2 }' growth_runs.txt | median)
-    cpu=$(awk -v s="$input" '$1 == s { print $7 - $3 }' growth_runs.txt | median)
+    # Columns of a line: size, then wall and CPU microseconds (with user and
+    # system after each) of the empty run, the sized run, and the copies of
+    # their outputs.
+    local -a per=()
+    local column
+    # shellcheck disable=SC2016  # awk's fields, not the shell's
+    for column in '$6 - $2' '$7 - $3' '$14 - $10' '$15 - $11' '($6 - $2) - ($14 - $10)' '($7 - $3) - ($15 - $11)'; do
+      per+=("$(awk -v s="$input" '$1 == s { print '"$column"' }' growth_runs.txt | median)")
+    done
     kb=$(peak_kb "$rvx" generate rvx "$input.RVX" -o "$out/out_$input.rvx")
-    awk -v n="$n" -v w="$wall" -v c="$cpu" -v kb="$kb" -v kb0="$empty_kb" -v p="$((runs * pairs_of[$input]))" 'BEGIN {
-      printf "  %8d sets: %6.1f ns per set (CPU %6.1f ns), %6.1f bytes per set (%d pairs)\n", n,
-        w * 1000 / n, c * 1000 / n, (kb - kb0) * 1024 / n, p
-      print w * 1000 / n, c * 1000 / n >> "growth_times.txt" }'
+    awk -v n="$n" -v kb="$kb" -v kb0="$empty_kb" -v p="$((runs * pairs_of[$input]))" -v times="${per[*]}" 'BEGIN {
+      split(times, t, " ")
+      for (i = 1; i <= 6; i++) t[i] = t[i] * 1000 / n
+      printf "  %8d sets: %6.1f ns per set (CPU %6.1f ns); the durable copy of the output %5.1f (CPU %5.1f), beyond it %6.1f (CPU %6.1f); %5.1f bytes per set (%d pairs)\n",
+        n, t[1], t[2], t[3], t[4], t[5], t[6], (kb - kb0) * 1024 / n, p
+      print t[1], t[2], t[5], t[6] >> "growth_times.txt" }'
   done
   awk 'function spread(low, high) { return low > 0 ? (high - low) * 100 / low : 0 }
-    NR == 1 || $1 < wl { wl = $1 } NR == 1 || $1 > wh { wh = $1 }
-    NR == 1 || $2 < cl { cl = $2 } NR == 1 || $2 > ch { ch = $2 }
-    END { w = spread(wl, wh); c = spread(cl, ch)
+    { for (i = 1; i <= 4; i++) { if (NR == 1 || $i < low[i]) low[i] = $i; if (NR == 1 || $i > high[i]) high[i] = $i } }
+    END { for (i = 1; i <= 4; i++) s[i] = spread(low[i], high[i])
           printf "  spread of the time per set: %.0f%% (target <= 20%%%s), of the CPU time per set: %.0f%%\n",
-            w, (w <= 20 ? "" : ", missed"), c }' growth_times.txt
+            s[1], (s[1] <= 20 ? "" : ", missed"), s[2]
+          printf "  spread of the time per set beyond the durable copy: %.0f%%, of its CPU time: %.0f%%\n", s[3], s[4] }' growth_times.txt
 }
 echo "growth of generate rvx onto the disk (per set, empty sequence taken off):"
 growth .
