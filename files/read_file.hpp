@@ -26,8 +26,8 @@ struct ReadFailure {
 inline constexpr std::size_t kReadPieceMost = 32 * 1024;
 
 // Hands what the open descriptor `fd` reads to `piece`, in pieces of up to
-// kReadPieceMost bytes, until `piece` returns false or the input ends; the system's
-// description of a read error, or nullopt.
+// kReadPieceMost bytes, until `piece` returns false or the input ends; the
+// system's description of a read error, or nullopt.
 std::optional<std::string> ReadDescriptorPieces(int fd,
                                                 const std::function<bool(std::string_view)>& piece);
 

@@ -59,11 +59,10 @@ int Show(const std::string& path, bool values, bool json, std::ostream& out, std
     return OutputStatus(out, err, "show");
   }
   // One replay lists every row in order and ends with the values the summary
-  // shows. The lines go out in whole pieces, each in one write at an offset
-  // that is a multiple of its size, which the system takes in large pages.
-  // The piece's buffer is the size of the one the file was read through,
-  // freed by now, whose memory it takes over: listing adds nothing to what
-  // loading the sequence took.
+  // shows. The lines go out in whole pieces, each in one write. The piece's
+  // buffer is the size of the one the file was read through, freed by now,
+  // whose memory it takes over: listing adds nothing to what loading the
+  // sequence took.
   constexpr std::size_t kPiece = kReadPieceMost;
   const std::unique_ptr<char[]> piece(new char[kPiece]);  // only what is written is touched
   std::size_t filled = 0;

@@ -15,10 +15,10 @@ std::ostream& StandardOutput();
 std::ostream& StandardError();
 
 // Hands what `in` holds from where it stands to `block`, in blocks of up to
-// kReadPieceMost bytes, until `block` returns false or the input ends; false when `in`
-// could not be read. StandardInput(), from which nothing may have been read
-// through the stream, is read from its descriptor: the stream would take a
-// fault of it (a directory, say) for its end.
+// kReadPieceMost bytes, until `block` returns false or the input ends; false
+// when `in` could not be read. StandardInput(), from which nothing may have
+// been read through the stream, is read from its descriptor: the stream
+// would take a fault of it (a directory, say) for its end.
 bool ReadBlocks(std::istream& in, const std::function<bool(std::string_view)>& block);
 
 // Writes `bytes` to `out`, after what the stream already holds. To
