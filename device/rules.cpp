@@ -131,13 +131,16 @@ const RuleTests& CompiledRules() {
 const WritableFields& Writable() {
   static const WritableFields kTable = [] {
     WritableFields t;
+    std::uint16_t listed = 0;
     for (const Register& reg : Registers()) {
+      if (&reg != &RegisterAt(reg.index)) throw std::logic_error("registers out of order");
+      t.first[reg.index] = listed;
       int n = 0;
       for (const Field& field : reg.fields) {
         if (field.access == Access::RO) continue;
         if (n == kMostWritableFields) throw std::logic_error("too many fields in a register");
-        t.fields[reg.index][n] = &field;
-        t.masks[reg.index][n] = field.mask;
+        t.fieldList[listed] = &field;
+        t.masks[listed++] = field.mask;
         t.bits[reg.index] |= field.mask;
         if (field.applyAction != ApplyAction::None)
           t.withAction[reg.index] |= std::uint64_t{1} << n;
@@ -149,6 +152,7 @@ const WritableFields& Writable() {
         ++n;
       }
     }
+    t.first[kRegisterCount] = listed;
     return t;
   }();
   return kTable;
@@ -313,7 +317,7 @@ std::uint64_t FieldAccess::evaluate(int r, std::uint64_t set, const RegisterValu
   std::uint64_t result = 0;
   for (; set != 0; set &= set - 1) {
     const int n = std::countr_zero(set);
-    if (m_rules.applies(*m_writable.fields[r][n], words, levels)) result |= std::uint64_t{1} << n;
+    if (m_rules.applies(m_writable.field(r, n), words, levels)) result |= std::uint64_t{1} << n;
   }
   return result;
 }

@@ -235,8 +235,17 @@ const RuleTests& CompiledRules();
 // writable fields is a 64-bit mask whose order is the list order.
 inline constexpr int kMostWritableFields = 64;
 struct WritableFields {
-  std::array<std::array<const Field*, kMostWritableFields>, kRegisterCount> fields{};
-  std::array<std::array<std::uint16_t, kMostWritableFields>, kRegisterCount> masks{};
+  // Writable field n of register r, for n below count(r).
+  const Field& field(int r, int n) const { return *fieldList[first[r] + n]; }
+  int count(int r) const { return first[r + 1] - first[r]; }
+
+  // The writable fields of all registers, register after register, and
+  // their masks; those of register r start at first[r]. Kept in a list
+  // rather than a row of kMostWritableFields places for each register, so
+  // that the table takes a few pages instead of a dozen.
+  std::array<const Field*, kFieldCount> fieldList{};
+  std::array<std::uint16_t, kFieldCount> masks{};
+  std::array<std::uint16_t, kRegisterCount + 1> first{};
   // The bits the writable fields hold.
   std::array<std::uint16_t, kRegisterCount> bits{};
   // The fields with an apply action.
@@ -252,8 +261,9 @@ struct WritableFields {
   }
   // The bits of register r that the fields of `set` hold.
   std::uint16_t bitsOf(int r, std::uint64_t set) const {
+    const std::uint16_t* const of = &masks[first[r]];
     unsigned bits = 0;
-    for (; set != 0; set &= set - 1) bits |= masks[r][std::countr_zero(set)];
+    for (; set != 0; set &= set - 1) bits |= of[std::countr_zero(set)];
     return static_cast<std::uint16_t>(bits);
   }
 };

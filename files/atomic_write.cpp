@@ -229,8 +229,11 @@ class TemporaryFile final : public TextSink {
     // The disk starts on a long file while the rest is being made, so that
     // the sync at the end has less left to wait for. Only a hint: its
     // failure is the sync's to report.
-    // The first pieces are started small, so that a short file gains too,
-    // and larger ones after, so that a long one takes few calls.
+    // A file of less than half a megabyte is left whole to the sync at the
+    // end: starting the disk on it in parts costs more (each start allocates
+    // and submits apart) than the little waiting it would save. Longer
+    // files are started in pieces that double, so that a long one takes few
+    // calls.
     if (m_written - m_started >= m_startAfter) {
       ::sync_file_range(m_fd, static_cast<off_t>(m_started),
                         static_cast<off_t>(m_written - m_started), SYNC_FILE_RANGE_WRITE);
@@ -253,7 +256,7 @@ class TemporaryFile final : public TextSink {
   static_assert(kLargeBlocksFrom % kBlock == 0 && kBlock % kFirstBlock == 0);
   std::unique_ptr<char[]> m_block;  // bytes not yet written, a block's at most
   std::size_t m_filled = 0;         // bytes in m_block
-  static constexpr std::size_t kStartFirst = 128u << 10;
+  static constexpr std::size_t kStartFirst = 512u << 10;
   static constexpr std::size_t kStartEvery = 4u << 20;
   std::size_t m_startAfter = kStartFirst;  // bytes after which the disk is started next
   int m_fd = -1;

@@ -11,8 +11,6 @@
 namespace rvx {
 namespace {
 
-constexpr std::size_t kChunk = 64 * 1024;
-
 class Descriptor {
  public:
   explicit Descriptor(int fd) : m_fd(fd) {}
@@ -32,9 +30,9 @@ class Descriptor {
 std::optional<std::string> ReadDescriptorPieces(
     int fd, const std::function<bool(std::string_view)>& piece) {
   // Left uninitialised: only what is read into it is touched.
-  const std::unique_ptr<char[]> buffer(new char[kChunk]);
+  const std::unique_ptr<char[]> buffer(new char[kReadPieceMost]);
   for (;;) {
-    const ssize_t n = ::read(fd, buffer.get(), kChunk);
+    const ssize_t n = ::read(fd, buffer.get(), kReadPieceMost);
     if (n < 0) {
       if (errno == EINTR) continue;
       return std::strerror(errno);

@@ -21,14 +21,19 @@ struct ReadFailure {
   std::string reason;  // the system's description of the error
 };
 
+// The most bytes a read hands over at once. Small enough that a short
+// input touches little memory, large enough that a long one takes few reads.
+inline constexpr std::size_t kReadPieceMost = 32 * 1024;
+
 // Hands what the open descriptor `fd` reads to `piece`, in pieces of up to
-// 64 KiB, until `piece` returns false or the input ends; the system's
-// description of a read error, or nullopt.
+// kReadPieceMost bytes, until `piece` returns false or the input ends; the
+// system's description of a read error, or nullopt.
 std::optional<std::string> ReadDescriptorPieces(int fd,
                                                 const std::function<bool(std::string_view)>& piece);
 
 // Hands the bytes of the regular file `path` to `piece` as they are read,
-// in pieces of up to 64 KiB, until `piece` returns false or the file ends.
+// in pieces of up to kReadPieceMost bytes, until `piece` returns false or the
+// file ends.
 std::optional<ReadFailure> ReadPieces(const std::string& path,
                                       const std::function<bool(std::string_view)>& piece);
 

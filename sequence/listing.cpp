@@ -82,13 +82,13 @@ std::string CommandValueText(const Field& field, std::uint16_t value) {
   return std::string(valueText(field, value, buffer));
 }
 
-void AppendListingLine(std::string& out, const SequenceEntry& entry, std::uint16_t word) {
-  // The row is laid out in a local line first: every column of it lies well
-  // inside, since no name comes near the line's length.
-  constexpr std::size_t kLine = 256;
+std::size_t ListingLine(char (&line)[kListingLineMost], const SequenceEntry& entry,
+                        std::uint16_t word) {
+  // Every column of a row lies well inside the line, since no name comes
+  // near its length; the last place is kept for the line end.
+  constexpr std::size_t kLine = kListingLineMost - 1;
   // The columns a row's texts mostly cover are blanked in one go.
   constexpr std::size_t kBlanked = 96;
-  char line[kLine + 1];  // and the line end
   std::memset(line, ' ', kBlanked);
   std::size_t length = 0;
   forEachText(entry, word, [&](int column, std::string_view text, ListingColour) {
@@ -103,7 +103,12 @@ void AppendListingLine(std::string& out, const SequenceEntry& entry, std::uint16
   });
   while (length > 0 && line[length - 1] == ' ') --length;
   line[length++] = '\n';
-  out.append(line, length);
+  return length;
+}
+
+void AppendListingLine(std::string& out, const SequenceEntry& entry, std::uint16_t word) {
+  char line[kListingLineMost];
+  out.append(line, ListingLine(line, entry, word));
 }
 
 SequenceListing::SequenceListing(const CodeSequence& sequence, LevelSelections& levels)

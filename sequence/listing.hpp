@@ -108,9 +108,14 @@ class SequenceListing {
 // value, else the value as "0x%X".
 std::string CommandValueText(const Field& field, std::uint16_t value);
 
-// Appends the line of `entry`'s row (as SequenceListing::rowLine) and "\n";
-// `word` is what a value line on the row shows. Listing a whole sequence
-// this way, along one replay, costs no memory per row.
+// Lays out the line of `entry`'s row (as SequenceListing::rowLine) and "\n"
+// in `line` and returns its length, at most kListingLineMost; `word` is what
+// a value line on the row shows. Listing a whole sequence this way, along one
+// replay, costs no memory per row. AppendListingLine appends the line to
+// `out`.
+inline constexpr std::size_t kListingLineMost = 257;
+std::size_t ListingLine(char (&line)[kListingLineMost], const SequenceEntry& entry,
+                        std::uint16_t word);
 void AppendListingLine(std::string& out, const SequenceEntry& entry, std::uint16_t word);
 
 }  // namespace rvx

@@ -82,14 +82,14 @@ std::size_t DifferenceCommands(const RegisterValues& before, const RegisterValue
       count |= kept[r] != 0 ? 1 : 0;
     } else {
       for (std::uint64_t fields = kept[r]; fields != 0; fields &= fields - 1) {
-        const Field& field = *writable.fields[r][std::countr_zero(fields)];
+        const Field& field = writable.field(r, std::countr_zero(fields));
         commands[count++] = {&field, ExtractField(field, word)};
       }
     }
     if (actions == nullptr) continue;
     for (std::uint64_t fields = kept[r] & writable.withAction[r]; fields != 0;
          fields &= fields - 1) {
-      const Field& field = *writable.fields[r][std::countr_zero(fields)];
+      const Field& field = writable.field(r, std::countr_zero(fields));
       actions->note(field, ExtractField(field, word));
     }
   }

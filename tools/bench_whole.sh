@@ -23,8 +23,11 @@
 #    far the times per set spread (target <= 20 %): the wall-clock time per
 #    set is the median of paired differences against the empty sequence,
 #    the pairs of the three sizes interleaved in one loop, and the CPU time
-#    per set (user + system, exact from wait4) is shown beside it; see the
-#    section itself.
+#    per set (user + system, exact from wait4) is shown beside it, and so
+#    are the times of a durable copy of the same output (replace_file, in
+#    tools/bench/) and the command's time beyond it; once with the outputs on
+#    the disk, once in a memory filesystem; then show's peak memory per set
+#    at the three sizes; see the section itself.
 #
 # ONLY=startup,batch,decode,memory (a comma-separated choice) runs some of
 # the figures.
@@ -50,6 +53,7 @@ cd "$work"
 cc=${CC:-cc}
 "$cc" -O2 -o pty_first_frame "$here/bench/pty_first_frame.c"
 "$cc" -O2 -o run_timed "$here/bench/run_timed.c"
+"$cc" -O2 -o replace_file "$here/bench/replace_file.c"
 # shellcheck disable=SC2046
 "$cc" -O2 -o one_screen "$here/bench/one_screen.c" $(pkg-config --cflags --libs ncursesw)
 
@@ -222,13 +226,21 @@ row "diff, 100000 lines twice" "$(printf '%s\n' "${cmd[@]}" | median)" \
 fi
 
 # ---- memory per entry and growth
-# The peak resident size of "$@" in KB, the median of five runs: a single
-# run's figure strays by a hundred KB or so, which at 10,000 sets is ten
-# bytes a set.
+# The peak resident size of "$@" in KB, the median of nine runs. Most of a
+# small run's peak is the libraries' pages, and which of them a fault maps
+# moves with where each library lands: with the address space laid out at
+# random, one run's figure strays by a hundred KB or so, ten bytes a set at
+# 10,000 sets. So the runs are made with the layout fixed (setarch -R) where
+# the system allows it, and the empty and the sized runs map alike.
+if setarch "$(uname -m)" -R true 2> /dev/null; then
+  fixed_layout=(setarch "$(uname -m)" -R)
+else
+  fixed_layout=()
+fi
 peak_kb() {
   local i
-  for ((i = 0; i < 5; i++)); do
-    /usr/bin/time -f %M -o peak.txt "$@" > /dev/null
+  for ((i = 0; i < 9; i++)); do
+    "${fixed_layout[@]}" /usr/bin/time -f %M -o peak.txt "$@" > /dev/null
     cat peak.txt
   done | median
 }
@@ -259,14 +271,15 @@ done
 # the disk (the syncs) and, on a virtual machine, the time its host keeps
 # the processor for others.
 #
-# The smallest size is dearer per set for what an output file costs beyond
-# the empty one's whatever its length: its first writeback and the disk's
-# round trips (sync_file_range, fsync), the first touch of the buffers (read,
-# text and write blocks), the old file freed by the rename; about 0.3 to
-# 0.5 ms on a virtual disk, against some 2 ms of work at 10,000 sets. The
-# program's own work per set (instructions, callgrind) does not change with
-# the size.
-echo "growth of generate rvx (per set, empty sequence taken off):"
+# The outputs go first to the disk the script works on, then, where there is
+# one, to a memory filesystem (/dev/shm), where writing, syncing and
+# replacing a file cost what copying its bytes costs. On the disk the small
+# sizes are dearer per set for what the filesystem charges a file whatever
+# its length: the sync's round trips to the disk, which a long file overlaps
+# with its making and a short one waits for, and the old file freed by the
+# rename; per byte, a durable replace of 400 KB costs about three times one
+# of 40 MB there. The program's own work per set (instructions, callgrind)
+# does not change with the size.
 sizes=(S10K S100K BIG)
 declare -A count pairs_of
 for input in "${sizes[@]}"; do
@@ -277,39 +290,65 @@ done
 mapfile -t round < <(for input in "${sizes[@]}"; do
   awk -v name="$input" -v c="${pairs_of[$input]}" 'BEGIN { for (j = 0; j < c; j++) print (j + 0.5) / c, name }'
 done | sort -g | cut -d' ' -f2)
-: > growth_runs.txt
-turn=0
-for ((r = 0; r < runs; r++)); do
-  for input in "${round[@]}"; do
-    if ((turn++ % 2 == 0)); then
-      empty=$(./run_timed /dev/null /dev/null "$rvx" generate rvx EMPTY.RVX -o out_EMPTY.rvx)
-      sized=$(./run_timed /dev/null /dev/null "$rvx" generate rvx "$input.RVX" -o "out_$input.rvx")
-    else
-      sized=$(./run_timed /dev/null /dev/null "$rvx" generate rvx "$input.RVX" -o "out_$input.rvx")
-      empty=$(./run_timed /dev/null /dev/null "$rvx" generate rvx EMPTY.RVX -o out_EMPTY.rvx)
-    fi
-    echo "$input $empty $sized" >> growth_runs.txt
+# growth OUTPUT_DIRECTORY: the times per set of generate rvx writing there,
+# and beside them those of replace_file (tools/bench/) copying the same
+# output over a file of its own there as the program puts its files in place
+# (blocks, start of the disk, syncs, rename): the cost of moving the same
+# bytes durably, taken in the same slot of the loop as each pair, and what the
+# program takes beyond it.
+growth() {
+  local out=$1 r input empty sized copy_empty copy_sized turn=0 n kb
+  : > growth_runs.txt
+  for ((r = 0; r < runs; r++)); do
+    for input in "${round[@]}"; do
+      if ((turn++ % 2 == 0)); then
+        empty=$(./run_timed /dev/null /dev/null "$rvx" generate rvx EMPTY.RVX -o "$out/out_EMPTY.rvx")
+        sized=$(./run_timed /dev/null /dev/null "$rvx" generate rvx "$input.RVX" -o "$out/out_$input.rvx")
+        copy_empty=$(./run_timed /dev/null /dev/null ./replace_file "$out/out_EMPTY.rvx" "$out/copy_EMPTY.rvx")
+        copy_sized=$(./run_timed /dev/null /dev/null ./replace_file "$out/out_$input.rvx" "$out/copy_$input.rvx")
+      else
+        sized=$(./run_timed /dev/null /dev/null "$rvx" generate rvx "$input.RVX" -o "$out/out_$input.rvx")
+        empty=$(./run_timed /dev/null /dev/null "$rvx" generate rvx EMPTY.RVX -o "$out/out_EMPTY.rvx")
+        copy_sized=$(./run_timed /dev/null /dev/null ./replace_file "$out/out_$input.rvx" "$out/copy_$input.rvx")
+        copy_empty=$(./run_timed /dev/null /dev/null ./replace_file "$out/out_EMPTY.rvx" "$out/copy_EMPTY.rvx")
+      fi
+      echo "$input $empty $sized $copy_empty $copy_sized" >> growth_runs.txt
+    done
   done
-done
-: > growth_times.txt
-for input in "${sizes[@]}"; do
-  n=${count[$input]}
-  # Columns of a line: size, then wall and CPU microseconds of the empty run
-  # and of the sized run (with user and system after each).
-  wall=$(awk -v s="$input" '$1 == s { print $6 - $2 }' growth_runs.txt | median)
-  cpu=$(awk -v s="$input" '$1 == s { print $7 - $3 }' growth_runs.txt | median)
-  kb=$(peak_kb "$rvx" generate rvx "$input.RVX" -o "out_$input.rvx")
-  awk -v n="$n" -v w="$wall" -v c="$cpu" -v kb="$kb" -v kb0="$empty_kb" -v p="$((runs * pairs_of[$input]))" 'BEGIN {
-    printf "  %8d sets: %6.1f ns per set (CPU %6.1f ns), %6.1f bytes per set (%d pairs)\n", n,
-      w * 1000 / n, c * 1000 / n, (kb - kb0) * 1024 / n, p
-    print w * 1000 / n, c * 1000 / n >> "growth_times.txt" }'
-done
-awk 'function spread(low, high) { return low > 0 ? (high - low) * 100 / low : 0 }
-  NR == 1 || $1 < wl { wl = $1 } NR == 1 || $1 > wh { wh = $1 }
-  NR == 1 || $2 < cl { cl = $2 } NR == 1 || $2 > ch { ch = $2 }
-  END { w = spread(wl, wh); c = spread(cl, ch)
-        printf "  spread of the time per set: %.0f%% (target <= 20%%%s), of the CPU time per set: %.0f%%\n",
-          w, (w <= 20 ? "" : ", missed"), c }' growth_times.txt
+  : > growth_times.txt
+  for input in "${sizes[@]}"; do
+    n=${count[$input]}
+    # Columns of a line: size, then wall and CPU microseconds (with user and
+    # system after each) of the empty run, the sized run, and the copies of
+    # their outputs.
+    local -a per=()
+    local column
+    # shellcheck disable=SC2016  # awk's fields, not the shell's
+    for column in '$6 - $2' '$7 - $3' '$14 - $10' '$15 - $11' '($6 - $2) - ($14 - $10)' '($7 - $3) - ($15 - $11)'; do
+      per+=("$(awk -v s="$input" '$1 == s { print '"$column"' }' growth_runs.txt | median)")
+    done
+    kb=$(peak_kb "$rvx" generate rvx "$input.RVX" -o "$out/out_$input.rvx")
+    awk -v n="$n" -v kb="$kb" -v kb0="$empty_kb" -v p="$((runs * pairs_of[$input]))" -v times="${per[*]}" 'BEGIN {
+      split(times, t, " ")
+      for (i = 1; i <= 6; i++) t[i] = t[i] * 1000 / n
+      printf "  %8d sets: %6.1f ns per set (CPU %6.1f ns); the durable copy of the output %5.1f (CPU %5.1f), beyond it %6.1f (CPU %6.1f); %5.1f bytes per set (%d pairs)\n",
+        n, t[1], t[2], t[3], t[4], t[5], t[6], (kb - kb0) * 1024 / n, p
+      print t[1], t[2], t[5], t[6] >> "growth_times.txt" }'
+  done
+  awk 'function spread(low, high) { return low > 0 ? (high - low) * 100 / low : 0 }
+    { for (i = 1; i <= 4; i++) { if (NR == 1 || $i < low[i]) low[i] = $i; if (NR == 1 || $i > high[i]) high[i] = $i } }
+    END { for (i = 1; i <= 4; i++) s[i] = spread(low[i], high[i])
+          printf "  spread of the time per set: %.0f%% (target <= 20%%%s), of the CPU time per set: %.0f%%\n",
+            s[1], (s[1] <= 20 ? "" : ", missed"), s[2]
+          printf "  spread of the time per set beyond the durable copy: %.0f%%, of its CPU time: %.0f%%\n", s[3], s[4] }' growth_times.txt
+}
+echo "growth of generate rvx onto the disk (per set, empty sequence taken off):"
+growth .
+if [[ -d /dev/shm && -w /dev/shm ]] && memory_dir=$(mktemp -d /dev/shm/rvx-bench.XXXXXX); then
+  trap 'rm -rf "$work" "$memory_dir"' EXIT
+  echo "growth of generate rvx into memory, $memory_dir (per set, empty sequence taken off):"
+  growth "$memory_dir"
+fi
 # generate keeps no set once written, so its memory does not grow; show keeps
 # the whole sequence, as the interactive program does. Its figure per set
 # also holds what does not grow with the file (buffers the empty sequence
@@ -325,4 +364,5 @@ for input in S10K S100K BIG; do
 done | tee growth.txt
 awk '{ v = $(NF - 3) } NR == 1 || v < low { low = v } NR == 1 || v > high { high = v }
   END { spread = (low > 0 ? (high - low) * 100 / low : 0)
-        printf "  spread of the memory per set: %.0f%%\n", spread }' growth.txt
+        printf "  spread of the memory per set: %.0f%% (target <= 20%%%s)\n", spread,
+          (spread <= 20 ? "" : ", missed") }' growth.txt

@@ -15,6 +15,7 @@
 
 #include "app/cli/command_line.hpp"
 #include "app/cli/sequence_input.hpp"
+#include "app/cli/standard_streams.hpp"
 #include "device/model.hpp"
 #include "files/atomic_write.hpp"
 #include "files/generators.hpp"
@@ -98,9 +99,7 @@ int FileError(std::ostream& err, const std::string& message) {
 class StreamSink final : public TextSink {
  public:
   explicit StreamSink(std::ostream& out) : m_out(out) {}
-  void write(std::string_view bytes) override {
-    m_out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-  }
+  void write(std::string_view bytes) override { WriteBlock(m_out, bytes); }
 
  private:
   std::ostream& m_out;

@@ -1,6 +1,8 @@
 #include "app/cli/show.hpp"
 
 #include <algorithm>
+#include <cstring>
+#include <memory>
 #include <new>
 #include <optional>
 #include <string>
@@ -9,8 +11,10 @@
 #include "app/cli/command_line.hpp"
 #include "app/cli/json_output.hpp"
 #include "app/cli/sequence_input.hpp"
+#include "app/cli/standard_streams.hpp"
 #include "device/model.hpp"
 #include "editor/register_summary_text.hpp"
+#include "files/read_file.hpp"
 #include "sequence/code_sequence.hpp"
 #include "sequence/listing.hpp"
 #include "sequence/replay.hpp"
@@ -55,21 +59,30 @@ int Show(const std::string& path, bool values, bool json, std::ostream& out, std
     return OutputStatus(out, err, "show");
   }
   // One replay lists every row in order and ends with the values the summary
-  // shows; the lines go out in large pieces.
-  constexpr std::size_t kPiece = std::size_t{256} << 10;
-  std::string text;
-  text.reserve(kPiece + 256);
+  // shows. The lines go out in whole pieces, each in one write. The piece's
+  // buffer is the size of the one the file was read through, freed by now,
+  // whose memory it takes over: listing adds nothing to what loading the
+  // sequence took.
+  constexpr std::size_t kPiece = kReadPieceMost;
+  const std::unique_ptr<char[]> piece(new char[kPiece]);  // only what is written is touched
+  std::size_t filled = 0;
+  char line[kListingLineMost];
   RegisterValues end{};
   LevelSelections replayLevels;
   Replay replay(sequence, replayLevels);
   while (const SequenceEntry* entry = replay.ReplayEntry(end)) {
-    AppendListingLine(text, *entry, entry->isCommand() ? end[entry->field->registerIndex] : 0);
-    if (text.size() >= kPiece) {
-      out.write(text.data(), static_cast<std::streamsize>(text.size()));
-      text.clear();
+    const std::size_t length =
+        ListingLine(line, *entry, entry->isCommand() ? end[entry->field->registerIndex] : 0);
+    const std::size_t head = std::min(length, kPiece - filled);
+    std::memcpy(piece.get() + filled, line, head);
+    filled += head;
+    if (filled == kPiece) {
+      WriteBlock(out, std::string_view(piece.get(), kPiece));
+      filled = length - head;
+      std::memcpy(piece.get(), line + head, filled);
     }
   }
-  out.write(text.data(), static_cast<std::streamsize>(text.size()));
+  WriteBlock(out, std::string_view(piece.get(), filled));
   if (values) putSummary(out, end);
   return OutputStatus(out, err, "show");
 }

@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <memory>
 
@@ -70,10 +71,26 @@ std::ostream& StandardError() {
 
 #endif
 
+void WriteBlock(std::ostream& out, std::string_view bytes) {
+  if (&out != &StandardOutput() || !out.flush()) {
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    return;
+  }
+  while (!bytes.empty()) {
+    const ssize_t n = ::write(STDOUT_FILENO, bytes.data(), bytes.size());
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      out.setstate(std::ios_base::badbit);
+      return;
+    }
+    bytes.remove_prefix(static_cast<std::size_t>(n));
+  }
+}
+
 bool ReadBlocks(std::istream& in, const std::function<bool(std::string_view)>& block) {
   if (&in == &StandardInput()) return !ReadDescriptorPieces(STDIN_FILENO, block);
   // A stream of a test.
-  constexpr std::size_t kBlock = 64 * 1024;
+  constexpr std::size_t kBlock = kReadPieceMost;
   const std::unique_ptr<char[]> buffer(new char[kBlock]);
   for (;;) {
     in.read(buffer.get(), static_cast<std::streamsize>(kBlock));

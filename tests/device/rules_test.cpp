@@ -373,11 +373,12 @@ TEST(Rules, WholeRegisterAccessibilityIsEachFieldsOwn) {
     int n = 0;
     for (const Field& field : reg.fields) {
       if (field.access == Access::RO) continue;
-      ASSERT_EQ(writable.fields[reg.index][n], &field);
+      ASSERT_LT(n, writable.count(reg.index));
+      ASSERT_EQ(&writable.field(reg.index, n), &field);
       EXPECT_EQ(writable.bitsOf(reg.index, std::uint64_t{1} << n), field.mask);
       ++n;
     }
-    for (; n < kMostWritableFields; ++n) EXPECT_EQ(writable.fields[reg.index][n], nullptr);
+    EXPECT_EQ(writable.count(reg.index), n);
   }
   std::mt19937 random(20261220);
   RegisterValues words = ResetValues();
@@ -398,8 +399,8 @@ TEST(Rules, WholeRegisterAccessibilityIsEachFieldsOwn) {
     const std::uint32_t readers = access.readers(std::uint32_t{1} << changed);
     for (int r = 0; r < kRegisterCount; ++r) {
       std::uint64_t expected = 0;
-      for (int n = 0; n < kMostWritableFields && writable.fields[r][n] != nullptr; ++n)
-        if (IsAccessible(*writable.fields[r][n], words, levels)) expected |= std::uint64_t{1} << n;
+      for (int n = 0; n < writable.count(r); ++n)
+        if (IsAccessible(writable.field(r, n), words, levels)) expected |= std::uint64_t{1} << n;
       ASSERT_EQ(access.accessible(r, words, levels), expected)
           << RegisterAt(r).name << " levels " << levels.rx << "," << levels.tx;
       const std::uint64_t among = random() | std::uint64_t{random()} << 32;
@@ -411,8 +412,8 @@ TEST(Rules, WholeRegisterAccessibilityIsEachFieldsOwn) {
       }
       const unsigned bits = random() & 0xFFFF;
       std::uint64_t holding = 0;
-      for (int n = 0; n < kMostWritableFields && writable.fields[r][n] != nullptr; ++n)
-        if ((writable.fields[r][n]->mask & bits) != 0) holding |= std::uint64_t{1} << n;
+      for (int n = 0; n < writable.count(r); ++n)
+        if ((writable.field(r, n).mask & bits) != 0) holding |= std::uint64_t{1} << n;
       ASSERT_EQ(writable.holding(r, bits), holding);
     }
   }

@@ -150,8 +150,8 @@ TEST_F(CheckTest, InputsThatCannotBeReadAndUsageErrorsExitWithTwo) {
   const std::string sequence = write("S.RVX", testing::kHdlcSequence);
   const std::string badFile = write("bad.txt", "CMR=0606\n\nCMR=xyz\n");
   const std::string broken = write("broken.RVX", "------ RVX file: B.RVX ------\r\n001,0606\r\n");
-  // 7,270 lines of 9 bytes: the next line starts 106 bytes before the end of
-  // the first 64 KiB read.
+  // 7,270 lines of 9 bytes: the next line starts 106 bytes before 64 KiB,
+  // where a read of the file ends.
   std::string lines;
   for (int i = 0; i < 7270; ++i) lines += "CMR=0606\n";
   const std::string farFault = write("far.txt", lines + "CMR=0606\nCMR=xyz\n");

@@ -177,6 +177,60 @@ TEST_F(ShowTest, ValuesAddTheSummaryAtTheEnd) {
   EXPECT_EQ(show({path, "--values"}).out, run.out);
 }
 
+// The program writes a long listing to its standard output in whole pieces
+// of its own, straight to the descriptor: to a file, appended to one and
+// through a pipe, it is every row's line in order, a line cut across pieces
+// whole again, then the summary.
+TEST_F(ShowTest, ALongListingGoesOutWholeToAFileAndThroughAPipe) {
+  std::string text = "------ RVX file: LONG.RVX ------\r\n";
+  char line[64];
+  for (int i = 1; i <= 3000; ++i) {
+    std::snprintf(line, sizeof line, "001,%04x\r\n009,%04x\r\n021,%04x\r\n998,ffff\r\n",
+                  ((i % 7) << 8) | (i % 5), i % 64, (i * 37) & 0xFFFF);
+    text += line;
+  }
+  text += "999,ffff\r\n" + std::string(70, '-') + "\r\n";
+  const std::string path = write("LONG.RVX", text);
+
+  CodeSequence sequence;
+  LevelSelections levels;
+  ASSERT_FALSE(LoadSequenceText(text, sequence, levels));
+  LevelSelections listingLevels;
+  const SequenceListing listing(sequence, listingLevels);
+  std::string rows;
+  for (std::size_t row = 1; row <= listing.rowCount(); ++row) rows += listing.rowLine(row) + "\n";
+  ASSERT_GT(rows.size(), std::size_t{300} << 10) << "the listing spans many pieces";
+
+  const Outcome inProcess = show({"--values", path});
+  ASSERT_EQ(inProcess.status, 0) << inProcess.err;
+  ASSERT_EQ(inProcess.out.compare(0, rows.size(), rows), 0);
+  EXPECT_NE(inProcess.out.find("Register Summary", rows.size()), std::string::npos);
+
+  const std::string rvx = std::string("'") + RVX_BINARY + "'";
+  const std::string in = "cd '" + dir.string() + "' && ";
+  EXPECT_EQ(testing::RunShell(in + rvx + " show --values LONG.RVX > file.txt").status, 0);
+  EXPECT_TRUE(testing::ReadFile(dir / "file.txt") == inProcess.out);
+  const testing::ShellResult piped = testing::RunShell(in + rvx + " show --values LONG.RVX | cat");
+  EXPECT_EQ(piped.status, 0);
+  EXPECT_TRUE(piped.out == inProcess.out);
+  // Appended after what is in the file already.
+  EXPECT_EQ(testing::RunShell(in + "echo before > appended.txt && " + rvx +
+                              " show LONG.RVX >> appended.txt")
+                .status,
+            0);
+  EXPECT_TRUE(testing::ReadFile(dir / "appended.txt") == "before\n" + rows);
+  // generate writes to standard output in pieces too.
+  EXPECT_EQ(testing::RunShell(in + rvx + " generate rvx LONG.RVX -o OUT.RVX").status, 0);
+  const testing::ShellResult generated =
+      testing::RunShell(in + rvx + " generate rvx LONG.RVX -o - | cat");
+  EXPECT_EQ(generated.status, 0);
+  const std::string file = testing::ReadFile(dir / "OUT.RVX");
+  ASSERT_GT(file.size(), std::size_t{100} << 10) << "more than one piece";
+  // The header names the file written, "-" for standard output.
+  EXPECT_EQ(generated.out.rfind("------ RVX file: - ------\r\n", 0), 0u);
+  EXPECT_TRUE(generated.out.substr(generated.out.find('\n')) == file.substr(file.find('\n')));
+}
+
 TEST_F(ShowTest, RefusesWhatOpenRefuses) {
   write("BAD.RVX", "------ RVX file: BAD.RVX ------\r\n009,0024\r\n032,0001\r\n999,ffff\r\n");
   write("SHORT.RVX", "------ RVX file: SHORT.RVX ------\r\n009,0024\r\n");
