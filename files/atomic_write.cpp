@@ -216,15 +216,10 @@ class TemporaryFile final : public TextSink {
   }
 
   void put(std::string_view bytes) {
-    while (m_error == 0 && !bytes.empty()) {
-      const ssize_t n = ::write(m_fd, bytes.data(), bytes.size());
-      if (n < 0) {
-        if (errno != EINTR) m_error = errno;
-        continue;
-      }
-      bytes.remove_prefix(static_cast<std::size_t>(n));
-      m_written += static_cast<std::size_t>(n);
-    }
+    if (m_error != 0) return;
+    m_error = WriteDescriptor(m_fd, bytes);
+    if (m_error != 0) return;
+    m_written += bytes.size();
 #if defined(SYNC_FILE_RANGE_WRITE)
     // The disk starts on a long file while the rest is being made, so that
     // the sync at the end has less left to wait for. Only a hint: its
@@ -384,6 +379,18 @@ bool SameFile(const std::string& a, const std::string& b) {
   const fs::path py = fs::weakly_canonical(fs::absolute(*y, error), error);
   if (error) return a == b;
   return px == py;
+}
+
+int WriteDescriptor(int fd, std::string_view bytes) {
+  while (!bytes.empty()) {
+    const ssize_t n = ::write(fd, bytes.data(), bytes.size());
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return errno;
+    }
+    bytes.remove_prefix(static_cast<std::size_t>(n));
+  }
+  return 0;
 }
 
 }  // namespace rvx

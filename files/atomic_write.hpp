@@ -71,4 +71,8 @@ bool FileExists(const std::string& path);
 // (however they are spelled, through links too), else the same place.
 bool SameFile(const std::string& a, const std::string& b);
 
+// Writes all of `bytes` to the open descriptor `fd`, going on after a short
+// write or an interrupted one; 0, or the error that stopped it.
+int WriteDescriptor(int fd, std::string_view bytes);
+
 }  // namespace rvx

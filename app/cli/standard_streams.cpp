@@ -2,10 +2,10 @@
 
 #include <unistd.h>
 
-#include <cerrno>
 #include <cstdio>
 #include <memory>
 
+#include "files/atomic_write.hpp"
 #include "files/read_file.hpp"
 
 #if __has_include(<ext/stdio_sync_filebuf.h>)
@@ -76,15 +76,7 @@ void WriteBlock(std::ostream& out, std::string_view bytes) {
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     return;
   }
-  while (!bytes.empty()) {
-    const ssize_t n = ::write(STDOUT_FILENO, bytes.data(), bytes.size());
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      out.setstate(std::ios_base::badbit);
-      return;
-    }
-    bytes.remove_prefix(static_cast<std::size_t>(n));
-  }
+  if (WriteDescriptor(STDOUT_FILENO, bytes) != 0) out.setstate(std::ios_base::badbit);
 }
 
 bool ReadBlocks(std::istream& in, const std::function<bool(std::string_view)>& block) {
