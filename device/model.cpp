@@ -90,9 +90,9 @@ void ResetCommandFields(RegisterValues& values) {
   }
 }
 
-CommandFieldMasks ComputeCommandFieldMasks() {
-  const CommandFieldReset& reset = CommandFieldResets();
-  return {reset.keep, reset.nullBits};
+const CommandFieldMasks& CommandFieldsMasks() {
+  static const CommandFieldMasks kMasks{CommandFieldResets().keep, CommandFieldResets().nullBits};
+  return kMasks;
 }
 
 Device::Device() {

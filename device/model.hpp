@@ -7,6 +7,7 @@
 #pragma once
 
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -194,6 +195,19 @@ inline std::uint32_t DifferingRegisters(const RegisterValues& a, const RegisterV
 #endif
 }
 
+// The same for states that can differ only in the registers of `among`,
+// comparing a word at a time: for words just written one at a time, which
+// loading a whole vector would have to wait for.
+inline std::uint32_t DifferingRegistersAmong(std::uint32_t among, const RegisterValues& a,
+                                             const RegisterValues& b) {
+  std::uint32_t differing = 0;
+  for (; among != 0; among &= among - 1) {
+    const int r = std::countr_zero(among);
+    differing |= static_cast<std::uint32_t>(a[r] != b[r]) << r;
+  }
+  return differing;
+}
+
 // ---- relevance ------------------------------------------------------------
 
 // Whether the field applies when the registers hold `words` and the FIFO levels
@@ -240,18 +254,14 @@ void ResetCommandFields(RegisterValues& values);
 struct CommandFieldMasks {
   RegisterValues keep;      // the bits outside every command field
   RegisterValues nullBits;  // the command fields' NullCommand codes in place
+
+  // Register r's word with its command fields reset.
+  std::uint16_t reset(int r, std::uint16_t word) const {
+    return static_cast<std::uint16_t>((word & keep[r]) | nullBits[r]);
+  }
 };
-CommandFieldMasks ComputeCommandFieldMasks();
-// The same as ResetCommandFields as a new state, every word at once (a
-// vector at a time): for a state copied whole just after, whose words were
-// written one by one before, so that the copy need not wait for those writes.
-inline RegisterValues WithCommandFieldsReset(const RegisterValues& values) {
-  static const CommandFieldMasks kMasks = ComputeCommandFieldMasks();
-  RegisterValues result;
-  for (int r = 0; r < kRegisterCount; ++r)
-    result[r] = static_cast<std::uint16_t>((values[r] & kMasks.keep[r]) | kMasks.nullBits[r]);
-  return result;
-}
+// The masks, computed once.
+const CommandFieldMasks& CommandFieldsMasks();
 
 // ---- runtime state ----------------------------------------------------------
 

@@ -145,8 +145,9 @@ class SequenceFileWriter final : public SetWriter {
     // Each set is compared with the state after the last one written, which
     // is the state it starts from, or the reset state before any was written
     // (an apply entry puts the command fields back).
-    const std::uint32_t differing =
-        DifferingRegisters(set.end, m_anyWritten ? set.before : ResetValues());
+    const std::uint32_t differing = m_anyWritten
+                                        ? DifferingRegistersAmong(set.registers, set.before, set.end)
+                                        : DifferingRegisters(set.end, ResetValues());
     if (set.closed) m_levels = set.applied;
     if (differing == 0) return;
     m_anyWritten = true;
@@ -331,30 +332,44 @@ SequenceRebuilder::SequenceRebuilder(SetWriter* writer)
 
 void SequenceRebuilder::endSet() {
   // The next set is measured from the state the rebuilt sequence holds,
-  // which lacks any bits of the file that no rebuilt command wrote.
-  RegisterValues produced;
+  // which lacks any bits of the file that no rebuilt command wrote. The
+  // states are compared and updated a word at a time, and only where lines
+  // wrote: the words were just written so, and a whole state loaded at once
+  // would have to wait for those writes.
+  RegisterValues scratch;
   PendingLevels actions;
+  RecordedDifference recorded;
   if (m_writer != nullptr) {
     // The set goes to the writer as it is recorded, closed by its apply
     // entry, and is kept nowhere.
     SetCommand* const commands = m_writerReadsCommands ? m_commands.data() : nullptr;
-    const std::size_t count =
-        DifferenceCommands(m_old, m_values, m_levels, commands, &produced, &actions);
-    if (count == 0) return;
+    recorded = DifferenceCommandsAmong(m_written, m_old, m_values, m_levels, commands, scratch,
+                                       &actions);
+    if (recorded.count == 0) return;
     LevelSelections applied = m_levels;
     actions.applyTo(applied);
     // Each command changes its field, so the registers written are those
     // whose words changed.
-    m_writer->set({std::span<const SetCommand>(commands, commands != nullptr ? count : 0), true,
-                   m_old, produced, m_levels, applied, DifferingRegisters(produced, m_old), true});
+    const RegisterValues& produced = *recorded.end;
+    m_writer->set({std::span<const SetCommand>(commands, commands != nullptr ? recorded.count : 0),
+                   true, m_old, produced, m_levels, applied,
+                   DifferingRegistersAmong(m_written, produced, m_old), true});
     m_levels = applied;
   } else {
-    if (!RecordDifferences(m_sequence, m_old, m_values, m_levels, &produced, &actions)) return;
+    recorded = RecordDifferencesAmong(m_sequence, m_written, m_old, m_values, m_levels, scratch,
+                                      &actions);
+    if (recorded.count == 0) return;
     m_sequence.AppendApply();
     actions.applyTo(m_levels);
   }
-  // The apply entry puts the command fields back.
-  m_old = m_values = WithCommandFieldsReset(produced);
+  // The apply entry puts the command fields back; the other words are the
+  // same in both states already.
+  const CommandFieldMasks& masks = CommandFieldsMasks();
+  for (std::uint32_t rest = m_written; rest != 0; rest &= rest - 1) {
+    const int r = std::countr_zero(rest);
+    m_old[r] = m_values[r] = masks.reset(r, (*recorded.end)[r]);
+  }
+  m_written = 0;
 }
 
 void SequenceRebuilder::finish(CodeSequence& target, LevelSelections& levels) {

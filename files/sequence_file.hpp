@@ -103,10 +103,12 @@ class SequenceRebuilder {
  public:
   explicit SequenceRebuilder(SetWriter* writer = nullptr);
   void take(const SequenceFileLine& line) {
-    if (line.index != kSetEndIndex)
+    if (line.index != kSetEndIndex) {
       m_values[line.index] = line.value;
-    else
+      m_written |= std::uint32_t{1} << line.index;
+    } else {
       endSet();
+    }
   }
   // Exchanges the rebuilt entries with `target`'s and sets `levels` to the
   // level selections at their end; with a writer, ends its text.
@@ -120,8 +122,13 @@ class SequenceRebuilder {
   std::array<SetCommand, kFieldCount> m_commands;  // of the set being written
   CodeSequence m_sequence;
   LevelSelections m_levels;
+  // The state the set being read starts from, and the words its lines give.
   RegisterValues m_old;
   RegisterValues m_values;
+  // Bit r for each register in which the two may differ: those written by a
+  // line since they were last the same, and at first every register (the
+  // reset state's command fields have not been put back yet).
+  std::uint32_t m_written = (std::uint32_t{1} << kRegisterCount) - 1;
 };
 
 // ReadSequenceFile and RebuildSequence in one pass, keeping no lines: the

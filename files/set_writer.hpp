@@ -27,8 +27,9 @@ struct WalkedSet {
   const RegisterValues& end;       // the state its commands leave, before its apply entry
   const LevelSelections& levels;   // the level selections during the set
   const LevelSelections& applied;  // and after its apply entry (`levels` when open)
-  // Bit r for each register the commands write, and whether they come one
-  // register after another in index order, as recorded sets have them.
+  // Bit r for each register the commands write (the only words in which
+  // `end` can differ from `before`), and whether they come one register
+  // after another in index order, as recorded sets have them.
   std::uint32_t registers;
   bool inRegisterOrder;
 };

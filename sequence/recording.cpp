@@ -11,18 +11,41 @@ namespace rvx {
 bool RecordDifferences(CodeSequence& sequence, const RegisterValues& before,
                        const RegisterValues& after, const LevelSelections& levels,
                        RegisterValues* produced, PendingLevels* actions) {
+  RegisterValues scratch;
+  const RecordedDifference recorded = RecordDifferencesAmong(
+      sequence, DifferingRegisters(before, after), before, after, levels, scratch, actions);
+  if (produced != nullptr) *produced = *recorded.end;
+  return recorded.count > 0;
+}
+
+RecordedDifference RecordDifferencesAmong(CodeSequence& sequence, std::uint32_t among,
+                                          const RegisterValues& before,
+                                          const RegisterValues& after,
+                                          const LevelSelections& levels, RegisterValues& scratch,
+                                          PendingLevels* actions) {
   sequence.markSetStart();
   std::array<SetCommand, kFieldCount> commands;
-  const std::size_t count =
-      DifferenceCommands(before, after, levels, commands.data(), produced, actions);
-  for (std::size_t i = 0; i < count; ++i)
+  const RecordedDifference recorded =
+      DifferenceCommandsAmong(among, before, after, levels, commands.data(), scratch, actions);
+  for (std::size_t i = 0; i < recorded.count; ++i)
     sequence.AppendCommand(*commands[i].field, commands[i].value);
-  return count > 0;
+  return recorded;
 }
 
 std::size_t DifferenceCommands(const RegisterValues& before, const RegisterValues& after,
                                const LevelSelections& levels, SetCommand* commands,
                                RegisterValues* produced, PendingLevels* actions) {
+  RegisterValues scratch;
+  const RecordedDifference recorded = DifferenceCommandsAmong(
+      DifferingRegisters(before, after), before, after, levels, commands, scratch, actions);
+  if (produced != nullptr) *produced = *recorded.end;
+  return recorded.count;
+}
+
+RecordedDifference DifferenceCommandsAmong(std::uint32_t among, const RegisterValues& before,
+                                           const RegisterValues& after,
+                                           const LevelSelections& levels, SetCommand* commands,
+                                           RegisterValues& scratch, PendingLevels* actions) {
   static const WritableFields& writable = Writable();
   static const FieldAccess& access = WritableFieldAccess();
   // By register: the writable fields whose value differs and that are
@@ -30,7 +53,7 @@ std::size_t DifferenceCommands(const RegisterValues& before, const RegisterValue
   // first, so that only the fields that changed are looked at.
   std::array<std::uint64_t, kRegisterCount> kept;
   std::array<std::uint16_t, kRegisterCount> covered;
-  const std::uint32_t differing = DifferingRegisters(before, after);
+  const std::uint32_t differing = DifferingRegistersAmong(among, before, after);
   // The registers in which the commands kept leave another word than
   // `after`: changed bits that no field kept holds keep those of `before`.
   std::uint32_t stale = 0;
@@ -51,7 +74,7 @@ std::size_t DifferenceCommands(const RegisterValues& before, const RegisterValue
   // fields whose rules read a stale register can be dropped, and when every
   // changed bit is recorded, the rules see what they saw.
   const RegisterValues* end = &after;
-  RegisterValues state;
+  RegisterValues& state = scratch;
   if (stale != 0) {
     state = after;
     end = &state;
@@ -93,8 +116,7 @@ std::size_t DifferenceCommands(const RegisterValues& before, const RegisterValue
       actions->note(field, ExtractField(field, word));
     }
   }
-  if (produced != nullptr) *produced = *end;
-  return count;
+  return {count, end};
 }
 
 void RunApplyActions(const CodeSequence& sequence, LevelSelections& levels) {

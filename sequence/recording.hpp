@@ -41,6 +41,27 @@ std::size_t DifferenceCommands(const RegisterValues& before, const RegisterValue
                                RegisterValues* produced = nullptr,
                                PendingLevels* actions = nullptr);
 
+// What DifferenceCommands works out, for states that can differ only in the
+// registers of `among` (bit r for register r), the end state given by where
+// it is: `after` itself, or `scratch` when some changed bits keep those of
+// `before`. For a caller that has just written the states' words one at a
+// time: no state is compared or copied whole in the usual case, which would
+// wait for those writes.
+struct RecordedDifference {
+  std::size_t count;
+  const RegisterValues* end;
+};
+RecordedDifference DifferenceCommandsAmong(std::uint32_t among, const RegisterValues& before,
+                                           const RegisterValues& after,
+                                           const LevelSelections& levels, SetCommand* commands,
+                                           RegisterValues& scratch, PendingLevels* actions);
+// RecordDifferences for such states, in the same way.
+RecordedDifference RecordDifferencesAmong(CodeSequence& sequence, std::uint32_t among,
+                                          const RegisterValues& before,
+                                          const RegisterValues& after,
+                                          const LevelSelections& levels, RegisterValues& scratch,
+                                          PendingLevels* actions);
+
 // Runs the apply actions of the commands from the set start up to current, so
 // that the level selections follow the set just closed.
 void RunApplyActions(const CodeSequence& sequence, LevelSelections& levels);

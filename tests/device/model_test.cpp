@@ -42,7 +42,9 @@ TEST(ResetValues, CommandFieldsReturnToNullCommand) {
         expected[f.registerIndex] = InsertField(f, f.nullCommand(), expected[f.registerIndex]);
       }
     }
-    EXPECT_EQ(WithCommandFieldsReset(values), expected);
+    const CommandFieldMasks& masks = CommandFieldsMasks();
+    for (int r = 0; r < kRegisterCount; ++r)
+      EXPECT_EQ(masks.reset(r, values[r]), expected[r]) << r;
     ResetCommandFields(values);
     EXPECT_EQ(values, expected);
   }
@@ -64,6 +66,9 @@ TEST(RegisterValues, DifferingRegistersNamesEachWordThatDiffers) {
       if (a[r] != b[r]) expected |= std::uint32_t{1} << r;
     ASSERT_EQ(DifferingRegisters(a, b), expected) << trial;
     ASSERT_EQ(DifferingRegisters(b, a), expected) << trial;
+    // Among a set of registers: only those of them that differ.
+    const auto among = static_cast<std::uint32_t>(random()) & ((1u << kRegisterCount) - 1);
+    ASSERT_EQ(DifferingRegistersAmong(among, a, b), expected & among) << trial;
   }
 }
 
