@@ -348,12 +348,8 @@ void SequenceRebuilder::endSet() {
     if (recorded.count == 0) return;
     LevelSelections applied = m_levels;
     actions.applyTo(applied);
-    // Each command changes its field, so the registers written are those
-    // whose words changed.
-    const RegisterValues& produced = *recorded.end;
     m_writer->set({std::span<const SetCommand>(commands, commands != nullptr ? recorded.count : 0),
-                   true, m_old, produced, m_levels, applied,
-                   DifferingRegistersAmong(m_written, produced, m_old), true});
+                   true, m_old, *recorded.end, m_levels, applied, recorded.registers, true});
     m_levels = applied;
   } else {
     recorded = RecordDifferencesAmong(m_sequence, m_written, m_old, m_values, m_levels, scratch,

@@ -126,9 +126,9 @@ class SequenceRebuilder {
   RegisterValues m_old;
   RegisterValues m_values;
   // Bit r for each register in which the two may differ: those written by a
-  // line since they were last the same, and at first every register (the
-  // reset state's command fields have not been put back yet).
-  std::uint32_t m_written = (std::uint32_t{1} << kRegisterCount) - 1;
+  // line since they were last the same. (The reset state they start from
+  // holds every command field's NullCommand already.)
+  std::uint32_t m_written = 0;
 };
 
 // ReadSequenceFile and RebuildSequence in one pass, keeping no lines: the

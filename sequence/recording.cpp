@@ -98,12 +98,15 @@ RecordedDifference DifferenceCommandsAmong(std::uint32_t among, const RegisterVa
     }
   }
   std::size_t count = 0;
+  // A register keeps a field only where the field's value changes, and a
+  // register that keeps none is back to its word of `before` (it was stale).
+  std::uint32_t written = 0;
   for (std::uint32_t rest = differing; rest != 0; rest &= rest - 1) {
     const int r = std::countr_zero(rest);
+    if (kept[r] == 0) continue;
+    written |= std::uint32_t{1} << r;
     const std::uint16_t word = after[r];
-    if (commands == nullptr) {
-      count |= kept[r] != 0 ? 1 : 0;
-    } else {
+    if (commands != nullptr) {
       for (std::uint64_t fields = kept[r]; fields != 0; fields &= fields - 1) {
         const Field& field = writable.field(r, std::countr_zero(fields));
         commands[count++] = {&field, ExtractField(field, word)};
@@ -116,7 +119,8 @@ RecordedDifference DifferenceCommandsAmong(std::uint32_t among, const RegisterVa
       actions->note(field, ExtractField(field, word));
     }
   }
-  return {count, end};
+  if (commands == nullptr) count = written != 0 ? 1 : 0;
+  return {count, end, written};
 }
 
 void RunApplyActions(const CodeSequence& sequence, LevelSelections& levels) {

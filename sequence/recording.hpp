@@ -50,6 +50,7 @@ std::size_t DifferenceCommands(const RegisterValues& before, const RegisterValue
 struct RecordedDifference {
   std::size_t count;
   const RegisterValues* end;
+  std::uint32_t registers;  // bit r for each register the commands write
 };
 RecordedDifference DifferenceCommandsAmong(std::uint32_t among, const RegisterValues& before,
                                            const RegisterValues& after,

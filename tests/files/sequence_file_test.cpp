@@ -290,6 +290,51 @@ TEST(SequenceFile, LoadSaveReachesItsFixedPointAtOnce) {
   }
 }
 
+// Rebuilding compares and updates the states only in the registers the
+// file's lines wrote. It must record what the whole states give: each set's
+// lines put on the state the rebuilt sequence holds, the difference recorded
+// from that state, and after a recorded set the command fields put back in
+// every register. A set that records nothing leaves its words to the next.
+TEST(SequenceFile, RebuildingRecordsWhatTheWholeStatesGive) {
+  // Rebuilding starts from the reset state as from one after an apply entry.
+  RegisterValues reset = ResetValues();
+  ResetCommandFields(reset);
+  ASSERT_EQ(reset, ResetValues());
+  std::mt19937 random(20261221);
+  for (int trial = 0; trial < 400; ++trial) {
+    std::vector<std::vector<std::pair<int, int>>> sets(1 + random() % 8);
+    for (auto& set : sets) {
+      // Few registers a set, often one, so that some sets record nothing.
+      for (int n = static_cast<int>(random() % 4); n >= 0; --n) {
+        const int r = static_cast<int>(random() % kRegisterCount);
+        unsigned word = random() & 0xFFFF;
+        if (random() % 3 == 0) word &= 0x00FF;
+        set.emplace_back(r, static_cast<int>(word));
+      }
+    }
+    CodeSequence expected;
+    LevelSelections expectedLevels;
+    RegisterValues old = ResetValues();
+    RegisterValues values = old;
+    for (const auto& set : sets) {
+      for (auto [r, word] : set) values[r] = static_cast<std::uint16_t>(word);
+      RegisterValues produced;
+      PendingLevels actions;
+      if (!RecordDifferences(expected, old, values, expectedLevels, &produced, &actions)) continue;
+      expected.AppendApply();
+      actions.applyTo(expectedLevels);
+      ResetCommandFields(produced);
+      old = values = produced;
+    }
+    CodeSequence loaded;
+    LevelSelections levels;
+    ASSERT_FALSE(LoadSequenceText(FileOf(sets), loaded, levels).has_value());
+    ASSERT_EQ(Commands(loaded), Commands(expected)) << "trial " << trial << "\n" << FileOf(sets);
+    ASSERT_EQ(Shape(loaded), Shape(expected)) << "trial " << trial;
+    ASSERT_EQ(levels, expectedLevels) << "trial " << trial;
+  }
+}
+
 TEST(SequenceFile, LoadingStartsFromTheResetLevelSelections) {
   const Field& rxCommand = FieldNamed("RxCommand");
   CodeSequence sequence;
