@@ -7,7 +7,6 @@
 #pragma once
 
 #include <array>
-#include <bit>
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -193,19 +192,6 @@ inline std::uint32_t DifferingRegisters(const RegisterValues& a, const RegisterV
     differing |= static_cast<std::uint32_t>(a[r] != b[r]) << r;
   return differing;
 #endif
-}
-
-// The same for states that can differ only in the registers of `among`,
-// comparing a word at a time: for words just written one at a time, which
-// loading a whole vector would have to wait for.
-inline std::uint32_t DifferingRegistersAmong(std::uint32_t among, const RegisterValues& a,
-                                             const RegisterValues& b) {
-  std::uint32_t differing = 0;
-  for (; among != 0; among &= among - 1) {
-    const int r = std::countr_zero(among);
-    differing |= static_cast<std::uint32_t>(a[r] != b[r]) << r;
-  }
-  return differing;
 }
 
 // ---- relevance ------------------------------------------------------------

@@ -142,21 +142,22 @@ class SequenceFileWriter final : public SetWriter {
   bool readsOrderedCommands() const override { return false; }
 
   void set(const WalkedSet& set) override {
+    if (set.closed) m_levels = set.applied;
     // Each set is compared with the state after the last one written, which
     // is the state it starts from, or the reset state before any was written
-    // (an apply entry puts the command fields back).
-    const std::uint32_t differing = m_anyWritten
-                                        ? DifferingRegistersAmong(set.registers, set.before, set.end)
-                                        : DifferingRegisters(set.end, ResetValues());
-    if (set.closed) m_levels = set.applied;
-    if (differing == 0) return;
-    m_anyWritten = true;
-    // The set's lines, written in place.
-    char* end = m_out.room((kRegisterCount + 1) * kLineBytes);
-    for (std::uint32_t d = differing; d != 0; d &= d - 1) {
-      const int r = std::countr_zero(d);
-      end = RegisterLine(end, r, set.end[r]);
+    // (an apply entry puts the command fields back). The set's lines are
+    // written in place, and taken only if there are any.
+    const RegisterValues& last = m_anyWritten ? set.before : ResetValues();
+    const std::uint32_t registers =
+        m_anyWritten ? set.registers : (std::uint32_t{1} << kRegisterCount) - 1;
+    char* const start = m_out.room((kRegisterCount + 1) * kLineBytes);
+    char* end = start;
+    for (std::uint32_t rest = registers; rest != 0; rest &= rest - 1) {
+      const int r = std::countr_zero(rest);
+      if (set.end[r] != last[r]) end = RegisterLine(end, r, set.end[r]);
     }
+    if (end == start) return;
+    m_anyWritten = true;
     std::memcpy(end, kSetEndLine.data(), kLineBytes);
     m_out.commit(end + kLineBytes);
   }

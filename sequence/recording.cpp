@@ -53,13 +53,15 @@ RecordedDifference DifferenceCommandsAmong(std::uint32_t among, const RegisterVa
   // first, so that only the fields that changed are looked at.
   std::array<std::uint64_t, kRegisterCount> kept;
   std::array<std::uint16_t, kRegisterCount> covered;
-  const std::uint32_t differing = DifferingRegistersAmong(among, before, after);
+  std::uint32_t differing = 0;
   // The registers in which the commands kept leave another word than
   // `after`: changed bits that no field kept holds keep those of `before`.
   std::uint32_t stale = 0;
-  for (std::uint32_t rest = differing; rest != 0; rest &= rest - 1) {
+  for (std::uint32_t rest = among; rest != 0; rest &= rest - 1) {
     const int r = std::countr_zero(rest);
     const unsigned changed = before[r] ^ after[r];
+    if (changed == 0) continue;
+    differing |= std::uint32_t{1} << r;
     const std::uint64_t candidates = writable.holding(r, changed);
     kept[r] = access.accessible(r, after, levels, candidates);
     // Every changed bit that a writable field holds is some candidate's.

@@ -66,9 +66,6 @@ TEST(RegisterValues, DifferingRegistersNamesEachWordThatDiffers) {
       if (a[r] != b[r]) expected |= std::uint32_t{1} << r;
     ASSERT_EQ(DifferingRegisters(a, b), expected) << trial;
     ASSERT_EQ(DifferingRegisters(b, a), expected) << trial;
-    // Among a set of registers: only those of them that differ.
-    const auto among = static_cast<std::uint32_t>(random()) & ((1u << kRegisterCount) - 1);
-    ASSERT_EQ(DifferingRegistersAmong(among, a, b), expected & among) << trial;
   }
 }
 
