@@ -142,13 +142,9 @@ const WritableFields& Writable() {
         t.fieldList[listed] = &field;
         t.masks[listed++] = field.mask;
         t.bits[reg.index] |= field.mask;
+        t.all[reg.index] |= std::uint64_t{1} << n;
         if (field.applyAction != ApplyAction::None)
           t.withAction[reg.index] |= std::uint64_t{1} << n;
-        for (int k = 0; k < 4; ++k) {
-          for (unsigned nibble = 0; nibble < 16; ++nibble)
-            if ((field.mask >> 4 * k & nibble) != 0)
-              t.holdingNibble[reg.index][k][nibble] |= std::uint64_t{1} << n;
-        }
         ++n;
       }
     }

@@ -242,27 +242,71 @@ struct WritableFields {
   // The writable fields of all registers, register after register, and
   // their masks; those of register r start at first[r]. Kept in a list
   // rather than a row of kMostWritableFields places for each register, so
-  // that the table takes a few pages instead of a dozen.
+  // that the table takes a few pages instead of a dozen. The masks are
+  // followed by room for the sixteen that a register's first sixteen are
+  // read as at once, which the few fields of the last register do not fill.
+  static constexpr int kMasksReadAtOnce = 16;
   std::array<const Field*, kFieldCount> fieldList{};
-  std::array<std::uint16_t, kFieldCount> masks{};
+  std::array<std::uint16_t, kFieldCount + kMasksReadAtOnce> masks{};
   std::array<std::uint16_t, kRegisterCount + 1> first{};
-  // The bits the writable fields hold.
+  // The bits the writable fields hold, and the set of all of them.
   std::array<std::uint16_t, kRegisterCount> bits{};
+  std::array<std::uint64_t, kRegisterCount> all{};
   // The fields with an apply action.
   std::array<std::uint64_t, kRegisterCount> withAction{};
-  // holdingNibble[r][k][n]: the fields of register r holding a bit of n << 4k.
-  std::array<std::array<std::array<std::uint64_t, 16>, 4>, kRegisterCount> holdingNibble{};
 
   // The fields of register r holding any of `bits`.
   std::uint64_t holding(int r, unsigned bits) const {
-    const auto& nibbles = holdingNibble[r];
-    return nibbles[0][bits & 15] | nibbles[1][bits >> 4 & 15] | nibbles[2][bits >> 8 & 15] |
-           nibbles[3][bits >> 12 & 15];
+    const std::uint16_t* const of = &masks[first[r]];
+#if defined(__SSE2__)
+    // Sixteen masks at a time, and a few registers have more: no loop over
+    // a number of fields that changes from one register to the next, and no
+    // table that a state's changed bits would scatter over the caches.
+    const __m128i want = _mm_set1_epi16(static_cast<short>(bits));
+    const auto holdingOf = [&](const std::uint16_t* sixteen) {
+      const __m128i zero = _mm_setzero_si128();
+      const __m128i low = _mm_cmpeq_epi16(
+          _mm_and_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(sixteen)), want), zero);
+      const __m128i high = _mm_cmpeq_epi16(
+          _mm_and_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(sixteen + 8)), want),
+          zero);
+      return std::uint64_t{~static_cast<unsigned>(_mm_movemask_epi8(_mm_packs_epi16(low, high))) &
+                           0xFFFFu};
+    };
+    std::uint64_t found = holdingOf(of);
+    for (int k = kMasksReadAtOnce; k < kMostWritableFields && (all[r] >> k) != 0;
+         k += kMasksReadAtOnce)
+      found |= holdingOf(of + k) << k;
+    return found & all[r];
+#else
+    std::uint64_t found = 0;
+    for (int k = 0; k < count(r); ++k)
+      found |= static_cast<std::uint64_t>((of[k] & bits) != 0) << k;
+    return found;
+#endif
   }
   // The bits of register r that the fields of `set` hold.
   std::uint16_t bitsOf(int r, std::uint64_t set) const {
-    const std::uint16_t* const of = &masks[first[r]];
+    const std::uint16_t* of = &masks[first[r]];
+#if defined(__SSE2__)
+    // The masks of the first sixteen fields chosen by their bits of `set`,
+    // all at once, and any further ones one by one.
+    const __m128i lanes = _mm_setr_epi16(1, 2, 4, 8, 16, 32, 64, 128);
+    const auto chosen = [&](unsigned eight, const std::uint16_t* masksOf) {
+      const __m128i pick = _mm_and_si128(_mm_set1_epi16(static_cast<short>(eight)), lanes);
+      return _mm_and_si128(_mm_cmpeq_epi16(pick, lanes),
+                           _mm_loadu_si128(reinterpret_cast<const __m128i*>(masksOf)));
+    };
+    __m128i v = _mm_or_si128(chosen(set & 0xFF, of), chosen(set >> 8 & 0xFF, of + 8));
+    v = _mm_or_si128(v, _mm_srli_si128(v, 8));
+    v = _mm_or_si128(v, _mm_srli_si128(v, 4));
+    v = _mm_or_si128(v, _mm_srli_si128(v, 2));
+    unsigned bits = static_cast<unsigned>(_mm_cvtsi128_si32(v));
+    set >>= kMasksReadAtOnce;
+    of += kMasksReadAtOnce;
+#else
     unsigned bits = 0;
+#endif
     for (; set != 0; set &= set - 1) bits |= of[std::countr_zero(set)];
     return static_cast<std::uint16_t>(bits);
   }

@@ -415,6 +415,12 @@ TEST(Rules, WholeRegisterAccessibilityIsEachFieldsOwn) {
       for (int n = 0; n < writable.count(r); ++n)
         if ((writable.field(r, n).mask & bits) != 0) holding |= std::uint64_t{1} << n;
       ASSERT_EQ(writable.holding(r, bits), holding);
+      // And the bits a random set of its fields holds.
+      const std::uint64_t fields = among & ((std::uint64_t{1} << writable.count(r)) - 1);
+      unsigned held = 0;
+      for (int n = 0; n < writable.count(r); ++n)
+        if ((fields >> n & 1) != 0) held |= writable.field(r, n).mask;
+      ASSERT_EQ(writable.bitsOf(r, fields), held) << RegisterAt(r).name;
     }
   }
 }
