@@ -143,8 +143,10 @@ const WritableFields& Writable() {
         t.masks[listed++] = field.mask;
         t.bits[reg.index] |= field.mask;
         t.all[reg.index] |= std::uint64_t{1} << n;
-        if (field.applyAction != ApplyAction::None)
+        if (field.applyAction != ApplyAction::None) {
           t.withAction[reg.index] |= std::uint64_t{1} << n;
+          t.withActionRegisters |= std::uint32_t{1} << reg.index;
+        }
         ++n;
       }
     }

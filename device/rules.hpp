@@ -252,8 +252,9 @@ struct WritableFields {
   // The bits the writable fields hold, and the set of all of them.
   std::array<std::uint16_t, kRegisterCount> bits{};
   std::array<std::uint64_t, kRegisterCount> all{};
-  // The fields with an apply action.
+  // The fields with an apply action, and the registers that have any.
   std::array<std::uint64_t, kRegisterCount> withAction{};
+  std::uint32_t withActionRegisters = 0;
 
   // The fields of register r holding any of `bits`.
   std::uint64_t holding(int r, unsigned bits) const {

@@ -57,6 +57,10 @@ RecordedDifference DifferenceCommandsAmong(std::uint32_t among, const RegisterVa
   // The registers in which the commands kept leave another word than
   // `after`: changed bits that no field kept holds keep those of `before`.
   std::uint32_t stale = 0;
+  // The registers that keep a field. A field is kept only where its value
+  // changes, and a register that keeps none is back to its word of `before`
+  // (it was stale).
+  std::uint32_t written = 0;
   for (std::uint32_t rest = among; rest != 0; rest &= rest - 1) {
     const int r = std::countr_zero(rest);
     const unsigned changed = before[r] ^ after[r];
@@ -64,6 +68,7 @@ RecordedDifference DifferenceCommandsAmong(std::uint32_t among, const RegisterVa
     differing |= std::uint32_t{1} << r;
     const std::uint64_t candidates = writable.holding(r, changed);
     kept[r] = access.accessible(r, after, levels, candidates);
+    written |= static_cast<std::uint32_t>(kept[r] != 0) << r;
     // Every changed bit that a writable field holds is some candidate's.
     covered[r] = kept[r] == candidates ? writable.bits[r] : writable.bitsOf(r, kept[r]);
     if ((changed & ~covered[r]) != 0) stale |= std::uint32_t{1} << r;
@@ -95,33 +100,34 @@ RecordedDifference DifferenceCommandsAmong(std::uint32_t among, const RegisterVa
       const std::uint64_t stay = access.accessible(r, state, levels, kept[r]);
       if (stay == kept[r]) continue;
       kept[r] = stay;
+      if (stay == 0) written &= ~(std::uint32_t{1} << r);
       covered[r] = writable.bitsOf(r, stay);
       stale |= std::uint32_t{1} << r;
     }
   }
-  std::size_t count = 0;
-  // A register keeps a field only where the field's value changes, and a
-  // register that keeps none is back to its word of `before` (it was stale).
-  std::uint32_t written = 0;
-  for (std::uint32_t rest = differing; rest != 0; rest &= rest - 1) {
-    const int r = std::countr_zero(rest);
-    if (kept[r] == 0) continue;
-    written |= std::uint32_t{1} << r;
-    const std::uint16_t word = after[r];
-    if (commands != nullptr) {
+  std::size_t count = written != 0 ? 1 : 0;
+  if (commands != nullptr) {
+    count = 0;
+    for (std::uint32_t rest = written; rest != 0; rest &= rest - 1) {
+      const int r = std::countr_zero(rest);
       for (std::uint64_t fields = kept[r]; fields != 0; fields &= fields - 1) {
         const Field& field = writable.field(r, std::countr_zero(fields));
-        commands[count++] = {&field, ExtractField(field, word)};
+        commands[count++] = {&field, ExtractField(field, after[r])};
       }
     }
-    if (actions == nullptr) continue;
-    for (std::uint64_t fields = kept[r] & writable.withAction[r]; fields != 0;
-         fields &= fields - 1) {
-      const Field& field = writable.field(r, std::countr_zero(fields));
-      actions->note(field, ExtractField(field, word));
+  }
+  // In register order, as the commands are.
+  if (actions != nullptr) {
+    for (std::uint32_t rest = written & writable.withActionRegisters; rest != 0;
+         rest &= rest - 1) {
+      const int r = std::countr_zero(rest);
+      for (std::uint64_t fields = kept[r] & writable.withAction[r]; fields != 0;
+           fields &= fields - 1) {
+        const Field& field = writable.field(r, std::countr_zero(fields));
+        actions->note(field, ExtractField(field, after[r]));
+      }
     }
   }
-  if (commands == nullptr) count = written != 0 ? 1 : 0;
   return {count, end, written};
 }
 
