@@ -25,8 +25,10 @@
 #    the pairs of the three sizes interleaved in one loop, and the CPU time
 #    per set (user + system, exact from wait4) is shown beside it, and so
 #    are the times of a durable copy of the same output (replace_file, in
-#    tools/bench/) and the command's time beyond it; once with the outputs on
-#    the disk, once in a memory filesystem; then show's peak memory per set
+#    tools/bench/) and the command's time beyond it, and the least time per
+#    set of its own that a command would need to meet the target beside
+#    that copy; once with the outputs on the disk, once in a memory
+#    filesystem; then show's peak memory per set
 #    at the three sizes; see the section itself.
 #
 # ONLY=startup,batch,decode,memory (a comma-separated choice) runs some of
@@ -333,14 +335,22 @@ growth() {
       for (i = 1; i <= 6; i++) t[i] = t[i] * 1000 / n
       printf "  %8d sets: %6.1f ns per set (CPU %6.1f ns); the durable copy of the output %5.1f (CPU %5.1f), beyond it %6.1f (CPU %6.1f); %5.1f bytes per set (%d pairs)\n",
         n, t[1], t[2], t[3], t[4], t[5], t[6], (kb - kb0) * 1024 / n, p
-      print t[1], t[2], t[5], t[6] >> "growth_times.txt" }'
+      print t[1], t[2], t[5], t[6], t[3] >> "growth_times.txt" }'
   done
+  # The last line: what the copy alone allows. A command that took the same
+  # time per set of its own at every size, o, on top of the copy's c, would
+  # spread (o + c_high) / (o + c_low) - 1, within 20 % only for
+  # o >= (c_high - 1.2 c_low) / 0.2.
   awk 'function spread(low, high) { return low > 0 ? (high - low) * 100 / low : 0 }
-    { for (i = 1; i <= 4; i++) { if (NR == 1 || $i < low[i]) low[i] = $i; if (NR == 1 || $i > high[i]) high[i] = $i } }
-    END { for (i = 1; i <= 4; i++) s[i] = spread(low[i], high[i])
+    { for (i = 1; i <= 5; i++) { if (NR == 1 || $i < low[i]) low[i] = $i; if (NR == 1 || $i > high[i]) high[i] = $i }
+      own = $3 }
+    END { for (i = 1; i <= 5; i++) s[i] = spread(low[i], high[i])
           printf "  spread of the time per set: %.0f%% (target <= 20%%%s), of the CPU time per set: %.0f%%\n",
             s[1], (s[1] <= 20 ? "" : ", missed"), s[2]
-          printf "  spread of the time per set beyond the durable copy: %.0f%%, of its CPU time: %.0f%%\n", s[3], s[4] }' growth_times.txt
+          printf "  spread of the time per set beyond the durable copy: %.0f%%, of its CPU time: %.0f%%\n", s[3], s[4]
+          least = (high[5] - 1.2 * low[5]) / 0.2
+          printf "  the durable copy alone spreads %.0f%%: with its own time per set the same at every size, a command meets the target only at %.1f ns per set of its own or more (this one: %.1f at the largest size)\n",
+            s[5], (least > 0 ? least : 0), own }' growth_times.txt
 }
 echo "growth of generate rvx onto the disk (per set, empty sequence taken off):"
 growth .
