@@ -242,9 +242,9 @@ struct WritableFields {
   // The writable fields of all registers, register after register, and
   // their masks; those of register r start at first[r]. Kept in a list
   // rather than a row of kMostWritableFields places for each register, so
-  // that the table takes a few pages instead of a dozen. The masks are
-  // followed by room for the sixteen that a register's first sixteen are
-  // read as at once, which the few fields of the last register do not fill.
+  // that the table takes a few pages instead of a dozen. Sixteen masks are
+  // read at once from a register's first, so the list of masks has sixteen
+  // places more: the last registers have fewer fields than that.
   static constexpr int kMasksReadAtOnce = 16;
   std::array<const Field*, kFieldCount> fieldList{};
   std::array<std::uint16_t, kFieldCount + kMasksReadAtOnce> masks{};
