@@ -39,14 +39,14 @@ struct CommandFieldReset {
   };
   std::array<Word, kRegisterCount> words{};
   int count = 0;
-  // The same for every register, for a whole state at once.
-  RegisterValues keep{};
-  RegisterValues nullBits{};
+  // The same for every register.
+  CommandFieldMasks masks{};
 };
 
 CommandFieldReset ComputeCommandFieldReset() {
-  RegisterValues keep{};
-  RegisterValues nullBits{};
+  CommandFieldReset reset;
+  RegisterValues& keep = reset.masks.keep;
+  RegisterValues& nullBits = reset.masks.nullBits;
   keep.fill(0xFFFF);
   for (const Field& f : AllFields()) {
     if (!f.hasNullCommand()) continue;
@@ -54,9 +54,6 @@ CommandFieldReset ComputeCommandFieldReset() {
     nullBits[f.registerIndex] = InsertField(f, f.nullCommand(), nullBits[f.registerIndex]);
     keep[f.registerIndex] &= static_cast<std::uint16_t>(~f.mask);
   }
-  CommandFieldReset reset;
-  reset.keep = keep;
-  reset.nullBits = nullBits;
   for (CommandFieldReset::Word& w : reset.words) w = {0, 0xFFFF, 0};
   for (int r = 0; r < kRegisterCount; ++r) {
     if (keep[r] == 0xFFFF) continue;
@@ -91,8 +88,7 @@ void ResetCommandFields(RegisterValues& values) {
 }
 
 const CommandFieldMasks& CommandFieldsMasks() {
-  static const CommandFieldMasks kMasks{CommandFieldResets().keep, CommandFieldResets().nullBits};
-  return kMasks;
+  return CommandFieldResets().masks;
 }
 
 Device::Device() {

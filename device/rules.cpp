@@ -203,10 +203,9 @@ FieldAccess::FieldAccess() : m_writable(Writable()), m_rules(CompiledRules()) {
   for (const Register& reg : Registers()) {
     RegisterAccess& access = m_registers[reg.index];
     std::vector<Group> groups;
-    int n = 0;
-    for (const Field& field : reg.fields) {
-      if (field.access == Access::RO) continue;
-      const std::uint64_t bit = std::uint64_t{1} << n++;
+    for (int n = 0; n < m_writable.count(reg.index); ++n) {
+      const Field& field = m_writable.field(reg.index, n);
+      const std::uint64_t bit = std::uint64_t{1} << n;
       const RuleTests::FieldTests& compiled = m_rules.fields[field.id];
       if (compiled.evaluation == RuleTests::Evaluation::Always) {
         access.always |= bit;

@@ -326,6 +326,7 @@ SequenceFileRead ReadSequenceFileInto(const std::string& path, CodeSequence& seq
 SequenceRebuilder::SequenceRebuilder(SetWriter* writer)
     : m_writer(writer),
       m_writerReadsCommands(writer != nullptr && writer->readsOrderedCommands()),
+      m_masks(CommandFieldsMasks()),
       m_old(ResetValues()),
       m_values(m_old) {
   if (m_writer != nullptr) m_writer->start();
@@ -361,10 +362,9 @@ void SequenceRebuilder::endSet() {
   }
   // The apply entry puts the command fields back; the other words are the
   // same in both states already.
-  const CommandFieldMasks& masks = CommandFieldsMasks();
   for (std::uint32_t rest = m_written; rest != 0; rest &= rest - 1) {
     const int r = std::countr_zero(rest);
-    m_old[r] = m_values[r] = masks.reset(r, (*recorded.end)[r]);
+    m_old[r] = m_values[r] = m_masks.reset(r, (*recorded.end)[r]);
   }
   m_written = 0;
 }

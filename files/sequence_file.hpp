@@ -122,6 +122,7 @@ class SequenceRebuilder {
   std::array<SetCommand, kFieldCount> m_commands;  // of the set being written
   CodeSequence m_sequence;
   LevelSelections m_levels;
+  const CommandFieldMasks& m_masks;  // what an apply entry puts back
   // The state the set being read starts from, and the words its lines give.
   RegisterValues m_old;
   RegisterValues m_values;
