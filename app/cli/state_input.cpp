@@ -146,7 +146,9 @@ InputErrors LoadSequenceState(const std::string& path, std::istream& in, const s
 InputErrors LoadDumpState(const std::string& path, std::istream& in, const std::string& command,
                           RegisterState& state) {
   if (path != "-") return readDumpFile(path, state);
-  return StateStream(StateStream::Kind::Dump).read(in, command, state);
+  RegisterDumpReader reader;
+  if (!ReadDump(in, reader)) return {command + ": cannot read standard input"};
+  return takeDump(reader, command + ": ", state);
 }
 
 InputErrors LoadAnyState(const std::string& path, std::istream& in, const std::string& command,
